@@ -1,0 +1,57 @@
+# Each folder is one library made of its .cpp files; *_test.cpp files beside
+# them form that folder's test program, *_fuzz.cpp files are fuzz targets, and
+# main.cpp (if any) is the folder's program.
+
+function(tov_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "(_test|_fuzz|/main)\\.cpp$")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+function(tov_program name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# Tests of a folder: one GoogleTest program, each test registered with CTest.
+# TOV_BIN_DIR lets end-to-end tests find the built programs.
+function(tov_tests name)
+  if(NOT TOV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TOV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    TOV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TOV_SEMAPHORES=${CMAKE_BINARY_DIR}/semaphores")
+endfunction()
+
+# Fuzz targets of a folder: one libFuzzer program per *_fuzz.cpp, built only
+# with TOV_FUZZ (clang). Each gets a short CTest run over fresh inputs.
+function(tov_fuzzers)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT TOV_FUZZ)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  foreach(src ${srcs})
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(${stem} ${src})
+    target_compile_options(${stem} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${stem} PRIVATE ${ARG_DEPS})
+    add_test(NAME fuzz.${stem}
+      COMMAND ${stem} -max_total_time=10 -max_len=20000 -rss_limit_mb=1024)
+  endforeach()
+endfunction()

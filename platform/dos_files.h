@@ -1,0 +1,107 @@
+// DOS file services on a Linux file system: drive and volume letters mapped
+// by TOV_DRIVE_<NAME>, case-blind path components, DOS wildcards, DOS error
+// codes, text and binary modes, attributes and file date and time.
+//
+// Every operation returns 0 on success or a DOS error code. Handles are small
+// integers as DOS hands them out: 0, 1 and 2 are standard input, output and
+// error; files opened here get handles from 5 upward.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// DOS error codes the callers expect.
+enum dos_error : int {
+    dos_ok = 0,
+    dos_invalid_function = 1,
+    dos_file_not_found = 2,
+    dos_path_not_found = 3,
+    dos_too_many_open_files = 4,
+    dos_access_denied = 5,
+    dos_invalid_handle = 6,
+    dos_insufficient_memory = 8,
+    dos_invalid_drive = 15,
+    dos_no_more_files = 18,
+    dos_write_protected = 19,
+    dos_drive_not_ready = 21,
+    dos_general_failure = 31,
+};
+
+enum dos_access : int { dos_read_only = 0, dos_write_only = 1, dos_read_write = 2 };
+
+// Attribute bits.
+enum dos_attribute : int {
+    attr_read_only = 0x01,
+    attr_hidden = 0x02,
+    attr_system = 0x04,
+    attr_volume = 0x08,
+    attr_directory = 0x10,
+    attr_archive = 0x20,
+};
+
+enum dos_seek_origin : int { seek_set = 0, seek_cur = 1, seek_end = 2 };
+
+// Path resolution: the native path that a DOS path names. Components that
+// exist are matched without regard to case; a last component that does not
+// exist keeps its spelling. Returns 0, 3 (a directory on the way is missing)
+// or 15 (the drive is not mapped).
+int resolve_path(const std::string& dos_path, std::string* native);
+
+// Files. `text` selects text mode: reading turns CR LF into LF and stops at
+// Ctrl-Z, writing turns LF into CR LF.
+int dos_open(const std::string& path, int access, bool text, int* handle);
+// Creates or truncates; `attributes` as for dos_set_attributes.
+int dos_create(const std::string& path, int attributes, bool text, int* handle);
+// Creates only if it does not exist yet (access denied otherwise).
+int dos_create_new(const std::string& path, int attributes, bool text, int* handle);
+int dos_read(int handle, void* buffer, std::size_t count, std::size_t* got);
+// A short write (full disk) returns 0 with *written below count.
+int dos_write(int handle, const void* buffer, std::size_t count, std::size_t* written);
+int dos_seek(int handle, long offset, int origin, long* position);
+int dos_file_length(int handle, long* length);
+// Flushes the file's data to the disk (so that a rename after it is safe).
+int dos_commit(int handle);
+int dos_close(int handle);
+// File date and time in DOS packed form (date: (year-1980)<<9 | month<<5 |
+// day; time: hour<<11 | minute<<5 | seconds/2).
+int dos_get_file_time(int handle, std::uint16_t* date, std::uint16_t* time);
+
+int dos_delete(const std::string& path);
+int dos_rename(const std::string& from, const std::string& to);
+int dos_get_attributes(const std::string& path, int* attributes);
+int dos_set_attributes(const std::string& path, int attributes);
+int dos_make_directory(const std::string& path);
+
+// Whether two DOS paths name the same directory (same device and inode).
+int dos_same_directory(const std::string& a, const std::string& b, bool* same);
+
+// Directory searches. The pattern's last component holds DOS wildcards,
+// matched against 8.3 names; entries come in one fixed order, by name
+// compared as upper-case bytes. `attributes` as DOS takes them: 0 finds plain
+// files, attr_directory adds directories, attr_hidden/attr_system add those.
+struct find_data {
+    char name[13];           // 8.3 name as it exists on disk, NUL-terminated
+    std::uint8_t attributes;
+    std::uint16_t time;
+    std::uint16_t date;
+    std::uint32_t size;
+    // Search state, owned by the platform.
+    void* state = nullptr;
+};
+int dos_find_first(const std::string& pattern, int attributes, find_data* found);
+int dos_find_next(find_data* found);
+// Releases a search that was not run to its end (18); harmless otherwise.
+void dos_find_close(find_data* found);
+
+// Fault injection for tests: when set, the hook is asked before every
+// mutating operation (write, commit, close of a written file, delete,
+// rename, create) and may return a DOS error code to make it fail, 0 to go
+// on, or end the process itself to simulate a crash at that moment.
+enum class file_op { create, write, commit, close, remove, rename, set_attributes };
+using fault_hook = int (*)(file_op op, const std::string& native_path);
+void set_fault_hook(fault_hook hook);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Message boxes written in the markup: "$t" title "$t", body, "$b" bottom
+// line "$b", "$c" centred blocks, "$n" line breaks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t work_area_size = 8192;
+constexpr std::size_t message_line_count = 23;
+constexpr std::size_t message_line_size = 74;
+constexpr std::size_t message_text_width = 72;
+constexpr std::size_t saved_region_offset = message_line_count * message_line_size;  // 1702
+
+struct message_anchor_state {
+    int column;  // 0..80
+    int row;     // 0..25
+    char direction[3];
+};
+
+extern message_anchor_state message_anchor;
+
+void show_message(const char* text, std::size_t length, char escape, char kind,
+                  std::uint8_t* work_area);
+void remove_message();
+void set_message_position(const char* direction, int column, int row);
+int wait_key_in(const char* keys);
