@@ -1,0 +1,164 @@
+#include "formats/log_cursor.h"
+
+#include "formats/little_endian.h"
+#include "platform/dos_files.h"
+
+namespace formats {
+namespace {
+
+std::size_t available(const log_cursor& c) {
+    return c.position < c.size ? c.size - c.position : 0;
+}
+
+void report(log_cursor* c, log_problem problem) {
+    if (c->report != nullptr)
+        c->report(c->report_context, problem, problem == log_problem::file_error ? c->read_error : 0,
+                  c->file_name);
+}
+
+void clear_tuple(log_cursor* c) {
+    c->tuple_id = 0;
+    c->tuple_length = 0;
+    c->tuple_data = nullptr;
+}
+
+// A read of `count` bytes at the position could not be completed.
+std::uint16_t short_tuple(log_cursor* c) {
+    report(c, c->read_error != 0 ? log_problem::file_error : log_problem::short_tuple);
+    clear_tuple(c);
+    return 0;
+}
+
+log_tuple save_tuple(const log_cursor& c) { return {c.tuple_id, c.tuple_length, c.tuple_data}; }
+
+void restore_tuple(log_cursor* c, const log_tuple& t) {
+    c->tuple_id = t.tuple_id;
+    c->tuple_length = t.tuple_length;
+    c->tuple_data = t.tuple_data;
+}
+
+}  // namespace
+
+void log_start(log_cursor* c, const std::uint8_t* data, std::size_t size, int read_error,
+               const std::string& file_name) {
+    c->data = data;
+    c->size = size;
+    c->read_error = read_error;
+    c->position = 0;
+    c->block_start = 0;
+    c->header = {};
+    clear_tuple(c);
+    c->file_name = file_name;
+    c->ended = false;
+}
+
+int log_next_block(log_cursor* c) {
+    if (c->ended) return 0;
+    if (c->position == 0) {
+        c->block_start = 0;
+        c->header.block_length = 0;
+    } else {
+        c->block_start += c->header.block_length;
+        c->position = static_cast<std::size_t>(c->block_start);
+    }
+    if (available(*c) < run_header_size) {
+        c->ended = true;
+        if (c->read_error != 0)
+            report(c, log_problem::file_error);
+        else if (available(*c) > 0)
+            report(c, log_problem::short_header);
+        return 0;
+    }
+    c->header = decode_run_header(c->data + c->position);
+    c->position += run_header_size;
+    clear_tuple(c);
+    if (c->header.block_length < static_cast<std::int16_t>(run_header_size)) {
+        // The next block would start at or before this one: the readable
+        // log ends here.
+        c->ended = true;
+        report(c, log_problem::bad_block_length);
+        return 0;
+    }
+    return 1;
+}
+
+std::uint16_t log_next_tuple(log_cursor* c, std::uint16_t wanted_id) {
+    if (c->position >= c->size && c->read_error == 0) return 0;
+    clear_tuple(c);
+    const std::size_t block_end =
+        static_cast<std::size_t>(c->block_start) + static_cast<std::size_t>(c->header.block_length);
+    for (;;) {
+        if (c->position >= block_end) return 0;
+        if (available(*c) < tuple_head_size) return short_tuple(c);
+        const std::uint16_t id = get_le16(c->data + c->position);
+        const std::uint16_t length = get_le16(c->data + c->position + 2);
+        c->position += tuple_head_size;
+        c->tuple_id = id;
+        c->tuple_length = length;
+        if (id == wanted_id || wanted_id == 0) {
+            if (available(*c) < length) return short_tuple(c);
+            c->tuple_data = c->data + c->position;
+            c->position += length;
+            return id;
+        }
+        c->position += length;
+    }
+}
+
+bool log_find_attribute(log_cursor* c, std::uint16_t wanted_id, log_tuple* found) {
+    const std::size_t position = c->position;
+    const log_tuple before = save_tuple(*c);
+    bool hit = false;
+    for (;;) {
+        const std::uint16_t id = log_next_tuple(c, 0);
+        if (id == wanted_id && id != 0) {
+            hit = true;
+            break;
+        }
+        if (id == TUPLE_ACTIVITY || id == 0) break;
+    }
+    if (hit && found != nullptr) {
+        *found = save_tuple(*c);
+        restore_tuple(c, before);
+    } else if (!hit) {
+        restore_tuple(c, before);
+    }
+    c->position = position;
+    return hit;
+}
+
+int log_count_activities(log_cursor* c) {
+    const std::size_t position = c->position;
+    const log_tuple before = save_tuple(*c);
+    int count = 0;
+    while (log_next_tuple(c, TUPLE_ACTIVITY) != 0) ++count;
+    restore_tuple(c, before);
+    c->position = position;
+    return count;
+}
+
+int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error) {
+    bytes->clear();
+    *read_error = 0;
+    int handle = -1;
+    int rc = platform::dos_open(path, platform::dos_read_write, false, &handle);
+    if (rc != 0) return rc;
+    long length = 0;
+    if (platform::dos_file_length(handle, &length) == 0 && length > 0)
+        bytes->reserve(static_cast<std::size_t>(length));
+    std::uint8_t chunk[65536];
+    for (;;) {
+        std::size_t got = 0;
+        rc = platform::dos_read(handle, chunk, sizeof chunk, &got);
+        if (rc != 0) {
+            *read_error = rc;
+            break;
+        }
+        if (got == 0) break;
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    }
+    platform::dos_close(handle);
+    return 0;
+}
+
+}  // namespace formats

@@ -1,0 +1,76 @@
+// Reading an activity log block by block and tuple by tuple. The cursor
+// works over the bytes of the log held in memory; `read_error` says how the
+// bytes ended (0: the file ends there; a DOS error code: reading further
+// failed). No operation reads beyond the bytes held, whatever the lengths in
+// the log claim. Problems are handed to the cursor's `report` function, so
+// the program decides how to show them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/log_format.h"
+
+namespace formats {
+
+enum class log_problem {
+    file_error,        // reading failed with a DOS error
+    short_header,      // the log ends inside a run header
+    short_tuple,       // the log ends inside a tuple head or tuple data
+    bad_block_length,  // a run header's block_length is below 26 (or negative)
+};
+
+using log_report_fn = void (*)(void* context, log_problem problem, int dos_error,
+                               const std::string& file_name);
+
+struct log_tuple {
+    std::uint16_t tuple_id = 0;
+    std::uint16_t tuple_length = 0;
+    const std::uint8_t* tuple_data = nullptr;  // points into the log's bytes
+};
+
+struct log_cursor {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    int read_error = 0;
+    std::size_t position = 0;  // may lie beyond `size` after skipping
+    long block_start = 0;
+    run_header header{};
+    std::uint16_t tuple_id = 0;
+    std::uint16_t tuple_length = 0;
+    const std::uint8_t* tuple_data = nullptr;
+    std::string file_name;
+    bool ended = false;  // no further block can be read
+    log_report_fn report = nullptr;
+    void* report_context = nullptr;
+};
+
+void log_start(log_cursor* cursor, const std::uint8_t* data, std::size_t size, int read_error,
+               const std::string& file_name);
+
+// 1 when a further run header was read, 0 at the end of the log or on damage.
+int log_next_block(log_cursor* cursor);
+
+// The id of the next tuple with id `wanted_id` in the current block (any id
+// when 0), its data in the cursor; 0 when the block or the log ends first or
+// on damage.
+std::uint16_t log_next_tuple(log_cursor* cursor, std::uint16_t wanted_id);
+
+// Whether a tuple with id `wanted_id` stands in the current attribute run
+// (up to the next TUPLE_ACTIVITY). With `found` it receives the tuple and the
+// cursor is left as it was; without, the cursor's tuple fields describe the
+// tuple found. The position is always restored.
+bool log_find_attribute(log_cursor* cursor, std::uint16_t wanted_id, log_tuple* found);
+
+// The number of TUPLE_ACTIVITY tuples from the position to the block's end;
+// position and tuple fields are left as they were.
+int log_count_activities(log_cursor* cursor);
+
+// Reads a whole log through the DOS file services (opened for reading and
+// writing, untranslated). Returns 0 or the DOS error code of the open; a read
+// error after some bytes leaves those bytes and the code in `read_error`.
+int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error);
+
+}  // namespace formats

@@ -1,0 +1,226 @@
+#include "formats/log_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "formats/little_endian.h"
+#include "formats/log_builder.h"
+
+namespace formats {
+namespace {
+
+struct problem_record {
+    log_problem problem;
+    int dos_error;
+};
+
+struct log_fixture : ::testing::Test {
+    std::vector<std::uint8_t> log;
+    std::vector<problem_record> problems;
+    log_cursor cursor;
+
+    static void collect(void* context, log_problem p, int code, const std::string&) {
+        static_cast<log_fixture*>(context)->problems.push_back({p, code});
+    }
+
+    void start(std::size_t size, int read_error = 0) {
+        problems.clear();
+        log_start(&cursor, log.data(), size, read_error, "SMITH_JO.AB@");
+        cursor.report = collect;
+        cursor.report_context = this;
+    }
+    void start() { start(log.size()); }
+
+    // Walks the whole log the way the summarizer does; returns tuples seen.
+    int walk() {
+        int tuples = 0;
+        while (log_next_block(&cursor) == 1) {
+            log_count_activities(&cursor);
+            while (log_next_tuple(&cursor, 0) != 0) ++tuples;
+        }
+        return tuples;
+    }
+};
+
+std::string text_of(const log_tuple& t) {
+    return std::string(reinterpret_cast<const char*>(t.tuple_data), t.tuple_length);
+}
+
+TEST_F(log_fixture, EmptyLogHasNoBlockAndNoMessage) {
+    start();
+    EXPECT_EQ(log_next_block(&cursor), 0);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(log_fixture, BlocksAndTuplesInOrderWithUnknownIdsSkipped) {
+    log_block_builder("MATH", 10, 0, 10, 20)
+        .text(99, "unknown in preamble")
+        .text(TUPLE_PROGRAM_TITLE, "Math Facts")
+        .activity(blank_activity(1, 2, 3, 0))
+        .text(77, "unknown in attributes")
+        .text(TUPLE_UNIT_NAME, "Adding")
+        .activity(blank_activity(1, 2, 4, 0))
+        .append_to(&log);
+    log_block_builder("READ", 11, 0, 11, 5).activity(blank_activity(5, 6, 7, 0)).append_to(&log);
+    start();
+
+    ASSERT_EQ(log_next_block(&cursor), 1);
+    EXPECT_EQ(program_name_of(cursor.header), "MATH");
+    EXPECT_EQ(cursor.header.end_minute, 20);
+    EXPECT_EQ(log_count_activities(&cursor), 2);
+    log_tuple title;
+    ASSERT_TRUE(log_find_attribute(&cursor, TUPLE_PROGRAM_TITLE, &title));
+    EXPECT_EQ(text_of(title), "Math Facts");
+    EXPECT_EQ(cursor.tuple_id, 0);  // left as before the search
+
+    ASSERT_EQ(log_next_tuple(&cursor, TUPLE_ACTIVITY), TUPLE_ACTIVITY);
+    EXPECT_EQ(decode_activity(cursor.tuple_data, cursor.tuple_length).activity_code, 3);
+    log_tuple unit;
+    ASSERT_TRUE(log_find_attribute(&cursor, TUPLE_UNIT_NAME, &unit));
+    EXPECT_EQ(text_of(unit), "Adding");
+    EXPECT_EQ(cursor.tuple_id, TUPLE_ACTIVITY);
+    ASSERT_EQ(log_next_tuple(&cursor, TUPLE_ACTIVITY), TUPLE_ACTIVITY);
+    EXPECT_FALSE(log_find_attribute(&cursor, TUPLE_UNIT_NAME, nullptr));
+    EXPECT_EQ(decode_activity(cursor.tuple_data, cursor.tuple_length).activity_code, 4);
+    EXPECT_EQ(log_next_tuple(&cursor, TUPLE_ACTIVITY), 0);
+
+    ASSERT_EQ(log_next_block(&cursor), 1);
+    EXPECT_EQ(program_name_of(cursor.header), "READ");
+    EXPECT_EQ(cursor.block_start, static_cast<long>(log.size() - 26 - 37));
+    EXPECT_EQ(log_count_activities(&cursor), 1);
+    EXPECT_EQ(log_next_block(&cursor), 0);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(log_fixture, AttributeAfterTheNextActivityBelongsToIt) {
+    log_block_builder("MATH", 10, 0, 10, 20)
+        .activity(blank_activity(1, 1, 1, 0))
+        .activity(blank_activity(1, 1, 2, 0))
+        .text(TUPLE_UNIT_NAME, "Late")
+        .append_to(&log);
+    start();
+    ASSERT_EQ(log_next_block(&cursor), 1);
+    EXPECT_FALSE(log_find_attribute(&cursor, TUPLE_PROGRAM_TITLE, nullptr));
+    ASSERT_EQ(log_next_tuple(&cursor, TUPLE_ACTIVITY), TUPLE_ACTIVITY);
+    const std::size_t position = cursor.position;
+    EXPECT_FALSE(log_find_attribute(&cursor, TUPLE_UNIT_NAME, nullptr));
+    EXPECT_EQ(cursor.position, position);
+    EXPECT_EQ(cursor.tuple_id, TUPLE_ACTIVITY);
+    ASSERT_EQ(log_next_tuple(&cursor, TUPLE_ACTIVITY), TUPLE_ACTIVITY);
+    ASSERT_TRUE(log_find_attribute(&cursor, TUPLE_UNIT_NAME, nullptr));
+    EXPECT_EQ(cursor.tuple_id, TUPLE_UNIT_NAME);  // no place given: handed back in the cursor
+    EXPECT_EQ(cursor.position, position + 4 + 33);
+}
+
+TEST_F(log_fixture, ShortActivityRecordCountsMissingFieldsAsNotGiven) {
+    const std::uint8_t data[] = {3, 0, 4, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 7, 0};
+    const activity_record r = decode_activity(data, sizeof data);
+    EXPECT_EQ(r.unit_id, 3);
+    EXPECT_EQ(r.items_presented, 10);
+    EXPECT_EQ(r.correct_count, 7);
+    EXPECT_EQ(r.wrong_count, 0xFFFF);
+    EXPECT_EQ(r.minutes, 0xFFFF);
+    EXPECT_EQ(r.score, 0xFF);
+    EXPECT_EQ(r.mastered, 0);
+}
+
+// Cutting a log at every offset: the damage is reported as the layout says,
+// and nothing is read beyond the bytes held.
+TEST_F(log_fixture, CutAtEveryOffset) {
+    std::vector<std::size_t> block_starts, tuple_starts;
+    auto block = [&](log_block_builder b) {
+        block_starts.push_back(log.size());
+        std::size_t at = log.size() + run_header_size;
+        while (at < log.size() + run_header_size + b.tuples.size()) {
+            tuple_starts.push_back(at);
+            at += 4 + get_le16(b.tuples.data() + (at - log.size() - run_header_size) + 2);
+        }
+        b.append_to(&log);
+    };
+    block(log_block_builder("MATH", 10, 0, 10, 20)
+              .text(TUPLE_PROGRAM_TITLE, "Math")
+              .activity(blank_activity(1, 1, 1, 0))
+              .item_score(80));
+    block(log_block_builder("MATH", 11, 0, 11, 20).activity(blank_activity(1, 1, 2, 0)));
+
+    auto in = [](const std::vector<std::size_t>& starts, std::size_t from, std::size_t width,
+                 std::size_t cut) {
+        for (std::size_t s : starts)
+            if (cut > s + from && cut < s + from + width) return true;
+        return false;
+    };
+    for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+        std::vector<std::uint8_t> copy(log.begin(), log.begin() + static_cast<long>(cut));
+        problems.clear();
+        log_start(&cursor, copy.data(), copy.size(), 0, "X");
+        cursor.report = collect;
+        cursor.report_context = this;
+        walk();
+        // A log that ends exactly after a block or a header reads as ended
+        // there; a cut inside a header or a tuple is damage. At a tuple's
+        // end, a read that meets the end while stepping over tuples reports
+        // the missing tuple head.
+        bool at_boundary = cut == log.size();
+        for (std::size_t s : block_starts) at_boundary |= cut == s || cut == s + run_header_size;
+        bool tuple_boundary = false;
+        for (std::size_t s : tuple_starts) tuple_boundary |= cut == s;
+        SCOPED_TRACE(cut);
+        if (at_boundary) {
+            EXPECT_TRUE(problems.empty());
+        } else if (tuple_boundary) {
+            for (const problem_record& p : problems) EXPECT_EQ(p.problem, log_problem::short_tuple);
+        } else if (in(block_starts, 0, run_header_size, cut)) {
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(problems.front().problem, log_problem::short_header);
+        } else {
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(problems.front().problem, log_problem::short_tuple);
+        }
+        // Same cut with a read error instead of the end of the file.
+        problems.clear();
+        log_start(&cursor, copy.data(), copy.size(), 23, "X");
+        cursor.report = collect;
+        cursor.report_context = this;
+        walk();
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front().problem, log_problem::file_error);
+        EXPECT_EQ(problems.front().dos_error, 23);
+    }
+}
+
+TEST_F(log_fixture, BlockLengthBelowHeaderEndsTheLog) {
+    for (std::int16_t length : {std::int16_t{0}, std::int16_t{25}, std::int16_t{-26}}) {
+        log.clear();
+        log_block_builder("MATH", 10, 0, 10, 20).append_to(&log);
+        log_block_builder("MATH", 10, 0, 10, 20).append_to(&log);
+        put_le16(log.data() + 26, static_cast<std::uint16_t>(length));
+        start();
+        EXPECT_EQ(log_next_block(&cursor), 1);
+        EXPECT_EQ(log_next_block(&cursor), 0);
+        EXPECT_EQ(log_next_block(&cursor), 0);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].problem, log_problem::bad_block_length);
+    }
+}
+
+TEST_F(log_fixture, ZeroLengthTuplesAreEmptyAndLengthsBeyondTheBlockStop) {
+    log_block_builder b("MATH", 10, 0, 10, 20);
+    b.tuple(TUPLE_PROGRAM_TITLE, {}).activity(blank_activity(1, 1, 1, 0));
+    b.append_to(&log);
+    start();
+    ASSERT_EQ(log_next_block(&cursor), 1);
+    log_tuple title;
+    ASSERT_TRUE(log_find_attribute(&cursor, TUPLE_PROGRAM_TITLE, &title));
+    EXPECT_EQ(title.tuple_length, 0);
+    // A tuple claiming more data than the log holds.
+    put_le16(log.data() + 26 + 2, 60000);
+    start();
+    ASSERT_EQ(log_next_block(&cursor), 1);
+    EXPECT_EQ(log_next_tuple(&cursor, 0), 0);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].problem, log_problem::short_tuple);
+}
+
+}  // namespace
+}  // namespace formats

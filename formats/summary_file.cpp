@@ -1,0 +1,197 @@
+#include "formats/summary_file.h"
+
+#include <cstring>
+
+#include "formats/little_endian.h"
+
+namespace formats {
+namespace {
+
+struct reader {
+    summary_report_fn report;
+    void* context;
+    int read_error;
+    void problem(summary_problem p) const {
+        if (report != nullptr) report(context, p, p == summary_problem::file_error ? read_error : 0);
+    }
+};
+
+result_entry decode_result(const std::uint8_t* p) {
+    result_entry r{};
+    r.roster_index = get_le16(p);
+    r.mastered = p[2];
+    r.filler = p[3];
+    r.scored_runs = get_le16(p + 4);
+    r.average_score = get_le16(p + 6);
+    r.h_total = get_le16(p + 8);
+    r.minutes_total = get_le16(p + 10);
+    return r;
+}
+
+void encode_result(const result_entry& r, std::uint8_t* p) {
+    put_le16(p, r.roster_index);
+    p[2] = r.mastered;
+    p[3] = r.filler;
+    put_le16(p + 4, r.scored_runs);
+    put_le16(p + 6, r.average_score);
+    put_le16(p + 8, r.h_total);
+    put_le16(p + 10, r.minutes_total);
+}
+
+// Returns false when the record claims more than it holds.
+bool read_roster(const std::uint8_t* rec, std::size_t length, summary_contents* out) {
+    if (length < 6) return false;
+    const std::size_t count = get_le16(rec + 4);
+    const std::size_t fit = (length - 6) / roster_id_size;
+    const std::size_t n = count < fit ? count : fit;
+    for (std::size_t i = 0; i < n; ++i) {
+        roster_id id;
+        std::memcpy(id.data(), rec + 6 + i * roster_id_size, roster_id_size);
+        out->roster.push_back(id);
+    }
+    return count <= fit;
+}
+
+bool read_lesson(const std::uint8_t* rec, std::size_t length, summary_contents* out) {
+    if (length < lesson_header_size) return false;
+    summary_lesson lesson;
+    std::memcpy(lesson.key.data(), rec + 4, lesson_key_size);
+    const std::size_t count = get_le16(rec + 144);
+    std::size_t at = lesson_header_size;
+    bool whole = true;
+    for (std::size_t a = 0; a < count; ++a) {
+        if (length - at < activity_header_size) {
+            whole = false;
+            break;
+        }
+        summary_activity activity;
+        std::memcpy(activity.key.data(), rec + at, activity_key_size);
+        if (activity.key[key_activity_qualifier] == 0xFF) activity.key[key_activity_code] = 0xFF;
+        const std::size_t results = get_le16(rec + at + 70);
+        at += activity_header_size;
+        const std::size_t fit = (length - at) / result_entry_size;
+        const std::size_t n = results < fit ? results : fit;
+        activity.results.reserve(n);
+        for (std::size_t r = 0; r < n; ++r)
+            activity.results.push_back(decode_result(rec + at + r * result_entry_size));
+        at += n * result_entry_size;
+        lesson.activities.push_back(std::move(activity));
+        if (results > fit) {
+            whole = false;
+            break;
+        }
+    }
+    out->lessons.push_back(std::move(lesson));
+    return whole;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, title_key_size> title_key(const std::string& text) {
+    std::array<std::uint8_t, title_key_size> key{};
+    std::memcpy(key.data(), text.data(), text.size() < title_key_size ? text.size() : title_key_size);
+    return key;
+}
+
+void read_summary_records(const std::uint8_t* data, std::size_t size, int read_error,
+                          summary_contents* contents, summary_report_fn report, void* context) {
+    const reader rd{report, context, read_error};
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t left = size - at;
+        if (left == 0 && read_error == 0) return;
+        if (left < 2) {
+            if (read_error != 0) rd.problem(summary_problem::file_error);
+            return;
+        }
+        const std::size_t length = get_le16(data + at);
+        if (length < 4) {
+            rd.problem(summary_problem::damaged_record);
+            return;
+        }
+        if (left < length) {
+            rd.problem(read_error != 0 ? summary_problem::file_error : summary_problem::short_record);
+            return;
+        }
+        const std::uint8_t* rec = data + at;
+        bool whole = true;
+        switch (rec[2]) {
+            case record_title: {
+                const std::size_t n = length - 4 < title_key_size ? length - 4 : title_key_size;
+                std::string text(reinterpret_cast<const char*>(rec + 4), n);
+                contents->titles.push_back(text.substr(0, text.find('\0')));
+                break;
+            }
+            case record_roster:
+                whole = read_roster(rec, length, contents);
+                break;
+            case record_lesson:
+                whole = read_lesson(rec, length, contents);
+                break;
+            default:
+                rd.problem(summary_problem::unknown_type);
+                break;
+        }
+        if (!whole) rd.problem(summary_problem::damaged_record);
+        at += length;
+    }
+}
+
+bool write_summary_records(const summary_contents& c, std::vector<std::uint8_t>* bytes) {
+    bytes->clear();
+    bool fits = true;
+    std::string title = c.titles.empty() ? std::string() : c.titles.front();
+    title = title.substr(0, title.find('\0'));
+    const std::size_t title_length = title.size() + 5;
+    if (title_length > 0xFFFF) return false;
+    bytes->resize(title_length);
+    put_le16(bytes->data(), static_cast<std::uint16_t>(title_length));
+    (*bytes)[2] = record_title;
+    std::memcpy(bytes->data() + 4, title.data(), title.size());
+
+    const std::size_t roster_length = 6 + roster_id_size * c.roster.size();
+    if (roster_length > 0xFFFF) return false;
+    std::size_t at = bytes->size();
+    bytes->resize(at + roster_length);
+    std::uint8_t* p = bytes->data() + at;
+    put_le16(p, static_cast<std::uint16_t>(roster_length));
+    p[2] = record_roster;
+    put_le16(p + 4, static_cast<std::uint16_t>(c.roster.size()));
+    for (std::size_t i = 0; i < c.roster.size(); ++i)
+        std::memcpy(p + 6 + i * roster_id_size, c.roster[i].data(), roster_id_size);
+
+    for (const summary_lesson& lesson : c.lessons) {
+        std::size_t length = lesson_header_size;
+        for (const summary_activity& a : lesson.activities)
+            length += activity_header_size + result_entry_size * a.results.size();
+        if (length > 0xFFFF || lesson.activities.size() > 0xFFFF) {
+            fits = false;
+            break;
+        }
+        at = bytes->size();
+        bytes->resize(at + length);
+        p = bytes->data() + at;
+        put_le16(p, static_cast<std::uint16_t>(length));
+        p[2] = record_lesson;
+        std::memcpy(p + 4, lesson.key.data(), lesson_key_size);
+        put_le16(p + 144, static_cast<std::uint16_t>(lesson.activities.size()));
+        std::size_t off = lesson_header_size;
+        std::uint8_t letter = 'a';
+        for (const summary_activity& a : lesson.activities) {
+            std::memcpy(p + off, a.key.data(), activity_key_size);
+            if (a.key[key_activity_qualifier] == 0xFF) {
+                if (letter > 'z') letter = 'A';
+                p[off + key_activity_code] = letter++;
+            }
+            put_le16(p + off + 70, static_cast<std::uint16_t>(a.results.size()));
+            off += activity_header_size;
+            for (const result_entry& r : a.results) {
+                encode_result(r, p + off);
+                off += result_entry_size;
+            }
+        }
+    }
+    return fits;
+}
+
+}  // namespace formats

@@ -1,0 +1,34 @@
+#include "formats/user_id.h"
+
+namespace formats {
+
+std::string user_file_name(const std::string& user_id, char last_character) {
+    std::string id = user_id.substr(0, user_id.find('\0'));
+    id.resize(user_id_size, ' ');
+    std::string name = id.substr(0, 8) + "." + id.substr(8, 2);
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    name += last_character;
+    return name;
+}
+
+std::string user_id_from_file_name(const std::string& file_name) {
+    std::size_t point = file_name.find('.');
+    std::string base = file_name.substr(0, point);
+    std::string extension = point == std::string::npos ? "" : file_name.substr(point + 1);
+    base.resize(8, ' ');
+    extension.resize(2, ' ');
+    std::string id = base.substr(0, 8) + extension;
+    for (char& c : id)
+        if (c == '_') c = ' ';
+    return id;
+}
+
+std::string display_name(const std::string& file_name) {
+    std::string shown;
+    for (char c : file_name)
+        if (c != '_' && c != '@' && c != '.') shown += c;
+    return shown;
+}
+
+}  // namespace formats
