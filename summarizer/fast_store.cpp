@@ -1,0 +1,332 @@
+#include "summarizer/fast_store.h"
+
+#include <algorithm>
+
+#include "platform/dos_files.h"
+#include "summarizer/completion_passes.h"
+#include "summarizer/messages.h"
+#include "summarizer/summary_io.h"
+
+namespace summarizer {
+
+using namespace formats;
+
+namespace {
+
+constexpr std::uint32_t unknown_version = 0;
+
+std::uint32_t index_of(const fast_summary& s, std::uint32_t slot) {
+    const fast_slot& sl = s.slots[slot];
+    return sl.phantom ? static_cast<std::uint32_t>(s.roster.size()) + sl.position : sl.position;
+}
+
+std::uint16_t order_of(std::uint32_t index) { return roster_index_order(static_cast<std::uint16_t>(index)); }
+
+// The roster index a slot had when the summary was last read back.
+std::uint32_t load_index_of(const fast_summary& s, std::uint32_t slot) {
+    const std::uint32_t now = index_of(s, slot);
+    std::uint32_t before = 0;
+    for (std::uint32_t t : s.inserted_this_period)
+        if (index_of(s, t) < now) ++before;
+    return now - before;
+}
+
+std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
+    auto it = s.phantoms.find(distance);
+    if (it != s.phantoms.end()) return it->second;
+    const auto slot = static_cast<std::uint32_t>(s.slots.size());
+    s.slots.push_back({roster_id{}, distance, true});
+    s.phantoms.emplace(distance, slot);
+    return slot;
+}
+
+// Brings a result list to the order the last read-back gave it: sorted by
+// the roster indexes of that moment, equal ones in their earlier order.
+void bring_up(fast_summary& s, fast_activity& a) {
+    if (a.period == s.period) return;
+    if (a.sorted_version != s.load_key_version) {
+        std::vector<std::pair<std::uint16_t, std::uint32_t>> keyed;
+        keyed.reserve(a.order.size());
+        for (std::uint32_t r : a.order) keyed.push_back({order_of(load_index_of(s, s.results[r].slot)), r});
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i) a.order[i] = keyed[i].second;
+        a.sorted_version = s.load_key_version;
+    }
+    a.period = s.period;
+}
+
+// An unlettered activity comes back from a read with code 0xFF, and its
+// list is re-sorted.
+void bring_up(fast_summary& s, fast_lesson& l) {
+    if (l.period == s.period) return;
+    bool changed = false;
+    for (fast_activity* a : l.activities)
+        if (a->key[key_activity_qualifier] == 0xFF && a->key[key_activity_code] != 0xFF) {
+            a->key[key_activity_code] = 0xFF;
+            changed = true;
+        }
+    if (changed) {
+        std::stable_sort(l.activities.begin(), l.activities.end(),
+                         [](const fast_activity* x, const fast_activity* y) { return x->key < y->key; });
+        ++l.version;
+    }
+    l.period = s.period;
+}
+
+// The slot of the first roster entry equal to the id, or -1.
+long find_slot(const fast_summary& s, const roster_id& id) {
+    auto at = std::lower_bound(s.roster.begin(), s.roster.end(), id,
+                               [&](std::uint32_t slot, const roster_id& k) { return s.slots[slot].id < k; });
+    return at != s.roster.end() && s.slots[*at].id == id ? static_cast<long>(*at) : -1;
+}
+
+std::uint32_t add_student(fast_summary& s, const roster_id& id) {
+    auto at = std::upper_bound(s.roster.begin(), s.roster.end(), id,
+                               [&](const roster_id& k, std::uint32_t slot) { return k < s.slots[slot].id; });
+    const auto place = static_cast<std::size_t>(at - s.roster.begin());
+    const std::size_t before = s.roster.size();
+    const auto slot = static_cast<std::uint32_t>(s.slots.size());
+    s.slots.push_back({id, static_cast<std::uint32_t>(place), false});
+    s.roster.insert(at, slot);
+    for (std::size_t k = place + 1; k < s.roster.size(); ++k)
+        s.slots[s.roster[k]].position = static_cast<std::uint32_t>(k);
+    // Moving indexes up by one keeps their byte order while every index
+    // stays below 256.
+    const bool moved = place < before || !s.phantoms.empty();
+    std::size_t highest = before;
+    if (!s.phantoms.empty()) highest = s.roster.size() + s.phantoms.rbegin()->first;
+    if (moved && highest >= 256) ++s.key_version;
+    s.inserted_this_period.push_back(slot);
+    return slot;
+}
+
+void insert_result(fast_summary& s, fast_activity& a, std::uint32_t result) {
+    bring_up(s, a);
+    const std::uint16_t key = order_of(index_of(s, s.results[result].slot));
+    std::size_t at;
+    if (a.sorted_version == s.key_version) {
+        at = static_cast<std::size_t>(
+            std::upper_bound(a.order.begin(), a.order.end(), key,
+                             [&](std::uint16_t k, std::uint32_t r) { return k < order_of(index_of(s, s.results[r].slot)); }) -
+            a.order.begin());
+    } else {
+        at = 0;
+        while (at < a.order.size() && order_of(index_of(s, s.results[a.order[at]].slot)) <= key) ++at;
+        a.sorted_version = unknown_version;
+    }
+    a.order.insert(a.order.begin() + static_cast<long>(at), result);
+    const std::uint32_t slot = s.results[result].slot;
+    if (a.by_slot.size() <= slot) a.by_slot.resize(slot + 1, 0);
+    if (a.by_slot[slot] == 0) a.by_slot[slot] = result + 1;
+}
+
+fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
+    const std::string memo(reinterpret_cast<const char*>(input.data()), input.size());
+    auto it = s.found.find(memo);
+    if (it != s.found.end() && it->second.second == s.lesson_version) return it->second.first;
+    lesson_key current = input;
+    bool changed = complete_lesson(s.lessons, current);
+    fast_lesson* lesson = find_by_key(s.lessons, current);
+    if (lesson == nullptr) {
+        lesson = &s.lesson_pool.emplace_back();
+        lesson->key = current;
+        lesson->period = s.period;
+        insert_by_key(s.lessons, lesson);
+        changed = true;
+    }
+    if (changed)
+        ++s.lesson_version;
+    else
+        s.found[memo] = {lesson, s.lesson_version};
+    return lesson;
+}
+
+fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key& input) {
+    const std::string memo(reinterpret_cast<const char*>(input.data()), input.size());
+    auto it = l.found.find(memo);
+    if (it != l.found.end() && it->second.second == l.version) return it->second.first;
+    activity_key current = input;
+    bool changed = complete_activity(l.activities, current);
+    fast_activity* activity = find_by_key(l.activities, current);
+    if (activity == nullptr) {
+        activity = &s.activity_pool.emplace_back();
+        activity->key = current;
+        activity->period = s.period;
+        activity->sorted_version = s.key_version;
+        insert_by_key(l.activities, activity);
+        changed = true;
+    }
+    if (changed)
+        ++l.version;
+    else
+        l.found[memo] = {activity, l.version};
+    return activity;
+}
+
+void fold_activity(fast_summary& s, const activity_input& input, const roster_id& student,
+                   std::int16_t minutes) {
+    fast_lesson* lesson = lesson_for(s, input.lesson);
+    bring_up(s, *lesson);
+    fast_activity* activity = activity_for(s, *lesson, input.activity);
+
+    long slot = find_slot(s, student);
+    long result = -1;
+    if (!s.irregular) {
+        if (slot >= 0 && static_cast<std::size_t>(slot) < activity->by_slot.size())
+            result = static_cast<long>(activity->by_slot[static_cast<std::size_t>(slot)]) - 1;
+    } else {
+        bring_up(s, *activity);
+        for (std::uint32_t r : activity->order) {
+            const fast_slot& sl = s.slots[s.results[r].slot];
+            if (!sl.phantom && sl.id == student) {
+                result = r;
+                break;
+            }
+        }
+    }
+    if (result < 0) {
+        if (slot < 0) slot = add_student(s, student);
+        result = static_cast<long>(s.results.size());
+        s.results.push_back({static_cast<std::uint32_t>(slot), result_entry{}});
+        insert_result(s, *activity, static_cast<std::uint32_t>(result));
+    }
+    fold_result_fields(input, minutes, &s.results[static_cast<std::size_t>(result)].fields);
+}
+
+std::unique_ptr<fast_summary> build(summary_contents& c) {
+    auto s = std::make_unique<fast_summary>();
+    s->titles = c.titles;
+    std::stable_sort(s->titles.begin(), s->titles.end(),
+                     [](const std::string& a, const std::string& b) { return title_key(a) < title_key(b); });
+    std::stable_sort(c.roster.begin(), c.roster.end());
+    for (std::size_t i = 0; i < c.roster.size(); ++i) {
+        s->slots.push_back({c.roster[i], static_cast<std::uint32_t>(i), false});
+        s->roster.push_back(static_cast<std::uint32_t>(i));
+        if (i > 0 && c.roster[i] == c.roster[i - 1]) s->irregular = true;
+    }
+    const auto roster_size = static_cast<std::uint32_t>(c.roster.size());
+    for (summary_lesson& l : c.lessons) {
+        fast_lesson& lesson = s->lesson_pool.emplace_back();
+        lesson.key = l.key;
+        lesson.period = s->period;
+        for (summary_activity& a : l.activities) {
+            fast_activity& activity = s->activity_pool.emplace_back();
+            activity.key = a.key;
+            activity.period = s->period;
+            activity.sorted_version = s->key_version;
+            std::stable_sort(a.results.begin(), a.results.end(), [](const result_entry& x, const result_entry& y) {
+                return roster_index_order(x.roster_index) < roster_index_order(y.roster_index);
+            });
+            for (const result_entry& r : a.results) {
+                const std::uint32_t slot =
+                    r.roster_index < roster_size ? r.roster_index : phantom_slot(*s, r.roster_index - roster_size);
+                const auto index = static_cast<std::uint32_t>(s->results.size());
+                s->results.push_back({slot, r});
+                activity.order.push_back(index);
+                if (activity.by_slot.size() <= slot) activity.by_slot.resize(slot + 1, 0);
+                if (activity.by_slot[slot] != 0 && !s->slots[slot].phantom) s->irregular = true;
+                if (activity.by_slot[slot] == 0) activity.by_slot[slot] = index + 1;
+            }
+            lesson.activities.push_back(&activity);
+        }
+        std::stable_sort(lesson.activities.begin(), lesson.activities.end(),
+                         [](const fast_activity* x, const fast_activity* y) { return x->key < y->key; });
+        s->lessons.push_back(&lesson);
+    }
+    std::stable_sort(s->lessons.begin(), s->lessons.end(),
+                     [](const fast_lesson* x, const fast_lesson* y) { return x->key < y->key; });
+    return s;
+}
+
+}  // namespace
+
+fast_store::fast_store(std::string summary_directory) : directory_(std::move(summary_directory)) {}
+
+int fast_store::select(const std::string& program) {
+    const std::string key = program_key(program);
+    if (current_ >= 0 && keys_[static_cast<std::size_t>(current_)] == key) return current_;
+    current_ = -1;
+    auto [it, added] = numbers_.emplace(key, static_cast<int>(summaries_.size()));
+    if (added) {
+        summaries_.emplace_back();
+        keys_.push_back(key);
+    }
+    const int number = it->second;
+    std::unique_ptr<fast_summary>& summary = summaries_[static_cast<std::size_t>(number)];
+    if (summary) {
+        // The reference wrote this summary back when another program came
+        // and reads it again now.
+        fast_summary& s = *summary;
+        ++s.period;
+        s.load_key_version = s.key_version;
+        s.inserted_this_period.clear();
+        std::string title = s.titles.empty() ? std::string() : s.titles.front();
+        title = title.substr(0, title.find('\0')).substr(0, title_key_size);
+        s.titles.assign(1, title);
+        current_ = number;
+        return number;
+    }
+    const std::string path = summary_path_for(directory_, program);
+    summary_contents c;
+    const int rc = plain_program_name(program) ? load_summary_file(path, &c) : platform::dos_path_not_found;
+    if (rc != 0) {
+        report_file_error(path, rc);
+        return -1;
+    }
+    summary = build(c);
+    summary->path = path;
+    summary->temporary_path = temporary_path_for(directory_, program);
+    current_ = number;
+    return number;
+}
+
+void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
+    fast_summary& s = *summaries_[static_cast<std::size_t>(current_)];
+    if (s.titles.empty()) {
+        log_tuple title;
+        if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
+            s.titles.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
+    }
+    while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
+        activity_input input;
+        read_activity_input(cursor, &input);
+        fold_activity(s, input, student, minutes);
+    }
+}
+
+summary_contents fast_store::contents_of(int number) {
+    fast_summary& s = *summaries_[static_cast<std::size_t>(number)];
+    summary_contents c;
+    c.titles = s.titles;
+    for (std::uint32_t slot : s.roster) c.roster.push_back(s.slots[slot].id);
+    for (fast_lesson* l : s.lessons) {
+        bring_up(s, *l);
+        summary_lesson out{l->key, {}};
+        for (fast_activity* a : l->activities) {
+            bring_up(s, *a);
+            summary_activity entry{a->key, {}};
+            entry.results.reserve(a->order.size());
+            for (std::uint32_t r : a->order) {
+                result_entry e = s.results[r].fields;
+                e.roster_index = static_cast<std::uint16_t>(index_of(s, s.results[r].slot));
+                entry.results.push_back(e);
+            }
+            out.activities.push_back(std::move(entry));
+        }
+        c.lessons.push_back(std::move(out));
+    }
+    return c;
+}
+
+std::vector<bool> fast_store::finish() {
+    std::vector<bool> complete(summaries_.size(), true);
+    for (std::size_t n = 0; n < summaries_.size(); ++n) {
+        if (!summaries_[n]) continue;
+        const summary_contents c = contents_of(static_cast<int>(n));
+        complete[n] = save_summary_file(summaries_[n]->path, summaries_[n]->temporary_path, c);
+    }
+    return complete;
+}
+
+}  // namespace summarizer

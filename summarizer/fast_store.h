@@ -1,0 +1,97 @@
+// The summaries as the program keeps them: every summary the run touches
+// stays in memory and is written once, at the end. The reference algorithm
+// writes a summary back and reads it again at every change of program inside
+// a log, and that round trip changes it: the title is cut to 38 characters
+// (an empty title list becomes one empty title), an unlettered activity gets
+// code 0xFF again and its list is re-sorted, and result lists come back
+// sorted by roster index. Each summary here receives exactly those changes,
+// at the moment of the round trip or lazily when the changed part is next
+// used, so that the files written are the reference's byte for byte.
+//
+// Result entries name their student by slot, whose position in the roster is
+// the roster index: a new student moves every index at or above its place
+// without touching the result lists. Lookups of lessons and activities are
+// remembered while their lists do not change, so that folding an activity
+// costs the same whatever the number of students.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "summarizer/fold_values.h"
+#include "summarizer/summary_store.h"
+
+namespace summarizer {
+
+struct fast_result {
+    std::uint32_t slot;
+    formats::result_entry fields;  // roster_index is taken from the slot when written
+};
+
+struct fast_activity {
+    formats::activity_key key;
+    std::vector<std::uint32_t> order;    // results, in list order
+    std::vector<std::uint32_t> by_slot;  // slot -> result + 1, 0 for none
+    std::uint32_t period = 0;            // round trip the order was last brought up to
+    std::uint32_t sorted_version = 0;    // key order by which `order` is sorted
+};
+
+struct fast_lesson {
+    formats::lesson_key key;
+    std::vector<fast_activity*> activities;
+    std::uint32_t period = 0;   // round trip the activity list was last brought up to
+    std::uint32_t version = 0;  // changes whenever the activity list changes
+    std::unordered_map<std::string, std::pair<fast_activity*, std::uint32_t>> found;
+};
+
+struct fast_slot {
+    formats::roster_id id;
+    std::uint32_t position;  // in the roster; for a phantom, the distance past its end
+    bool phantom;            // a roster index beyond the roster, read from a damaged file
+};
+
+struct fast_summary {
+    std::string path;
+    std::string temporary_path;
+    std::vector<std::string> titles;
+    std::vector<fast_slot> slots;
+    std::vector<std::uint32_t> roster;  // slots, in roster order
+    std::map<std::uint32_t, std::uint32_t> phantoms;  // distance -> slot
+    std::vector<fast_result> results;
+    std::deque<fast_lesson> lesson_pool;
+    std::deque<fast_activity> activity_pool;
+    std::vector<fast_lesson*> lessons;
+    std::uint32_t lesson_version = 0;
+    std::unordered_map<std::string, std::pair<fast_lesson*, std::uint32_t>> found;
+    // Round trips: one per selection. Key versions: the relative byte order
+    // of roster indexes changes only when the version goes up.
+    std::uint32_t period = 1;
+    std::uint32_t key_version = 1;
+    std::uint32_t load_key_version = 1;
+    std::vector<std::uint32_t> inserted_this_period;
+    bool irregular = false;  // repeated roster ids or repeated results: search lists in order
+};
+
+class fast_store : public summary_store {
+public:
+    explicit fast_store(std::string summary_directory);
+    int select(const std::string& program) override;
+    void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
+                    std::int16_t default_minutes) override;
+    std::vector<bool> finish() override;
+
+    // The contents the summary would be written with now.
+    formats::summary_contents contents_of(int number);
+
+private:
+    std::string directory_;
+    std::map<std::string, int> numbers_;
+    std::vector<std::unique_ptr<fast_summary>> summaries_;
+    std::vector<std::string> keys_;
+    int current_ = -1;
+};
+
+}  // namespace summarizer

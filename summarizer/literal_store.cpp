@@ -1,0 +1,151 @@
+#include "summarizer/literal_store.h"
+
+#include <algorithm>
+
+#include "platform/dos_files.h"
+#include "summarizer/completion_passes.h"
+#include "summarizer/fold_values.h"
+#include "summarizer/messages.h"
+#include "summarizer/summary_io.h"
+
+namespace summarizer {
+
+using namespace formats;
+
+literal_store::literal_store(std::string summary_directory) : directory_(std::move(summary_directory)) {}
+
+void literal_store::release() {
+    titles_.clear();
+    roster_.clear();
+    lessons_.clear();
+    lesson_pool_.clear();
+    activity_pool_.clear();
+}
+
+void literal_store::save() {
+    if (summary_path_.empty()) return;
+    summary_contents c;
+    c.titles = titles_;
+    c.roster = roster_;
+    for (const literal_lesson* l : lessons_) {
+        summary_lesson out{l->key, {}};
+        for (const literal_activity* a : l->activities) out.activities.push_back({a->key, a->results});
+        c.lessons.push_back(std::move(out));
+    }
+    if (!save_summary_file(summary_path_, temporary_path_for(directory_, loaded_program_), c))
+        complete_[static_cast<std::size_t>(loaded_number_)] = false;
+}
+
+int literal_store::select(const std::string& program) {
+    if (!loaded_program_.empty() && program_key(program) == program_key(loaded_program_)) return loaded_number_;
+    save();
+    release();
+    loaded_program_ = program.substr(0, 8);
+    auto [it, added] = numbers_.emplace(program_key(program), static_cast<int>(numbers_.size()));
+    if (added) complete_.push_back(true);
+    loaded_number_ = it->second;
+    summary_path_ = summary_path_for(directory_, loaded_program_);
+    summary_contents c;
+    const int rc = plain_program_name(program) ? load_summary_file(summary_path_, &c) : platform::dos_path_not_found;
+    if (rc != 0) {
+        report_file_error(summary_path_, rc);
+        complete_[static_cast<std::size_t>(loaded_number_)] = false;
+        loaded_program_.clear();
+        summary_path_.clear();
+        return -1;
+    }
+    // Each list is filled by ordered insertion, equal keys in file order.
+    titles_ = c.titles;
+    std::stable_sort(titles_.begin(), titles_.end(),
+                     [](const std::string& a, const std::string& b) { return title_key(a) < title_key(b); });
+    roster_ = c.roster;
+    std::stable_sort(roster_.begin(), roster_.end());
+    for (summary_lesson& l : c.lessons) {
+        literal_lesson& lesson = lesson_pool_.emplace_back();
+        lesson.key = l.key;
+        for (summary_activity& a : l.activities) {
+            literal_activity& activity = activity_pool_.emplace_back();
+            activity.key = a.key;
+            activity.results = std::move(a.results);
+            std::stable_sort(activity.results.begin(), activity.results.end(),
+                             [](const result_entry& x, const result_entry& y) {
+                                 return roster_index_order(x.roster_index) < roster_index_order(y.roster_index);
+                             });
+            lesson.activities.push_back(&activity);
+        }
+        std::stable_sort(lesson.activities.begin(), lesson.activities.end(),
+                         [](const literal_activity* x, const literal_activity* y) { return x->key < y->key; });
+        lessons_.push_back(&lesson);
+    }
+    std::stable_sort(lessons_.begin(), lessons_.end(),
+                     [](const literal_lesson* x, const literal_lesson* y) { return x->key < y->key; });
+    return loaded_number_;
+}
+
+void literal_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
+    if (titles_.empty()) {
+        log_tuple title;
+        if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
+            titles_.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
+    }
+    while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
+        activity_input input;
+        read_activity_input(cursor, &input);
+        fold_activity(input, student, minutes);
+    }
+}
+
+void literal_store::fold_activity(const activity_input& input, const roster_id& student, std::int16_t minutes) {
+    lesson_key current_lesson = input.lesson;
+    complete_lesson(lessons_, current_lesson);
+    literal_lesson* lesson = find_by_key(lessons_, current_lesson);
+    if (lesson == nullptr) {
+        lesson = &lesson_pool_.emplace_back();
+        lesson->key = current_lesson;
+        insert_by_key(lessons_, lesson);
+    }
+    activity_key current_activity = input.activity;
+    complete_activity(lesson->activities, current_activity);
+    literal_activity* activity = find_by_key(lesson->activities, current_activity);
+    if (activity == nullptr) {
+        activity = &activity_pool_.emplace_back();
+        activity->key = current_activity;
+        insert_by_key(lesson->activities, activity);
+    }
+
+    result_entry* result = nullptr;
+    for (result_entry& r : activity->results)
+        if (r.roster_index < roster_.size() && roster_[r.roster_index] == student) {
+            result = &r;
+            break;
+        }
+    if (result == nullptr) {
+        auto on_roster = std::lower_bound(roster_.begin(), roster_.end(), student);
+        std::uint16_t index;
+        if (on_roster != roster_.end() && *on_roster == student) {
+            index = static_cast<std::uint16_t>(on_roster - roster_.begin());
+        } else {
+            auto at = std::upper_bound(roster_.begin(), roster_.end(), student);
+            index = static_cast<std::uint16_t>(at - roster_.begin());
+            roster_.insert(at, student);
+            for (literal_lesson* l : lessons_)
+                for (literal_activity* a : l->activities)
+                    for (result_entry& r : a->results)
+                        if (r.roster_index >= index) ++r.roster_index;
+        }
+        result_entry fresh{};
+        fresh.roster_index = index;
+        auto at = activity->results.begin();
+        while (at != activity->results.end() && roster_index_order(at->roster_index) <= roster_index_order(index))
+            ++at;
+        result = &*activity->results.insert(at, fresh);
+    }
+    fold_result_fields(input, minutes, result);
+}
+
+std::vector<bool> literal_store::finish() {
+    save();
+    return complete_;
+}
+
+}  // namespace summarizer

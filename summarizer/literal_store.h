@@ -1,0 +1,53 @@
+// The summaries as the reference algorithm keeps them: one summary in memory
+// at a time in ordered lists, written back (and the next one read) whenever
+// a block names another program. Slow with many students and interleaved
+// programs; the tests and the benchmark compare the fast store against it.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "summarizer/fold_values.h"
+#include "summarizer/summary_store.h"
+
+namespace summarizer {
+
+struct literal_activity {
+    formats::activity_key key;
+    std::vector<formats::result_entry> results;  // list order
+};
+
+struct literal_lesson {
+    formats::lesson_key key;
+    std::vector<literal_activity*> activities;
+};
+
+class literal_store : public summary_store {
+public:
+    explicit literal_store(std::string summary_directory);
+    int select(const std::string& program) override;
+    void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
+                    std::int16_t default_minutes) override;
+    std::vector<bool> finish() override;
+
+private:
+    void save();
+    void release();
+    void fold_activity(const activity_input& input, const formats::roster_id& student,
+                       std::int16_t default_minutes);
+
+    std::string directory_;
+    std::string loaded_program_;
+    std::string summary_path_;
+    int loaded_number_ = -1;
+    std::map<std::string, int> numbers_;
+    std::vector<bool> complete_;
+    std::vector<std::string> titles_;
+    std::vector<formats::roster_id> roster_;
+    std::vector<literal_lesson*> lessons_;
+    std::deque<literal_lesson> lesson_pool_;
+    std::deque<literal_activity> activity_pool_;
+};
+
+}  // namespace summarizer

@@ -1,0 +1,6 @@
+// tovtally: folds every activity log of a directory into the courseware
+// summary files. Usage: tovtally LOGDIR/ SUMDIR/ (each ending with a separator).
+#include "summarizer/summarizer_run.h"
+#include "toolkit/toolkit.h"
+
+int main(int argc, char** argv) { exit_program(summarizer::tovtally_main(argc, argv)); }

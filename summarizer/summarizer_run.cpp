@@ -1,0 +1,146 @@
+#include "summarizer/summarizer_run.h"
+
+#include <new>
+#include <set>
+#include <vector>
+
+#include "formats/log_cursor.h"
+#include "formats/user_id.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "summarizer/fast_store.h"
+#include "summarizer/fold_values.h"
+#include "summarizer/messages.h"
+#include "summarizer/summary_io.h"
+#include "toolkit/toolkit.h"
+
+namespace summarizer {
+namespace {
+
+// Every log stays on screen at least this long.
+constexpr std::uint32_t hold_ticks = 36;
+
+int saved_cursor_shape = 0;
+
+void restore_cursor() {
+    set_cursor_shape((saved_cursor_shape >> 8) & 0xFF, saved_cursor_shape & 0xFF);
+    show_cursor();
+}
+
+struct log_outcome {
+    std::string file_name;
+    std::string path;
+    bool all_folded = true;        // opened, and no block passed over
+    std::set<int> summaries;       // summaries holding its data
+};
+
+// The directory a path prefix puts its files in.
+std::string directory_of(const std::string& prefix) {
+    const std::size_t end = prefix.find_last_of("\\/:");
+    return end == std::string::npos ? std::string(".") : prefix.substr(0, end + 1);
+}
+
+void process_log(log_outcome* log, summary_store& store) {
+    const std::string shown = formats::display_name(log->file_name);
+    std::vector<std::uint8_t> bytes;
+    int read_error = 0;
+    const int rc = formats::read_log_file(log->path, &bytes, &read_error);
+    if (rc != 0) {
+        report_file_error(log->file_name, rc);
+        log->all_folded = false;
+        return;
+    }
+    const std::uint32_t mark = read_ticks();
+    formats::log_cursor cursor;
+    formats::log_start(&cursor, bytes.data(), bytes.size(), read_error, log->file_name);
+    cursor.report = report_log_problem;
+    const formats::roster_id student = student_of_log(log->file_name);
+    for (int block = 1; formats::log_next_block(&cursor) == 1; ++block) {
+        show_notice(progress_text(shown, block));
+        const int activities = formats::log_count_activities(&cursor);
+        const std::int16_t minutes = default_minutes(cursor.header, activities);
+        const int summary = store.select(formats::program_name_of(cursor.header));
+        if (summary >= 0) {
+            store.fold_block(&cursor, student, minutes);
+            log->summaries.insert(summary);
+        } else {
+            log->all_folded = false;
+        }
+    }
+    std::uint32_t now = read_ticks();
+    if (now < mark) now += platform::ticks_per_day;
+    if (now - mark < hold_ticks) wait_ticks(hold_ticks - (now - mark));
+}
+
+}  // namespace
+
+void summarize_logs(const std::string& log_directory, const std::string& summary_directory,
+                    summary_store& store) {
+    std::vector<log_outcome> logs;
+    platform::find_data found;
+    int rc = platform::dos_find_first(log_directory + "*.??@", 0, &found);
+    while (rc == 0) {
+        log_outcome& log = logs.emplace_back();
+        log.file_name = found.name;
+        log.path = log_directory + log.file_name;
+        process_log(&log, store);
+        rc = platform::dos_find_next(&found);
+    }
+    platform::dos_find_close(&found);
+
+    const std::vector<bool> written = store.finish();
+
+    // Logs and summaries in one directory: the logs stay. Unknown counts as one.
+    bool same = true;
+    if (!logs.empty() &&
+        platform::dos_same_directory(directory_of(log_directory), directory_of(summary_directory), &same) != 0)
+        same = true;
+    if (same) return;
+    for (const log_outcome& log : logs) {
+        bool reached = log.all_folded;
+        for (int n : log.summaries) reached = reached && written[static_cast<std::size_t>(n)];
+        if (!reached) {
+            show_error(log_kept_text(log.file_name), true);
+            continue;
+        }
+        rc = platform::dos_delete(log.path);
+        if (rc != 0) report_file_error(log.path, rc);
+    }
+}
+
+namespace {
+
+// Taken back when memory runs out, so that the memory box can still be shown.
+void* memory_reserve = nullptr;
+
+void out_of_memory() { abort_out_of_memory(); }
+
+}  // namespace
+
+void abort_out_of_memory() {
+    std::set_new_handler(nullptr);
+    ::operator delete(memory_reserve);
+    memory_reserve = nullptr;
+    show_error(out_of_memory_text, false);
+    restore_cursor();
+    exit_program(1);
+}
+
+int tovtally_main(int argc, char** argv) {
+    program_start("TOVTALLY", ident_tovtally, false);
+    memory_reserve = ::operator new(1 << 16);
+    std::set_new_handler(out_of_memory);
+    saved_cursor_shape = get_cursor_shape();
+    hide_cursor();
+    if (argc != 3) {
+        show_error(parameter_error_text, true);
+        restore_cursor();
+        return 1;
+    }
+    fast_store store(argv[2]);
+    summarize_logs(argv[1], argv[2], store);
+    restore_cursor();
+    return 0;
+}
+
+}  // namespace summarizer
