@@ -32,7 +32,7 @@ void literal_store::save() {
         for (const literal_activity* a : l->activities) out.activities.push_back({a->key, a->results});
         c.lessons.push_back(std::move(out));
     }
-    if (!save_summary_file(summary_path_, temporary_path_for(directory_, loaded_program_), c))
+    if (!save_summary_file(summary_path_, temporary_path_for(directory_, loaded_program_), c, false))
         complete_[static_cast<std::size_t>(loaded_number_)] = false;
 }
 

@@ -73,7 +73,7 @@ int load_summary_file(const std::string& path, formats::summary_contents* conten
 }
 
 bool save_summary_file(const std::string& path, const std::string& temporary_path,
-                       const formats::summary_contents& contents) {
+                       const formats::summary_contents& contents, bool flush) {
     std::vector<std::uint8_t> bytes;
     if (!formats::write_summary_records(contents, &bytes)) {
         show_error(summary_too_large_text(path), true);
@@ -87,7 +87,7 @@ bool save_summary_file(const std::string& path, const std::string& temporary_pat
     }
     std::size_t written = 0;
     rc = platform::dos_write(handle, bytes.data(), bytes.size(), &written);
-    if (rc == 0 && written == bytes.size()) rc = platform::dos_commit(handle);
+    if (flush && rc == 0 && written == bytes.size()) rc = platform::dos_commit(handle);
     if (rc != 0 || written != bytes.size()) {
         // A full disk (a short write) ends the rewrite without a message.
         if (rc != 0) report_file_error(temporary_path, rc);

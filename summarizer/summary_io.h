@@ -24,11 +24,11 @@ bool plain_program_name(const std::string& program);
 // or the DOS error code when the file cannot be opened or created.
 int load_summary_file(const std::string& path, formats::summary_contents* contents);
 
-// Writes the summary to the temporary file, flushes it to disk and renames
-// it over the summary. Reports what fails; false when the summary file was
-// not replaced.
+// Writes the summary to the temporary file, flushes it to disk (unless
+// `flush` is false) and renames it over the summary. Reports what fails;
+// false when the summary file was not replaced.
 bool save_summary_file(const std::string& path, const std::string& temporary_path,
-                       const formats::summary_contents& contents);
+                       const formats::summary_contents& contents, bool flush = true);
 
 // Program names are equal without regard to case, up to 8 characters.
 std::string program_key(const std::string& program);

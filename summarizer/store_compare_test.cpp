@@ -1,0 +1,199 @@
+// The program's in-memory store against the reference algorithm (which
+// rewrites and rereads the summary at every change of program): the summary
+// files must be the same byte for byte, on classes of every shape.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "summarizer/test_support.h"
+
+namespace summarizer::testing {
+namespace {
+
+using namespace formats;
+
+struct activity_spec {
+    std::uint16_t unit_id, lesson_id;
+    std::string unit_name, lesson_name, name;  // empty: never given
+    std::uint8_t code, qualifier;
+};
+
+struct class_shape {
+    int students = 20;
+    int programs = 3;
+    int max_blocks = 4;
+    int max_activities = 3;
+    bool short_ids = true;  // ids with blanks, whose log names sort apart from the ids
+    bool crowded = false;   // few activities, ids whose logs come in reverse roster order
+};
+
+struct class_maker {
+    std::mt19937 rng;
+    class_shape shape;
+    std::vector<std::string> programs;
+    std::map<std::string, std::vector<activity_spec>> catalog;
+    std::map<std::string, std::string> titles;
+
+    class_maker(unsigned seed, class_shape s) : rng(seed), shape(s) {
+        const char* names[] = {"MATH", "READ", "Spell", "GEO", "SCI", "HIST"};
+        for (int p = 0; p < shape.programs; ++p) {
+            const std::string program = names[p % 6];
+            programs.push_back(program);
+            titles[program] = text(pick(0, 1) ? 37 + pick(0, 20) : 5 + pick(0, 30), 'A' + p);
+            const int units = shape.crowded ? 1 : pick(1, 3);
+            for (int u = 0; u < units; ++u) {
+                const std::uint16_t unit_id = pick(0, 4) == 0 ? static_cast<std::uint16_t>(256 + u) : static_cast<std::uint16_t>(u + 1);
+                const std::string unit_name = pick(0, 3) ? "Unit " + std::to_string(u) + text(pick(0, 70), 'u') : "";
+                const int lessons = shape.crowded ? 1 : pick(1, 3);
+                for (int l = 0; l < lessons; ++l) {
+                    const std::string lesson_name = pick(0, 3) ? "Lesson " + std::to_string(l) : "";
+                    const int acts = shape.crowded ? 3 : pick(1, 5);
+                    for (int a = 0; a < acts; ++a) {
+                        activity_spec spec{unit_id, static_cast<std::uint16_t>(l + 1), unit_name, lesson_name, "", 0, 0};
+                        switch (pick(0, 3)) {
+                            case 0: spec.code = static_cast<std::uint8_t>(a + 1); spec.qualifier = 0; break;
+                            case 1: spec.code = static_cast<std::uint8_t>('a' + a); spec.qualifier = 1; break;
+                            case 2: spec.code = static_cast<std::uint8_t>(pick(0, 1) ? 0xFF : a + 3); spec.qualifier = 0xFF; break;
+                            default: spec.code = static_cast<std::uint8_t>(0x80 + a); spec.qualifier = 0; break;
+                        }
+                        if (pick(0, 2)) spec.name = "Activity " + std::to_string(a) + text(pick(0, 1) ? 0 : 30 + pick(0, 40), 'n');
+                        catalog[program].push_back(spec);
+                    }
+                }
+            }
+        }
+    }
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    std::string text(int n, int c) { return std::string(static_cast<std::size_t>(n), static_cast<char>(c)); }
+
+    std::string student_id(int i) {
+        std::string id;
+        if (shape.crowded) {
+            // "ABZZ" comes before "ABZ" by log name but after it on the roster.
+            id = {static_cast<char>('A' + pick(0, 5)), static_cast<char>('A' + pick(0, 25))};
+            return id + std::string(static_cast<std::size_t>(pick(0, 8)), 'Z');
+        }
+        const int length = shape.short_ids ? pick(1, 10) : 10;
+        id += static_cast<char>('A' + i % 26);
+        for (int k = 1; k < length; ++k) id += static_cast<char>(pick(0, 4) == 0 ? 'A' + pick(0, 25) : '0' + pick(0, 9));
+        if (shape.short_ids && pick(0, 5) == 0 && id.size() > 3) id[2] = ' ';
+        return id;
+    }
+
+    log_block_builder block() {
+        const std::string& program = programs[static_cast<std::size_t>(pick(0, shape.programs - 1))];
+        const int start = pick(0, 23 * 60 + 59), length = pick(0, 90);
+        const int end = (start + length) % (24 * 60);
+        log_block_builder b(program, start / 60, start % 60, end / 60, end % 60);
+        if (pick(0, 3)) b.text(TUPLE_PROGRAM_TITLE, titles[program]);
+        const auto& acts = catalog[program];
+        const int count = pick(0, shape.max_activities);
+        for (int k = 0; k < count; ++k) {
+            const activity_spec& spec = acts[static_cast<std::size_t>(pick(0, static_cast<int>(acts.size()) - 1))];
+            activity_record r = blank_activity(pick(0, 4) ? spec.unit_id : 0xFFFF, pick(0, 4) ? spec.lesson_id : 0xFFFF,
+                                               spec.code, spec.qualifier);
+            if (pick(0, 5) == 0) r.activity_code = 0x99;  // code not given this time
+            switch (pick(0, 4)) {
+                case 0: r.score = static_cast<std::uint8_t>(pick(0, 100)); break;
+                case 1: r.correct_count = static_cast<std::uint16_t>(pick(0, 20)); r.wrong_count = static_cast<std::uint16_t>(pick(0, 20)); break;
+                case 2: r.correct_count = static_cast<std::uint16_t>(pick(0, 20)); r.items_presented = static_cast<std::uint16_t>(pick(0, 20)); break;
+                default: break;
+            }
+            if (pick(0, 1)) r.mastery_level = static_cast<std::uint8_t>(pick(50, 100));
+            if (pick(0, 3) == 0) r.mastered = 1;
+            if (pick(0, 1)) r.minutes = static_cast<std::uint16_t>(pick(0, 30));
+            if (pick(0, 1)) r.h_count = static_cast<std::uint16_t>(pick(0, 9));
+            b.activity(r);
+            if (!spec.unit_name.empty() && pick(0, 2)) b.text(TUPLE_UNIT_NAME, spec.unit_name);
+            if (pick(0, 6) == 0) b.text(99, "not read");
+            if (!spec.lesson_name.empty() && pick(0, 2)) b.text(TUPLE_LESSON_NAME, spec.lesson_name);
+            if (!spec.name.empty() && pick(0, 3)) b.text(TUPLE_ACTIVITY_NAME, spec.name);
+            for (int i = pick(0, 3) == 0 ? pick(1, 4) : 0; i > 0; --i) b.item_score(static_cast<std::uint8_t>(pick(0, 100)));
+        }
+        return b;
+    }
+
+    // One round of logs for the students, written into every directory.
+    void write_round(const std::vector<std::string>& students, const std::vector<std::string>& dirs) {
+        for (const std::string& st : students) {
+            std::vector<log_block_builder> blocks;
+            for (int b = pick(1, shape.max_blocks); b > 0; --b) blocks.push_back(block());
+            for (const std::string& d : dirs) write_log(d, st, blocks);
+        }
+    }
+};
+
+void remove_logs(const std::string& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().string().back() == '@') fs::remove(e.path());
+}
+
+void expect_same_summaries(const std::string& reference, const std::string& fast, const std::string& what) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(reference))
+        if (e.path().extension() == ".SUM") names.insert(e.path().filename().string());
+    std::set<std::string> fast_names;
+    for (const auto& e : fs::directory_iterator(fast))
+        if (e.path().extension() == ".SUM") fast_names.insert(e.path().filename().string());
+    EXPECT_EQ(names, fast_names) << what;
+    for (const std::string& n : names) EXPECT_TRUE(read_file(reference + n) == read_file(fast + n)) << what << " " << n;
+}
+
+void compare_on(unsigned seed, class_shape shape) {
+    scratch s;
+    const std::string reference = s.dir("reference"), fast = s.dir("fast");
+    class_maker maker(seed, shape);
+    std::vector<std::string> students;
+    std::set<std::string> seen;
+    while (static_cast<int>(students.size()) < shape.students) {
+        std::string id = maker.student_id(static_cast<int>(students.size()));
+        if (seen.insert(user_file_name(id, '@')).second) students.push_back(id);
+    }
+    const std::string what = "seed " + std::to_string(seed);
+    maker.write_round(students, {reference, fast});
+    run_store(store_kind::literal, reference, reference);
+    run_store(store_kind::fast, fast, fast);
+    expect_same_summaries(reference, fast, what + " round 1");
+    // A second round over the summaries: some students again, some new.
+    remove_logs(reference);
+    remove_logs(fast);
+    std::vector<std::string> second;
+    for (std::size_t i = 0; i < students.size(); i += 2) second.push_back(students[i]);
+    for (int i = 0; i < shape.students / 3; ++i) {
+        std::string id = maker.student_id(i + 7);
+        if (seen.insert(user_file_name(id, '@')).second) second.push_back(id);
+    }
+    maker.write_round(second, {reference, fast});
+    run_store(store_kind::literal, reference, reference);
+    run_store(store_kind::fast, fast, fast);
+    expect_same_summaries(reference, fast, what + " round 2");
+}
+
+TEST(StoreCompare, SmallClassesOfManyShapes) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        class_shape shape;
+        shape.students = 1 + static_cast<int>(seed % 13) * 3;
+        shape.programs = 1 + static_cast<int>(seed % 4);
+        shape.max_blocks = 1 + static_cast<int>(seed % 6);
+        shape.max_activities = static_cast<int>(seed % 5);
+        shape.short_ids = seed % 3 != 0;
+        compare_on(seed, shape);
+    }
+}
+
+TEST(StoreCompare, ClassesOfMoreThan256Students) {
+    for (unsigned seed = 100; seed < 103; ++seed) {
+        class_shape shape;
+        shape.students = 280 + static_cast<int>(seed % 3) * 10;
+        shape.programs = 2 + static_cast<int>(seed % 2);
+        shape.max_blocks = 4;
+        shape.max_activities = 3;
+        shape.crowded = true;
+        compare_on(seed, shape);
+    }
+}
+
+}  // namespace
+}  // namespace summarizer::testing
