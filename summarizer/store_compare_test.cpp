@@ -184,10 +184,12 @@ TEST(StoreCompare, SmallClassesOfManyShapes) {
 }
 
 TEST(StoreCompare, ClassesOfMoreThan256Students) {
-    for (unsigned seed = 100; seed < 103; ++seed) {
+    // One program: the summary is never written back during the run, so new
+    // students move indexes of results already waiting in their lists.
+    for (unsigned seed = 100; seed < 105; ++seed) {
         class_shape shape;
         shape.students = 280 + static_cast<int>(seed % 3) * 10;
-        shape.programs = 2 + static_cast<int>(seed % 2);
+        shape.programs = 1 + static_cast<int>(seed % 3);
         shape.max_blocks = 4;
         shape.max_activities = 3;
         shape.crowded = true;
