@@ -1,0 +1,26 @@
+// Fuzz target: every reading operation of the activity log over any bytes.
+#include <cstddef>
+#include <cstdint>
+
+#include "formats/log_cursor.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace formats;
+    log_cursor c;
+    log_start(&c, data, size, size % 7 == 3 ? 23 : 0, "FUZZ____.__@");
+    int blocks = 0;
+    while (log_next_block(&c) == 1 && ++blocks < 100000) {
+        log_count_activities(&c);
+        log_tuple t;
+        if (log_find_attribute(&c, TUPLE_PROGRAM_TITLE, &t) && t.tuple_length > 0)
+            (void)*(t.tuple_data + t.tuple_length - 1);
+        while (log_next_tuple(&c, TUPLE_ACTIVITY) != 0) {
+            const activity_record r = decode_activity(c.tuple_data, c.tuple_length);
+            (void)r;
+            for (std::uint16_t id : {TUPLE_UNIT_NAME, TUPLE_LESSON_NAME, TUPLE_ITEM_SCORE})
+                if (log_find_attribute(&c, id, &t) && t.tuple_length > 0) (void)*(t.tuple_data + t.tuple_length - 1);
+            log_find_attribute(&c, TUPLE_ACTIVITY_NAME, nullptr);
+        }
+    }
+    return 0;
+}
