@@ -8,7 +8,7 @@
 namespace demo {
 namespace {
 
-bool number(std::string_view text, long low, long high, long& value) {
+bool number(std::string_view text, long long low, long long high, long long& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value >= low && value <= high;
@@ -40,8 +40,8 @@ bool set_shape(demo_shapes& s, std::string_view name) {
     return false;
 }
 
-bool valid_date(long d) {
-    long month = d / 100 % 100, day = d % 100;
+bool valid_date(long long d) {
+    long long month = d / 100 % 100, day = d % 100;
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
@@ -52,7 +52,7 @@ int parse_demo_arguments(int argc, const char* const* argv, demo_options& option
     dir.clear();
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        auto value = [&](long low, long high, long& out) {
+        auto value = [&](long long low, long long high, long long& out) {
             if (i + 1 >= argc || !number(argv[i + 1], low, high, out)) {
                 error = std::string(arg) + " needs a number from " + std::to_string(low) + " to " +
                         std::to_string(high);
@@ -61,7 +61,7 @@ int parse_demo_arguments(int argc, const char* const* argv, demo_options& option
             ++i;
             return true;
         };
-        long n = 0;
+        long long n = 0;
         if (arg == "--students") {
             if (!value(1, 499, n)) return 2;
             options.students = static_cast<int>(n);
@@ -72,7 +72,7 @@ int parse_demo_arguments(int argc, const char* const* argv, demo_options& option
             if (!value(1, 8, n)) return 2;
             options.programs = static_cast<int>(n);
         } else if (arg == "--seed") {
-            if (!value(0, 4294967295L, n)) return 2;
+            if (!value(0, 4294967295LL, n)) return 2;
             options.seed = static_cast<std::uint32_t>(n);
         } else if (arg == "--end-date") {
             if (!value(19800101, 29991231, n)) return 2;

@@ -3,7 +3,7 @@
 namespace demo {
 
 const std::array<program_plan, program_count> program_plans = {{
-    {"FRACFUN", "Fractions Fun", "Fractions Fun: Parts of a Whole, Book 1",  // 39
+    {"FRACFUN", "Fractions Fun", "Fractions Fun: Parts of a Whole, Bk 1",  // 37
      false, false, false, 80, true,
      {"Halves and Quarters", "Equivalent Fractions", "Adding Fractions"},
      {"Introduction", "Guided Practice", "Challenge Round", "Review"},
@@ -13,7 +13,7 @@ const std::array<program_plan, program_count> program_plans = {{
      {"Short Vowels", "Blends and Digraphs", "Prefixes and Suffixes"},
      {"Listen and Build", "Word Families", "Sentence Fill-In", "Spelling Check"},
      {"Build the Word", "Sort the Words", "Missing Letter"}},
-    {"MATHFACT", "Math Facts Drill", "Math Facts Drill: Multiplication Tables",  // 39
+    {"MATHFACT", "Math Facts Drill", "Math Facts Drill: Multiplication Table",  // 38
      false, false, false, 90, true,
      {"Addition to 20", "Subtraction to 20", "Multiplication Tables"},
      {"Warm-Up", "Timed Drill", "Mixed Facts", "Beat the Clock"},
