@@ -8,6 +8,7 @@
 //                                    per student, S.MNU, T.MNU, CLASINFO.TOV
 //   server/ADMIN/CLASSIDS.TOV        the class index
 //   server/STUDENTS/MENUS/<id>#      each student's menu file
+//   server/TEACHERS/MENUS/<teacher>#  the teacher's menu file
 //   home/                            drive H:, empty
 #pragma once
 
@@ -48,7 +49,7 @@ struct demo_shapes {
 demo_shapes all_shapes();
 
 struct demo_options {
-    int students = 25;    // 1 to 499
+    int students = 25;    // 0 to 499
     int runs = 12;        // runs per student, 0 or more
     int programs = 6;     // 1 to 8 courseware programs
     std::uint32_t seed = 1;

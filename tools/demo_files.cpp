@@ -53,7 +53,7 @@ std::string title_lines(const std::string& title, std::size_t width) {
 }
 
 std::string class_entry(const char* menu_file) {
-    return std::string("\xBC:") + demo_class_title + "^CD T:\\CLASSES\\" + demo_teacher_id + "\\" +
+    return std::string("\xB2:") + demo_class_title + "^CD T:\\CLASSES\\" + demo_teacher_id + "\\" +
            demo_class_id + "^COPY T:" + menu_file + " %V%G.BAT >NUL^%V%G";
 }
 
