@@ -218,7 +218,7 @@ struct log_writer {
         // Bare blocks: a header alone, or a header and the title.
         int bare = shapes.bare_blocks && rng.one_in(8) ? rng.between(1, 2) : 0;
         int activities = rng.between(1, 4);
-        if (shapes.big_blocks && rng.one_in(12)) {
+        if (shapes.big_blocks && rng.one_in(40)) {
             activities = 400;  // as many as fit
         }
 
