@@ -1,6 +1,7 @@
 // Entry fields, choice fields and menus through scripted mode.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/scripted_run.h"
@@ -99,6 +100,8 @@ struct edit_case {
     int beeps;
 };
 
+void PrintTo(const edit_case& c, std::ostream* os) { *os << c.keys; }
+
 class FieldEditing : public FormTest, public ::testing::WithParamInterface<edit_case> {};
 
 TEST_P(FieldEditing, GivesTheTextAndBeeps) {
@@ -165,6 +168,8 @@ struct menu_case {
     const char* result;
     int beeps;
 };
+
+void PrintTo(const menu_case& c, std::ostream* os) { *os << c.keys; }
 
 class MenuKeys : public FormTest, public ::testing::WithParamInterface<menu_case> {};
 

@@ -73,7 +73,7 @@ TEST_F(HelpTest, LineEndsAndCtrlZLayOutLikeOneLine) {
     ASSERT_EQ(lines.exit_code, 0) << lines.output;
     EXPECT_EQ(lines.output.find("TOVMSG"), std::string::npos) << lines.output;
     EXPECT_EQ(screen_of(lines.at_key(1)), screen_of(plain.at_key(1)));
-    EXPECT_NE(find_text(lines.at_key(1), "to mark.").first, 0) << screen_of(lines.at_key(1));
+    EXPECT_NE(find_text(lines.at_key(1), "to move and Ins to").first, 0) << screen_of(lines.at_key(1));
 }
 
 TEST_F(HelpTest, MissingFieldHelpShowsTheFallbackInErrorColours) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "tests/scripted_run.h"
@@ -51,6 +52,8 @@ struct key_case {
     int beeps;
 };
 
+void PrintTo(const key_case& c, std::ostream* os) { *os << c.keys; }
+
 class ListKeys : public ListTest, public ::testing::WithParamInterface<key_case> {};
 
 TEST_P(ListKeys, MovesTheHighlightAndTheView) {
@@ -75,6 +78,8 @@ std::string repeat(const char* key, int n) {
 const std::string down18 = repeat("Down", 18);
 const std::string down19 = repeat("Down", 19);
 const std::string down20 = repeat("Down", 20);
+const std::string down20_pgdn = down20 + " PgDn";
+const std::string down20_pgdn_pgup = down20 + " PgDn PgUp";
 
 INSTANTIATE_TEST_SUITE_P(
     ThirtyItemsInNineteenRows, ListKeys,
@@ -83,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       key_case{"PgUp", 0, 0, 1}, key_case{"PgDn", 19, 19, 0},
                       key_case{"PgDn PgDn", 19, 19, 1}, key_case{"PgDn Up", 18, 18, 0},
                       key_case{"PgDn PgUp", 0, 0, 0}, key_case{"Down Down PgDn", 21, 19, 0},
-                      key_case{(down20 + " PgDn").c_str(), 29, 21, 0},
-                      key_case{(down20 + " PgDn PgUp").c_str(), 10, 2, 0},
+                      key_case{down20_pgdn.c_str(), 29, 21, 0},
+                      key_case{down20_pgdn_pgup.c_str(), 10, 2, 0},
                       key_case{"End", 29, 11, 0}, key_case{"End Down", 29, 11, 1},
                       key_case{"End End", 29, 11, 1}, key_case{"End Home", 0, 0, 0},
                       key_case{"CtrlEnd CtrlHome", 0, 0, 0}, key_case{"Down Home", 0, 0, 0},
@@ -260,7 +265,7 @@ TEST_F(ListTest, TwoPanesSwitchWithLeftAndRightAndBeepAtTheEdges) {
     EXPECT_EQ(start.text(4, 2, 20), "┌Students With Logs─");
     EXPECT_EQ(start.text(4, 41, 23), "┌Students Without Logs─");
     EXPECT_EQ(start.text(5, 3, 10), "Adams, Amy");
-    EXPECT_EQ(start.text(5, 42, 9), "Xu, Xia");
+    EXPECT_EQ(start.text(5, 42, 7), "Xu, Xia");
     EXPECT_EQ(start.attribute(5, 3), 0x07);
     EXPECT_EQ(start.attribute(5, 42), 0x17);
     EXPECT_EQ(r.at_key(0).beeps_after, 1);  // Left in the left pane

@@ -127,6 +127,7 @@ void form_window(const char* key_line) {
     window.subtitle = "";
     window.key_line = key_line;
     window.current_pane = 0;
+    pane1.pane_title = "";
     pane1.item_count = 0;
     pane1.current_item = 0;
     run_window(window, nullptr);
