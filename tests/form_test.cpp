@@ -192,6 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
                       menu_case{"Left Right Esc", "menu key=001b field=1", 0},
                       menu_case{"=x Home Backspace Del Ins Esc", "menu key=001b field=1", 5}));
 
+TEST_F(FormTest, MenuEndsLinkedToThemselvesDoNotWrap) {
+    scripted_run r = run("menu4", "Up Up Down Down Down Down Tab Esc");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("menu key=001b field=4"), std::string::npos) << r.output;
+    EXPECT_EQ(r.at_key(2).attribute(8, 23), 0x0F);
+    EXPECT_EQ(r.last().text(16, 23, 3), "   ");
+    EXPECT_EQ(r.beeps(), 0);
+}
+
 TEST_F(FormTest, MenuHighlightsTheCurrentItemWithTheCursorHidden) {
     scripted_run r = run("menu5", "Down Esc");
     ASSERT_EQ(r.exit_code, 0);

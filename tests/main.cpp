@@ -5,7 +5,7 @@
 //
 //   tovwidgets list30 | list30-twice | lazy | browse | two | two-right-empty
 //              | empty | drawonly | corners | form-date | form-long | menu5
-//              | field0 | choice | mono-list
+//              | menu4 | field0 | choice | mono-list
 
 #include <cstdio>
 #include <cstring>
@@ -184,15 +184,23 @@ int run_menu(int start_field) {
         "Report Activity On and After a Certain Date", "Report Activity On and Between Two Dates",
         "Report All Activity"};
     form_window("[F1]=Help  [F10]=Continue  [Esc]=Exit");
+    // A start field below 0 asks for four items with nothing above the first
+    // or below the last.
+    int n = start_field < 0 ? 4 : 5;
     form_field* fields[5];
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < n; ++i) {
         std::snprintf(menu_texts[i], sizeof menu_texts[i], "\xf9%-44s", options[i]);
         form_field& f = menu_items[i];
         f = form_field{nullptr, &f, 8 + 2 * i, 23, 45, 45, menu_texts[i], "", "TOVDATE.HLP",
                        nullptr, &f, nullptr};
         fields[i] = &f;
     }
-    link(fields, 5);
+    link(fields, n);
+    if (start_field < 0) {
+        fields[n - 1]->next_field = fields[n - 1];
+        fields[0]->prev_field = fields[0];
+        start_field = 1;
+    }
     form_field* head = fields[0];
     int field = start_field;
     int key = run_form(&head, &field, "\r\x1b", "D", ' ', ' ', ' ', ' ', '$', "TOVDATE.HLP",
@@ -266,6 +274,8 @@ int run_scenario(const std::string& name) {
         return run_long_form();
     } else if (name == "menu5") {
         return run_menu(1);
+    } else if (name == "menu4") {
+        return run_menu(-1);
     } else if (name == "field0") {
         return run_menu(0);
     } else if (name == "choice") {

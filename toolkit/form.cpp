@@ -93,10 +93,15 @@ int run_form(form_field** form_head, int* field_number, const char* exit_chars,
             (character != 0 && in_set(exit_chars, character))) {
             break;
         }
+        // A field linked to itself keeps the cursor at that end of the form.
         if (character == key_tab || character == key_enter || key == key_down) {
-            *field_number = *field_number < count ? *field_number + 1 : 1;
+            if (field->next_field != field) {
+                *field_number = *field_number < count ? *field_number + 1 : 1;
+            }
         } else if (key == key_shift_tab || key == key_up) {
-            *field_number = *field_number > 1 ? *field_number - 1 : count;
+            if (field->prev_field != field) {
+                *field_number = *field_number > 1 ? *field_number - 1 : count;
+            }
         }
     }
     set_cursor_shape(shape >> 8, shape & 0xFF);

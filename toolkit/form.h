@@ -8,7 +8,10 @@
 
 // One field, usually a static initialised record of the application. The
 // form is the chain through prev_field and next_field, starting at the
-// caller's form_head; at most 10 fields.
+// caller's form_head; at most 10 fields. The field after the last is the
+// first and the one before the first the last, unless the last field's
+// next_field (the first field's prev_field) is the field itself: then Down,
+// Tab and Enter (Up and Shift-Tab) stay there.
 struct form_field {
     form_field* prev_field;
     form_field* alt_prev;    // choice fields: replaces this field on Left
