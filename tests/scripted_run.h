@@ -1,16 +1,16 @@
-// Runs tovwidgets in scripted mode and reads back its frames, its standard
-// output and its exit code.
+// Runs tovwidgets in scripted mode (through the programs' test runner) and
+// gives its frames with cells addressable by column, its output and its exit
+// code.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
 
 struct screen_frame {
     std::string kind;                     // key-wait or exit
@@ -89,34 +89,6 @@ inline std::u32string decode_utf8(const std::string& s) {
     return out;
 }
 
-inline std::vector<screen_frame> read_frames(const std::string& path) {
-    std::vector<screen_frame> frames;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("frame ", 0) == 0) {
-            screen_frame f;
-            f.kind = line.substr(line.rfind(' ') + 1);
-            for (int r = 0; r < 25 && std::getline(in, line); ++r) {
-                f.rows.push_back(decode_utf8(line));
-            }
-            std::getline(in, line);  // attributes
-            for (int r = 0; r < 25 && std::getline(in, line); ++r) {
-                f.attributes.push_back(line);
-            }
-            std::getline(in, line);
-            std::istringstream cursor(line);
-            std::string word, shown;
-            cursor >> word >> f.cursor_row >> f.cursor_column >> shown;
-            f.cursor_shown = shown == "shown";
-            frames.push_back(f);
-        } else if (line.rfind("beep ", 0) == 0 && !frames.empty()) {
-            ++frames.back().beeps_after;
-        }
-    }
-    return frames;
-}
-
 // A fresh working directory for the running test, under the build tree.
 inline std::string test_directory() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -137,27 +109,30 @@ inline void write_file(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-inline std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs build/bin/tovwidgets <scenario> in `directory` with TOV_KEYS = keys
-// (no single quotes in them).
+// Runs build/bin/tovwidgets <scenario> in `directory` with TOV_KEYS = keys.
 inline scripted_run run_widgets(const std::string& scenario, const std::string& keys,
                                 const std::string& directory) {
-    std::string screen = directory + "/screen.txt";
-    std::string output = directory + "/output.txt";
-    std::filesystem::remove(screen);
-    std::string command = "cd '" + directory + "' && TOV_KEYS='" + keys + "' TOV_SCREEN='" +
-                          screen + "' '" + TOV_BIN_DIR + "/tovwidgets' " + scenario + " > '" +
-                          output + "' 2>&1";
-    int status = std::system(command.c_str());
+    tovtest::run_options options;
+    options.program = std::string(TOV_BIN_DIR) + "/tovwidgets";
+    options.args = {scenario};
+    options.keys = keys;
+    options.cwd = directory;
+    tovtest::run_result result = tovtest::run_program(options);
     scripted_run run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = read_whole(output);
-    run.frames = read_frames(screen);
+    run.exit_code = result.exit_code;
+    run.output = result.out + result.err;
+    for (const tovtest::frame& f : result.frames) {
+        screen_frame frame;
+        frame.kind = f.kind;
+        for (const std::string& row : f.text) {
+            frame.rows.push_back(decode_utf8(row));
+        }
+        frame.attributes = f.attributes;
+        frame.cursor_row = f.cursor_row;
+        frame.cursor_column = f.cursor_column;
+        frame.cursor_shown = f.cursor_shown;
+        frame.beeps_after = static_cast<int>(f.beeps.size());
+        run.frames.push_back(frame);
+    }
     return run;
 }
