@@ -194,6 +194,16 @@ TEST_F(ListTest, ExitKeysAreStoredAsWaitKeyValues) {
     EXPECT_EQ(pane_after(run("list30", "Down F10").output).last_key, 0x4400u);
 }
 
+TEST_F(ListTest, BlockedKeysBeepAndDoNothing) {
+    scripted_run r = run("blocked", "Ins Del =a =b Esc");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.beeps(), 3);
+    pane_result p = pane_after(r.output);
+    EXPECT_EQ(p.current, 1);
+    EXPECT_EQ(p.marks.substr(0, 2), "00");
+    EXPECT_NE(r.output.find("run marked=0"), std::string::npos);
+}
+
 TEST_F(ListTest, KeyLineIsBlankedWhenTheRunEnds) {
     scripted_run r = run("list30", "Esc");
     EXPECT_NE(r.at_key(0).row_text(24).find("[F1]=Help"), std::string::npos);

@@ -3,7 +3,7 @@
 // afterwards (keys, highlighted items, marks, field texts) to standard
 // output. Used by the scripted end-to-end tests.
 //
-//   tovwidgets list30 | list30-twice | lazy | browse | two | two-right-empty
+//   tovwidgets list30 | list30-twice | lazy | browse | blocked | two | two-right-empty
 //              | empty | drawonly | corners | form-date | form-long | menu5
 //              | menu4 | field0 | choice | mono-list
 
@@ -260,8 +260,12 @@ int run_scenario(const std::string& name) {
     } else if (name == "empty") {
         pane1.item_count = 0;
         run_and_print();
+    } else if (name == "blocked") {
+        pane1.blocked_chars = "a";
+        pane1.blocked_scans = "RS";
+        run_and_print();
     } else if (name == "drawonly") {
-        window.current_pane = 0;
+        window.current_pane = -1;
         int marked = run_window(window, nullptr);
         std::printf("drawn marked=%d\n", marked);
     } else if (name == "corners") {
