@@ -1,7 +1,5 @@
 #include "toolkit/list.h"
 
-#include <cstring>
-
 #include "toolkit/list_run.h"
 #include "toolkit/pane_draw.h"
 #include "toolkit/screen.h"
@@ -9,7 +7,7 @@
 
 namespace {
 
-// The panes taken part in the window: the chain, at most pane_count long.
+// The panes that take part in the run: the chain, at most pane_count long.
 int chained_panes(const window_desc& window, list_pane* panes[2]) {
     int n = 0;
     for (list_pane* p = window.first_pane; p != nullptr && n < window.pane_count && n < 2;

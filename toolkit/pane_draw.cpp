@@ -41,6 +41,8 @@ void put_border(int row, int column, const std::string& text, int width) {
     }
 }
 
+// An indicator as it stands in the border: its text while its condition
+// holds, else border line over its length and `extra` cells more.
 std::string shown_or_line(const char* text, bool shown, int extra) {
     int length = length_of(text);
     if (shown) {
