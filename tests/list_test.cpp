@@ -229,6 +229,19 @@ TEST_F(ListTest, AbsentItemsComeFromTheCallbackForTheRangesDrawn) {
     EXPECT_EQ(r.last().text(first_row, 3, 10), "Adams, Amy");
 }
 
+TEST_F(ListTest, SupplierThatMovesTheViewIsFollowedOnTheSamePage) {
+    scripted_run r = run("slide", "PgDn Esc");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("callback 19 37\n"), std::string::npos) << r.output;
+    const screen_frame& f = r.at_key(1);
+    for (int row = 0; row < 19; ++row) {
+        char line[16];
+        std::snprintf(line, sizeof line, "Line %02d", 20 + row);
+        EXPECT_EQ(f.text(first_row + row, 3, 7), line) << row;
+    }
+    EXPECT_EQ(pane_after(r.output).top, 9);
+}
+
 TEST_F(ListTest, BrowseModeScrollsWithoutHighlightOrCounter) {
     scripted_run r = run("browse", "Down Up Up End Down PgUp F3 Esc");
     ASSERT_EQ(r.exit_code, 0) << r.output;

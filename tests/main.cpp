@@ -3,7 +3,7 @@
 // afterwards (keys, highlighted items, marks, field texts) to standard
 // output. Used by the scripted end-to-end tests.
 //
-//   tovwidgets list30 | list30-twice | lazy | browse | blocked | two | two-right-empty
+//   tovwidgets list30 | list30-twice | lazy | slide | browse | blocked | two | two-right-empty
 //              | empty | drawonly | corners | form-date | form-long | menu5
 //              | menu4 | field0 | choice | mono-list
 
@@ -26,7 +26,7 @@ const char* const names[30] = {
     "Usher, Una",  "Vance, Val",  "Wood, Wes",    "Xu, Xia",      "Young, Yul", "Zane, Zoe",
 };
 
-const char* items1[30];
+const char* items1[40];
 const char* items2[30];
 std::uint8_t marks1[30];
 
@@ -63,7 +63,28 @@ void lazy_items(int first, int last) {
     }
 }
 
-char browse_lines[30][16];
+char browse_lines[40][24];
+
+// A supplier that slides its slots the way a window over a long file does:
+// asked for slot 19 or beyond the first time, it moves its lines ten slots
+// down and the view with them.
+int slide_offset = 0;
+void sliding_lines(int first, int last) {
+    std::printf("callback %d %d\n", first, last);
+    if (first >= 19 && slide_offset == 0) {
+        slide_offset = 10;
+        for (auto& item : items1) {
+            item = nullptr;
+        }
+        pane1.top_item -= 10;
+        first -= 10;
+        last -= 10;
+    }
+    for (int i = first; i <= last && i < 40; ++i) {
+        std::snprintf(browse_lines[i], sizeof browse_lines[i], "Line %02d", i + slide_offset + 1);
+        items1[i] = browse_lines[i];
+    }
+}
 
 void two_panes(int left_count, int right_count) {
     window.pane_count = 2;
@@ -251,6 +272,15 @@ int run_scenario(const std::string& name) {
         pane1.exit_scans = "D=";
         run_and_print();
         run_and_print();
+    } else if (name == "slide") {
+        for (auto& item : items1) {
+            item = nullptr;
+        }
+        pane1.item_count = 40;
+        pane1.marks = nullptr;
+        pane1.current_item = -1;
+        run_window(window, sliding_lines);
+        print_pane("pane1", pane1);
     } else if (name == "two") {
         two_panes(5, 3);
         run_and_print();

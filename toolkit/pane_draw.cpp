@@ -71,12 +71,12 @@ void select_item_area(const list_pane& pane) {
     set_window(rect.item_left, rect.item_top, rect.item_right, rect.item_bottom);
 }
 
-const char* item_text(list_pane& pane, int item, int request_last) {
+const char* item_text(list_pane& pane, int item) {
     if (pane.items == nullptr || item < 0 || item >= pane.item_count) {
         return "";
     }
     if (pane.items[item] == nullptr && active_item_callback != nullptr) {
-        active_item_callback(item, request_last);
+        active_item_callback(item, item);
     }
     return pane.items[item] != nullptr ? pane.items[item] : "";
 }
@@ -84,7 +84,10 @@ const char* item_text(list_pane& pane, int item, int request_last) {
 namespace {
 
 std::uint8_t mark_of(const list_pane& pane, int item) {
-    return pane.marks != nullptr ? pane.marks[item] : 0;
+    if (pane.marks == nullptr || item < 0 || item >= pane.item_count) {
+        return 0;
+    }
+    return pane.marks[item];
 }
 
 std::uint8_t normal_attribute(const list_pane& pane, int item) {
@@ -119,14 +122,36 @@ std::uint8_t highlight_attribute(const list_pane& pane, int item) {
 
 }  // namespace
 
+namespace {
+
+// The text for a visible row, asking the callback for the item (and, when a
+// page is drawn, for the rest of the page) when it is absent. A supplier
+// that slides its slots moves top_item along with them, so the item is
+// taken again from the row once the callback has run.
+const char* row_text(list_pane& pane, int row, bool page, int* item) {
+    *item = pane.top_item + row;
+    if (pane.items != nullptr && *item >= 0 && *item < pane.item_count &&
+        pane.items[*item] == nullptr && active_item_callback != nullptr) {
+        int last = page ? pane.top_item + rect_of(pane).visible_rows - 1 : *item;
+        active_item_callback(*item, last);
+        *item = pane.top_item + row;
+    }
+    if (pane.items == nullptr || *item < 0 || *item >= pane.item_count ||
+        pane.items[*item] == nullptr) {
+        return "";
+    }
+    return pane.items[*item];
+}
+
+}  // namespace
+
 void draw_pane_items(list_pane& pane) {
     const pane_rect& rect = rect_of(pane);
     select_item_area(pane);
-    int last_row_item = pane.top_item + rect.visible_rows - 1;
     for (int row = 0; row < rect.visible_rows; ++row) {
         int item = pane.top_item + row;
         if (item >= 0 && item < pane.item_count) {
-            const char* text = item_text(pane, item, last_row_item);
+            const char* text = row_text(pane, row, true, &item);
             screen.attribute = normal_attribute(pane, item);
             put_padded(text, row + 1, 1, pane_width);
         } else {
@@ -142,8 +167,8 @@ void draw_pane_item(list_pane& pane, int item, bool highlighted) {
     if (item < 0 || item >= pane.item_count || row < 0 || row >= rect.visible_rows) {
         return;
     }
+    const char* text = row_text(pane, row, false, &item);
     select_item_area(pane);
-    const char* text = item_text(pane, item, item);
     screen.attribute = highlighted ? highlight_attribute(pane, item) : normal_attribute(pane, item);
     put_padded(text, row + 1, 1, pane_width);
 }

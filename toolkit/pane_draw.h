@@ -16,9 +16,9 @@ pane_rect& rect_of(const list_pane& pane);
 // Makes the pane's item area the output window.
 void select_item_area(const list_pane& pane);
 
-// The text of an item, asking the callback for first..last when it is
+// The text of an item, asking the callback for that item alone when it is
 // absent; never null.
-const char* item_text(list_pane& pane, int item, int request_last);
+const char* item_text(list_pane& pane, int item);
 
 // Every visible row: items in their mark colours, rows below the last item
 // blank in the empty colour.

@@ -174,14 +174,14 @@ void toggle_mark(list_pane& pane, std::uint8_t mark) {
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 int first_letter(list_pane& pane, int item) {
-    return upper(static_cast<unsigned char>(item_text(pane, item, item)[0]));
+    return upper(static_cast<unsigned char>(item_text(pane, item)[0]));
 }
 
 // Compares the beginning of an item with the typed text, letters A to Z
 // equal to a to z: negative when the item is smaller, 0 equal, positive
 // greater.
 int compare_beginning(list_pane& pane, int item, const list_run& run) {
-    const char* text = item_text(pane, item, item);
+    const char* text = item_text(pane, item);
     for (int i = 0; i < run.search_length; ++i) {
         int a = upper(static_cast<unsigned char>(text[i]));
         int b = static_cast<unsigned char>(run.search_text[i]);
