@@ -49,8 +49,8 @@ TEST(printer, FailuresAreAPrinterThatIsNotReady) {
     const std::string targets[] = {
         dir / "no/such/dir/lpt1",
         "|exit 3",
-        "|cat 2>/dev/null > '" + (dir / "no/such/dir/out") + "'",
-        "|no-such-printer-command-xyz 2>/dev/null",
+        "|cat > '" + (dir / "no/such/dir/out") + "'",
+        "|no-such-printer-command-xyz",
     };
     for (const std::string& target : targets) {
         scoped_env lpt("TOV_LPT1", target);
@@ -63,6 +63,16 @@ TEST(printer, FailuresAreAPrinterThatIsNotReady) {
     scoped_env lpt("TOV_LPT1", "|cat > /dev/null; exit 1");
     EXPECT_EQ(print("short"), ready);
     EXPECT_NE(printer_finish(), 0);
+    // What the command writes itself does not reach the screen.
+    {
+        scoped_env noisy("TOV_LPT1", "|cat; echo noise >&2");
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        print("printed");
+        EXPECT_EQ(printer_finish(), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
     // The next job starts afresh.
     scoped_env good("TOV_LPT1", dir / "ok");
     EXPECT_EQ(print("ok"), ready);
