@@ -18,7 +18,12 @@ bool load_menu_text(const std::string& path, menu_buffer& buffer, std::string_vi
         return false;
     }
     std::size_t got = 0;
-    code = platform::dos_read(handle, buffer.data(), buffer.size(), &got);
+    std::size_t part = 1;
+    while (code == platform::dos_ok && got < buffer.size() && part != 0) {
+        code = platform::dos_read(handle, buffer.data() + got, buffer.size() - got, &part);
+        if (code == platform::dos_ok) got += part;
+    }
+    // One byte more tells a file that does not fit.
     std::size_t more = 0;
     if (code == platform::dos_ok && got == buffer.size()) {
         char probe = 0;
