@@ -23,7 +23,9 @@ enum dos_error : int {
     dos_access_denied = 5,
     dos_invalid_handle = 6,
     dos_insufficient_memory = 8,
+    dos_invalid_access = 12,
     dos_invalid_drive = 15,
+    dos_not_same_device = 17,
     dos_no_more_files = 18,
     dos_write_protected = 19,
     dos_drive_not_ready = 21,
@@ -100,7 +102,10 @@ void dos_find_close(find_data* found);
 // mutating operation (write, commit, close of a written file, delete,
 // rename, create) and may return a DOS error code to make it fail, 0 to go
 // on, or end the process itself to simulate a crash at that moment.
-enum class file_op { create, write, commit, close, remove, rename, set_attributes };
+// The path handed to the hook is the native path of the file (for a rename,
+// the file being renamed).
+enum class file_op { create, write, commit, close, remove, rename, set_attributes,
+                     make_directory };
 using fault_hook = int (*)(file_op op, const std::string& native_path);
 void set_fault_hook(fault_hook hook);
 

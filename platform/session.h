@@ -3,6 +3,7 @@
 // the way out that always restores the terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,8 @@ bool get_environment(const char* name, std::string* value);
 
 // Plain lines to standard error (markup errors, batch-mode message texts).
 void write_error_text(const std::string& text);
+// Raw bytes to standard error, unbuffered (batch-mode teletype output).
+void write_error_bytes(const char* data, std::size_t count);
 
 // Ends the process: restores the terminal, writes the scripted exit frame,
 // and exits with the code.
