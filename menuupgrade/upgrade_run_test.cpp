@@ -277,9 +277,19 @@ TEST_F(MenuUpgradeRun, DamagedTemplateStopsItsKind) {
 }
 
 TEST_F(MenuUpgradeRun, FileProblemsAreShownAndTheRunGoesOn) {
-    // A class without its student menu, and a menu too long for the buffer.
+    // A template and a menu too long for their buffers.
+    put("admin/admins.mnu", "ADMINS\nTITLE:\n" + std::string(box20) + std::string(6000, 'x') + "\n");
+    put("admin/menus/ADMIN___.__#", user_menu("Admin", "$:Backup^B\n"));
+    put("generics/menus/BIG_____.__#", user_menu("Big", std::string(6000, 'x') + "\n"));
+    // A new menu that cannot be written: a directory holds its name.
+    put("generics/menus/DIR_____.__#", user_menu("Dir", "$:One^1\n"));
+    make_directory("generics/menus/DIR_____.__@");
+    // A class without its student menu.
     put("classes/SMITH_JO.__/MATH1/t.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
-    put("admin/menus/BIG_____.__#", user_menu("Big", std::string(6000, 'x') + "\n"));
+    // An application menu that cannot be replaced.
+    put("classes/JONES___.AB/JONES___.AB-", "OLD APP\n");
+    fs::permissions(root_ / "classes/JONES___.AB/JONES___.AB-", fs::perms::owner_write,
+                    fs::perm_options::remove);
     tree_files expected = files();
     expected["classes/SMITH_JO.__/MATH1/t.mnu"] =
         "CLASS_T\nSET T=SMITH_JO.__\nSET C=MATH1\nTITLE:\nTITLE:%   Math   %\nEND\n";
@@ -287,19 +297,24 @@ TEST_F(MenuUpgradeRun, FileProblemsAreShownAndTheRunGoesOn) {
 
     run_output run = this->run();
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, crlf("******** ERROR upgrading menu file:  \\admin\\menus\\BIG_____.__#\n"
+    EXPECT_EQ(run.out, crlf("******** ERROR upgrading menu file:  \\generics\\menus\\BIG_____.__#\n"
+                            "******** ERROR upgrading menu file:  \\generics\\menus\\DIR_____.__#\n"
                             "******** ERROR upgrading menu file:  \\classes\\SMITH_JO.__\\MATH1\\s.mnu\n"
                             "Upgraded menu file:  \\classes\\SMITH_JO.__\\MATH1\\t.mnu\n"
+                            "******** ERROR creating teacher application menu file:  \\classes\\JONES___.AB\\JONES___.AB-\n"
                             "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
+    const std::string wait = "Press Any Key to Continue ...\nPlease Wait ... \n";
     EXPECT_EQ(run.err,
               "Please Wait ... Updating ADMINISTRATOR menus.\n"
+              "Could not load a menu template into memory!\n"
               "Please Wait ... Updating STUDENT menus.\n"
               "Please Wait ... Updating GENERIC menus.\n"
+              "Access to \\generics\\menus\\DIR_____.__@ is denied.\n" + wait +
+              "Access to \\generics\\menus\\DIR_____.__@ is denied.\n" + wait +
               "Please Wait ... Updating TEACHER menus.\n"
-              "The file \\classes\\SMITH_JO.__\\MATH1\\s.mnu was not found.\n"
-              "Press Any Key to Continue ...\n"
-              "Please Wait ... \n"
-              "Please Wait ... Creating TEACHER application menus.\n");
+              "The file \\classes\\SMITH_JO.__\\MATH1\\s.mnu was not found.\n" + wait +
+              "Please Wait ... Creating TEACHER application menus.\n"
+              "Access to \\classes\\JONES___.AB\\JONES___.AB- is denied.\n" + wait);
     EXPECT_EQ(files(), expected);
 }
 
