@@ -20,8 +20,8 @@ using menu_buffer = std::array<char, menu_buffer_size>;
 bool load_menu_text(const std::string& path, menu_buffer& buffer, std::string_view* text);
 
 // Writes a text to a file (created or truncated, text mode, read and write
-// permission). A failure of create, write or close is shown with the path;
-// returns 0 or the code shown.
+// permission) and commits it to the disk. A failure of create, write, commit
+// or close is shown with the path; returns 0 or the code shown.
 int write_menu_file(const std::string& path, std::string_view text);
 
 // Builds the new menu in `new_menu` and writes it to `new_path`, also when

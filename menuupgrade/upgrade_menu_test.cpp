@@ -203,6 +203,14 @@ TEST(UpgradeMenu, ItemsBeforeTheTitleAreNotCarried) {
     EXPECT_EQ(menu.text, "TITLE:\nTITLE:% Math %\n&:Late^B\n&~\n");
 }
 
+TEST(UpgradeMenu, BinaryBytesAreCarriedAsTheyAre) {
+    using namespace std::string_literals;
+    built menu = build(generic_menu, "TITLE:\nTITLE:%      %\n&~\n\x01\xFF\0\n"s, "",
+                       "TITLE:\nTITLE:%\0\x7F\x1B%\n$:\0\xC8\r^X\n"s);
+    EXPECT_EQ(menu.result, upgrade_done);
+    EXPECT_EQ(menu.text, "TITLE:\nTITLE:%  \0\x7F\x1B %\n&:\0\xC8\r^X\n\x01\xFF\0\n"s);
+}
+
 TEST(UpgradeMenu, NewMenuOverItsBufferFails) {
     // 26 items of 250 characters do not fit in 5000 bytes.
     std::string tmpl = "TITLE:\nTITLE:%    %\n" + repeat("&~\n", 26);

@@ -66,10 +66,6 @@ bool same_name(const std::string& a, const char* b) {
 
 void say(const char* text) { tty_put_text(text); }
 
-bool load_template(const char* path, menu_buffer& buffer, std::string_view* text) {
-    return load_menu_text(path, buffer, text);
-}
-
 void say_template_not_loaded() { say("Could not load a menu template into memory!\n"); }
 void say_template_damaged() { say("Menu template is damaged!\n"); }
 
@@ -91,9 +87,9 @@ void upgrade_user_menus(const user_menu_kind& user, upgrade_buffers& buffers) {
     std::vector<entry> files = find_entries(directory + "\\*.??#", 0);
     if (!files.empty()) {
         menu_templates templates;
-        bool loaded = load_template(user.template1, buffers.template1, &templates.first) &&
+        bool loaded = load_menu_text(user.template1, buffers.template1, &templates.first) &&
                       (user.template2 == nullptr ||
-                       load_template(user.template2, buffers.template2, &templates.second));
+                       load_menu_text(user.template2, buffers.template2, &templates.second));
         if (!loaded) {
             say_template_not_loaded();
         } else {
@@ -130,8 +126,8 @@ bool upgrade_class_menu(const std::string& directory, const char* name, int kind
 
 void upgrade_class_menus(upgrade_buffers& buffers) {
     menu_templates templates;
-    if (!load_template(class_student_template, buffers.template1, &templates.first) ||
-        !load_template(class_teacher_template, buffers.template2, &templates.second)) {
+    if (!load_menu_text(class_student_template, buffers.template1, &templates.first) ||
+        !load_menu_text(class_teacher_template, buffers.template2, &templates.second)) {
         say_template_not_loaded();
         return;
     }
@@ -157,7 +153,7 @@ void upgrade_class_menus(upgrade_buffers& buffers) {
 void create_application_menus(upgrade_buffers& buffers) {
     say("Please Wait ... Creating TEACHER application menus.\n");
     std::string_view tmpl;
-    if (!load_template(application_template, buffers.template1, &tmpl)) {
+    if (!load_menu_text(application_template, buffers.template1, &tmpl)) {
         say_template_not_loaded();
         return;
     }
