@@ -64,7 +64,7 @@ struct demo_options {
 
 inline constexpr const char* demo_teacher_id = "SMITH___.__";
 inline constexpr const char* demo_teacher_login = "SMITH";
-inline constexpr const char* demo_class_id = "SCIENCE";
+inline constexpr const char* demo_class_id = "TOVSCI";
 inline constexpr const char* demo_class_title = "Grade 5 Science - Room 12";
 
 struct demo_student {

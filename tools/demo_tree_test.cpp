@@ -26,7 +26,7 @@ struct DemoTree : ::testing::Test {
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    fs::path class_dir() const { return dir / "server" / "CLASSES" / "SMITH___.__" / "SCIENCE"; }
+    fs::path class_dir() const { return dir / "server" / "CLASSES" / "SMITH___.__" / "TOVSCI"; }
 };
 
 TEST_F(DemoTree, WritesTheClassWhereTheDemoScriptLooks) {
@@ -36,9 +36,9 @@ TEST_F(DemoTree, WritesTheClassWhereTheDemoScriptLooks) {
     ASSERT_EQ(demo::generate_class(o, dir.string()), 0);
     EXPECT_TRUE(fs::is_directory(dir / "home"));
     EXPECT_TRUE(fs::is_empty(dir / "home"));
-    EXPECT_EQ(read_all(class_dir() / "SCIENCE.ITM"), demo::class_item_bytes(demo::demo_class_title));
+    EXPECT_EQ(read_all(class_dir() / "TOVSCI.ITM"), demo::class_item_bytes(demo::demo_class_title));
     auto students = demo::demo_roster(o);
-    EXPECT_EQ(read_all(class_dir() / "SCIENCE.USE"), demo::roster_bytes(students));
+    EXPECT_EQ(read_all(class_dir() / "TOVSCI.USE"), demo::roster_bytes(students));
     int logs = 0;
     for (const auto& e : fs::directory_iterator(class_dir())) {
         logs += e.path().filename().string().back() == '@';
@@ -52,7 +52,7 @@ TEST_F(DemoTree, WritesTheClassWhereTheDemoScriptLooks) {
     // The class menus carry the class variables and the description.
     std::vector<std::uint8_t> s_menu = read_all(class_dir() / "S.MNU");
     std::string text(s_menu.begin(), s_menu.end());
-    EXPECT_EQ(text.find("SET T=SMITH___.__\r\nSET C=SCIENCE\r\n"), 0u);
+    EXPECT_EQ(text.find("SET T=SMITH___.__\r\nSET C=TOVSCI\r\n"), 0u);
     EXPECT_NE(text.find("TITLE:\xBA"), std::string::npos);
     EXPECT_NE(text.find("Grade 5 Science - Room 12"), std::string::npos);
     EXPECT_EQ(fs::file_size(dir / "server" / "ADMIN" / "CLASSIDS.TOV") % 58, 0u);
