@@ -1,7 +1,8 @@
 // LPT1: the file or device named by TOV_LPT1 (appended to), or the command
-// after a leading "|" that receives the bytes on its standard input; unset,
-// "|lp". An open or write failure, or a command that fails, is a printer
-// that is not ready: the status shows an I/O error until the job ends.
+// after a leading "|" that receives the bytes on its standard input (its own
+// output is discarded); unset, "|lp". An open or write failure, or a command
+// that fails, is a printer that is not ready: the status shows an I/O error
+// until the job ends.
 #pragma once
 
 #include <cstddef>

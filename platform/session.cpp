@@ -7,6 +7,7 @@
 #include <cstring>
 #include <langinfo.h>
 
+#include "platform/cp437.h"
 #include "platform/scripted.h"
 #include "platform/session_state.h"
 #include "platform/terminal.h"
@@ -18,7 +19,24 @@ run_mode mode = run_mode::batch;
 bool started = false;
 fault_handler on_fault = nullptr;
 
-void restore_at_exit() { terminal_close(); }
+// What the teletype wrote during a terminal run, as UTF-8; bounded so that
+// a long run keeps its last lines.
+std::string transcript;
+constexpr std::size_t transcript_limit = 64 * 1024;
+
+void close_terminal() {
+    if (mode != run_mode::terminal) {
+        return;
+    }
+    terminal_close();
+    if (!transcript.empty()) {
+        std::fflush(stdout);
+        write_terminal_text(transcript);
+        transcript.clear();
+    }
+}
+
+void restore_at_exit() { close_terminal(); }
 
 void on_interrupt(int) { break_pending = 1; }
 
@@ -117,19 +135,41 @@ void write_error_bytes(const char* data, std::size_t count) {
     }
 }
 
+void teletype_output(unsigned char character) {
+    switch (mode) {
+    case run_mode::batch:
+        if (character != '\r') {
+            char c = static_cast<char>(character);
+            write_error_bytes(&c, 1);
+        }
+        break;
+    case run_mode::terminal:
+        if (character == '\n') {
+            transcript += '\n';
+        } else if (character >= 0x20) {
+            append_utf8(cp437_to_unicode(character), &transcript);
+        }
+        if (transcript.size() > transcript_limit) {
+            transcript.erase(0, transcript.size() - transcript_limit / 2);
+        }
+        break;
+    case run_mode::scripted:
+        break;
+    }
+}
+
 void set_fault_handler(fault_handler handler) { on_fault = handler; }
 
 void session_exit(int code) {
     if (mode == run_mode::scripted) {
         scripted_write_frame("exit");
     }
-    terminal_close();
+    close_terminal();
     std::fflush(nullptr);
     std::exit(code);
 }
 
 void session_end_script() {
-    terminal_close();
     std::fflush(nullptr);
     std::exit(124);
 }

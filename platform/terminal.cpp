@@ -330,6 +330,22 @@ std::uint16_t terminal_read_key(bool wait) {
     }
 }
 
+void write_terminal_text(const std::string& text) {
+    int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
 void terminal_bell() {
     if (open_now) {
         beep();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/video_state.h"
 
@@ -20,5 +21,7 @@ void terminal_present(const video_state& v);
 // break_pending and gives 0.
 std::uint16_t terminal_read_key(bool wait);
 void terminal_bell();
+// Writes text to the terminal outside the screen (after terminal_close).
+void write_terminal_text(const std::string& text);
 
 }  // namespace platform

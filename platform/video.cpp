@@ -6,14 +6,21 @@
 #include "platform/video_state.h"
 
 namespace platform {
+namespace {
+
+void blank_cells(video_state* v) {
+    for (int i = 0; i < screen_rows * screen_columns; ++i) {
+        v->cells[i * 2] = ' ';
+        v->cells[i * 2 + 1] = 0x07;
+    }
+}
+
+}  // namespace
 
 video_state& video() {
     static video_state state = [] {
         video_state v;
-        for (int i = 0; i < screen_rows * screen_columns; ++i) {
-            v.cells[i * 2] = ' ';
-            v.cells[i * 2 + 1] = 0x07;
-        }
+        blank_cells(&v);
         // A terminal without colours stands for the monochrome adapter; so
         // does TOV_VIDEO_MODE=7, for scripted runs.
         const char* forced = std::getenv("TOV_VIDEO_MODE");
@@ -47,10 +54,7 @@ bool video_mode_available(int mode) {
 void set_video_mode(int mode) {
     video_state& v = video();
     v.mode = mode;
-    for (int i = 0; i < screen_rows * screen_columns; ++i) {
-        v.cells[i * 2] = ' ';
-        v.cells[i * 2 + 1] = 0x07;
-    }
+    blank_cells(&v);
     v.cursor_row = 0;
     v.cursor_column = 0;
     if (mode == 7) {

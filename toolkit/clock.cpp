@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/speaker.h"
 #include "toolkit/batch.h"
+#include "toolkit/clock_wait.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -17,19 +18,29 @@ int wait_ticks(std::uint32_t n) {
         clock_mark = read_ticks();
         return 0;
     }
-    std::uint32_t target = clock_mark + n;
-    if (target > platform::ticks_per_day) {
-        // The target lies after midnight: first wait for the count to wrap.
-        target -= platform::ticks_per_day;
-        for (std::uint32_t now = read_ticks(); now > target; now = read_ticks()) {
-            platform::sleep_ticks(platform::ticks_per_day - now);
-        }
-    }
-    for (std::uint32_t now = read_ticks(); now < target; now = read_ticks()) {
-        platform::sleep_ticks(target - now);
-    }
-    clock_mark = read_ticks();
+    static const tick_clock bios_clock = {platform::read_ticks, platform::sleep_ticks};
+    clock_mark = wait_for_mark(clock_mark, n, bios_clock);
     return 0;
+}
+
+std::uint32_t wait_for_mark(std::uint32_t mark, std::uint32_t n, const tick_clock& clock) {
+    // The time gone since the mark is counted across midnight, where the
+    // count starts again at 0. Counting it this way also ends the wait at
+    // once when the target has passed before the wait began, even if
+    // midnight came in between (a plain comparison with the count would
+    // then wait for the next day).
+    const std::uint32_t day = platform::ticks_per_day;
+    if (n >= day) {
+        n = day - 1;
+    }
+    for (;;) {
+        std::uint32_t now = clock.read();
+        std::uint32_t elapsed = (now + day - mark % day) % day;
+        if (elapsed >= n) {
+            return now;
+        }
+        clock.sleep(n - elapsed);
+    }
 }
 
 int beep(int frequency, int duration) {

@@ -241,11 +241,7 @@ void tty_advance(int character) {
 
 int tty_put_char(int character) {
     character &= 0xFF;
-    if (platform::current_mode() == platform::run_mode::batch && character != 13) {
-        // Without a screen the teletype lines go to standard error.
-        char c = static_cast<char>(character);
-        platform::write_error_bytes(&c, 1);
-    }
+    platform::teletype_output(static_cast<unsigned char>(character));
     if (character == 10) {
         tty_advance(13);
     }
