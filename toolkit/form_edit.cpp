@@ -110,6 +110,9 @@ void cursor_left(edit_state& s) {
 
 // Removes the character at a position; the rest moves left.
 void remove_at(form_field& field, edit_state& s, int position) {
+    if (position < 1 || position > field.field_max) {
+        return;
+    }
     char* text = field.field_text;
     for (int p = position; p < field.field_max; ++p) {
         text[p - 1] = text[p];
@@ -204,6 +207,10 @@ bool ends_field(const form_run& run, int character, int scan) {
 
 // Acts on a key in a text field.
 void text_field_key(form_field& field, edit_state& s, form_run& run, int character, int scan) {
+    if (field.field_text == nullptr && !(character == 0 && (scan << 8) == key_ins)) {
+        refusal_beep();
+        return;
+    }
     if (character == key_backspace) {
         if (s.edit_pos == 1) {
             refusal_beep();
