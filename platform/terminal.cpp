@@ -41,6 +41,10 @@ bool too_small = false;
 char reset_sequence[256];
 std::size_t reset_length = 0;
 
+// The cursor style last sent (DECSCUSR: 2 block, 4 underline), 0 none.
+int cursor_style = 0;
+bool styles_supported = false;
+
 std::uint8_t pending[64];
 std::size_t pending_count = 0;
 
@@ -201,7 +205,16 @@ bool terminal_open() {
         sixteen_colours = COLORS >= 16 && COLOR_PAIRS >= 128;
         init_pairs();
     }
+    // xterm and the terminals that follow it take the cursor style sequence;
+    // the Linux console does not.
+    styles_supported = std::strncmp(termname(), "linux", 5) != 0;
+    cursor_style = 0;
     reset_length = 0;
+    if (styles_supported) {
+        static const char default_style[] = "\x1b[0 q";
+        std::memcpy(reset_sequence, default_style, sizeof default_style - 1);
+        reset_length = sizeof default_style - 1;
+    }
     append_cap("sgr0");
     append_cap("cnorm");
     append_cap("rmcup");
@@ -220,6 +233,11 @@ void terminal_close() {
         return;
     }
     open_now = false;
+    if (cursor_style != 0) {
+        ssize_t ignored = write(tty_fd, "\x1b[0 q", 5);
+        (void)ignored;
+        cursor_style = 0;
+    }
     endwin();
     delscreen(term_screen);
     term_screen = nullptr;
@@ -274,16 +292,24 @@ void terminal_present(const video_state& v) {
     }
     std::memcpy(shown, v.cells, sizeof shown);
     shown_valid = true;
+    int style = 0;
     if (cursor_hidden(v)) {
         curs_set(0);
     } else {
-        // A cursor that fills most of the cell (insert mode) is shown as the
-        // terminal's very visible cursor.
+        // A cursor that fills most of the cell (insert mode) is a block; the
+        // usual two-line cursor an underline.
         int height = (v.shape_end & 0x1F) - (v.shape_start & 0x1F);
+        style = height >= 3 ? 2 : 4;
         curs_set(height >= 3 ? 2 : 1);
         move(v.cursor_row, v.cursor_column);
     }
     refresh();
+    if (styles_supported && style != 0 && style != cursor_style) {
+        char seq[8] = {'\x1b', '[', static_cast<char>('0' + style), ' ', 'q'};
+        ssize_t ignored = write(tty_fd, seq, 5);
+        (void)ignored;
+        cursor_style = style;
+    }
 }
 
 std::uint16_t terminal_read_key(bool wait) {
