@@ -1,5 +1,6 @@
 // The screen toolkit: everything the programs use for screens, keys, sound,
-// message boxes, windows, lists, forms, help screens and fatal stops.
+// message boxes, windows, lists, forms, help screens, fatal stops and the
+// file server's named semaphores.
 #pragma once
 
 #include "toolkit/fatal.h"
@@ -8,4 +9,5 @@
 #include "toolkit/list.h"
 #include "toolkit/message.h"
 #include "toolkit/screen.h"
+#include "toolkit/semaphore.h"
 #include "toolkit/window.h"
