@@ -4,7 +4,12 @@
 //
 // Every operation returns 0 on success or a DOS error code. Handles are small
 // integers as DOS hands them out: 0, 1 and 2 are standard input, output and
-// error; files opened here get handles from 5 upward.
+// error (passed through unchanged, as a Linux stream expects; closing them
+// does nothing); files opened here get handles from 5 upward.
+//
+// As on DOS: a read-only file cannot be opened for writing, created over or
+// deleted (5); a directory cannot be opened (5); a rename never replaces an
+// existing file (5).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +28,9 @@ enum dos_error : int {
     dos_access_denied = 5,
     dos_invalid_handle = 6,
     dos_insufficient_memory = 8,
+    dos_invalid_access = 12,
     dos_invalid_drive = 15,
+    dos_not_same_device = 17,
     dos_no_more_files = 18,
     dos_write_protected = 19,
     dos_drive_not_ready = 21,
@@ -44,10 +51,13 @@ enum dos_attribute : int {
 
 enum dos_seek_origin : int { seek_set = 0, seek_cur = 1, seek_end = 2 };
 
-// Path resolution: the native path that a DOS path names. Components that
-// exist are matched without regard to case; a last component that does not
-// exist keeps its spelling. Returns 0, 3 (a directory on the way is missing)
-// or 15 (the drive is not mapped).
+// Path resolution: the native path that a DOS path names ("NAME:" drives
+// mapped by TOV_DRIVE_<NAME>, "\" from the current drive's root, "/" native,
+// anything else from the working directory; "\" and "/" both separate).
+// Components that exist are matched without regard to case (the exact
+// spelling first); a last component that does not exist keeps its spelling.
+// Returns 0, 3 (a directory on the way is missing) or 15 (the drive is not
+// mapped). An empty path names the working directory.
 int resolve_path(const std::string& dos_path, std::string* native);
 
 // Files. `text` selects text mode: reading turns CR LF into LF and stops at
@@ -80,8 +90,14 @@ int dos_same_directory(const std::string& a, const std::string& b, bool* same);
 
 // Directory searches. The pattern's last component holds DOS wildcards,
 // matched against 8.3 names; entries come in one fixed order, by name
-// compared as upper-case bytes. `attributes` as DOS takes them: 0 finds plain
-// files, attr_directory adds directories, attr_hidden/attr_system add those.
+// compared as upper-case bytes ("." and ".." first). `attributes` as DOS
+// takes them: 0 finds plain files, attr_directory adds directories (and "."
+// and ".." outside a drive's root), attr_hidden/attr_system add those (Linux
+// has none). Entries whose names are not valid 8.3 names are not seen. As
+// in DOS, "*" fills the rest of the name or extension with "?", "?" matches
+// any character or none, and a pattern without "." matches only names
+// without an extension. The entries are taken when the search starts.
+// Returns 0, 18 (nothing more), 3 or 15.
 struct find_data {
     char name[13];           // 8.3 name as it exists on disk, NUL-terminated
     std::uint8_t attributes;
@@ -94,13 +110,17 @@ struct find_data {
 int dos_find_first(const std::string& pattern, int attributes, find_data* found);
 int dos_find_next(find_data* found);
 // Releases a search that was not run to its end (18); harmless otherwise.
+// A new dos_find_first on the same find_data releases its earlier search.
 void dos_find_close(find_data* found);
 
 // Fault injection for tests: when set, the hook is asked before every
 // mutating operation (write, commit, close of a written file, delete,
 // rename, create) and may return a DOS error code to make it fail, 0 to go
 // on, or end the process itself to simulate a crash at that moment.
-enum class file_op { create, write, commit, close, remove, rename, set_attributes };
+// The path handed to the hook is the native path of the file (for a rename,
+// the file being renamed).
+enum class file_op { create, write, commit, close, remove, rename, set_attributes,
+                     make_directory };
 using fault_hook = int (*)(file_op op, const std::string& native_path);
 void set_fault_hook(fault_hook hook);
 

@@ -1,5 +1,8 @@
-// LPT1: the file or device named by TOV_LPT1, or the command after a leading
-// "|" that receives the bytes on its standard input; unset, "|lp".
+// LPT1: the file or device named by TOV_LPT1 (appended to), or the command
+// after a leading "|" that receives the bytes on its standard input (its own
+// output is discarded); unset, "|lp". An open or write failure, or a command
+// that fails, is a printer that is not ready: the status shows an I/O error
+// until the job ends.
 #pragma once
 
 #include <cstddef>
@@ -18,12 +21,15 @@ enum printer_status : int {
 
 // Initialises the port (opens the file or starts the command). Returns the
 // status byte: not busy and selected when ready, an I/O error otherwise.
+// The port is also opened by the first status read or byte sent.
 int printer_initialise();
 int printer_status_byte();
 // Sends one byte; returns the status byte after it.
 int printer_put(unsigned char byte);
 // Ends the print job (closes the file, waits for the command); returns 0 when
-// everything reached the printer.
+// everything reached the printer, non-zero when a write failed or the command
+// ended with a failure. The next byte starts a new job. A job still open when
+// the program exits is ended then.
 int printer_finish();
 
 }  // namespace platform

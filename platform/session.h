@@ -3,6 +3,7 @@
 // the way out that always restores the terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,14 @@ bool get_environment(const char* name, std::string* value);
 
 // Plain lines to standard error (markup errors, batch-mode message texts).
 void write_error_text(const std::string& text);
+// Raw bytes to standard error, unbuffered.
+void write_error_bytes(const char* data, std::size_t count);
+
+// A character the program wrote by teletype output (code page 437). Without
+// a terminal it goes to standard error at once. On a terminal the lines are
+// kept and written to the terminal again once it is restored at exit, so
+// that what the program reported stays readable after its screen is gone.
+void teletype_output(unsigned char character);
 
 // Ends the process: restores the terminal, writes the scripted exit frame,
 // and exits with the code.

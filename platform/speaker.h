@@ -1,5 +1,6 @@
-// The PC speaker: the terminal bell. A beep lasts its duration; a scripted
-// run records it in the screen file as "beep <hz> <ticks>".
+// The PC speaker: the terminal bell. Only sounds it; the caller waits out
+// the duration. A scripted run records it in the screen file as
+// "beep <hz> <ticks>".
 #pragma once
 
 #include <cstdint>

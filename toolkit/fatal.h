@@ -21,9 +21,9 @@ extern const char* const fatal_null_pointer;
 extern const char* const fatal_dos_version;
 
 // Start routines; run once before the program's own work. `interactive`
-// programs refuse to run without a terminal. `immediate_message` selects the
-// fatal-message style of the report program (written at once); the others
-// precede the message with a line break.
+// programs refuse to run without a terminal. `ident` is the program's
+// identification text; every program but the report program precedes its
+// fatal messages with a line break.
 void program_start(const char* program_name, const char* ident, bool interactive);
 
 [[noreturn]] void fatal_stop(const char* message);

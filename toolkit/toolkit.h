@@ -1,7 +1,13 @@
 // The screen toolkit: everything the programs use for screens, keys, sound,
-// message boxes and fatal stops.
+// message boxes, windows, lists, forms, help screens, fatal stops and the
+// file server's named semaphores.
 #pragma once
 
 #include "toolkit/fatal.h"
+#include "toolkit/form.h"
+#include "toolkit/help.h"
+#include "toolkit/list.h"
 #include "toolkit/message.h"
 #include "toolkit/screen.h"
+#include "toolkit/semaphore.h"
+#include "toolkit/window.h"

@@ -1,0 +1,123 @@
+#include "logreview/report_program.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "logreview/startup.h"
+#include "platform/dos_files.h"
+#include "platform/session.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+const char memory_error[] =
+    "$tMEMORY ERROR$tInsufficient memory available to run this program.$b[Esc]=Continue$b";
+const char environment_error[] =
+    "$tENVIRONMENT ERROR$tTeacher or class id missing.$b[Esc]=Continue.$b";
+const char item_open_error[] = "$tFILE ERROR$t.ITM file could not be opened...$b[Esc]=Continue.$b";
+const char item_memory_error[] =
+    "$tMEMORY ERROR$tIsufficient memory for .ITM file...$b[Esc]=Continue.$b";
+const char item_read_error[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
+const char close_error[] = "Unable to close file.$b[Esc]=Continue$b";
+const char please_wait[] = "Please wait...";
+
+// Used only for the box that reports that the work_area itself could not be
+// had.
+std::uint8_t fallback_work_area[work_area_size];
+
+void error_box(const char* text, std::uint8_t* work_area) {
+    show_message(text, std::strlen(text), '$', 'E', work_area);
+    wait_key();
+    remove_message();
+}
+
+// Reads the class description from the class item file. Returns -1 when all
+// went well, otherwise the exit code after the error box.
+int read_class_title(const startup_info& info, std::uint8_t* work_area, char* title) {
+    char* path = static_cast<char*>(std::calloc(65, 1));
+    if (path == nullptr) {
+        error_box(memory_error, work_area);
+        return 0;
+    }
+    std::string p = "T:\\CLASSES\\" + info.teacher_id + "\\" + info.class_id + "\\" +
+                    info.class_id + ".ITM";
+    std::strncpy(path, p.c_str(), 64);
+    int handle = 0;
+    int rc = platform::dos_open(path, platform::dos_read_only, false, &handle);
+    std::free(path);
+    if (rc != 0) {
+        error_box(item_open_error, work_area);
+        return 1;
+    }
+    long length = 0;
+    platform::dos_file_length(handle, &length);
+    auto* data = static_cast<std::uint8_t*>(std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1));
+    if (data == nullptr) {
+        platform::dos_close(handle);
+        error_box(item_memory_error, work_area);
+        return 0;
+    }
+    std::size_t got = 0;
+    rc = platform::dos_read(handle, data, static_cast<std::size_t>(length), &got);
+    if (rc != 0) {
+        platform::dos_close(handle);
+        std::free(data);
+        error_box(item_read_error, work_area);
+        return 0;
+    }
+    if (platform::dos_close(handle) != 0) {
+        std::free(data);
+        error_box(close_error, work_area);
+        return 0;
+    }
+    class_title_from(data, got, title);
+    std::free(data);
+    return -1;
+}
+
+}  // namespace
+
+int run_report_program(int argc, const char* const* argv) {
+    ignore_break();
+    if (get_video_mode() != 7) {
+        set_video_mode(3);
+        set_colour(7, 1);
+    } else {
+        set_colour(7, 0);
+    }
+
+    static startup_info info;
+    parse_command_line(argc, argv, &info);
+
+    auto* work_area = static_cast<std::uint8_t*>(std::malloc(work_area_size));
+    if (work_area == nullptr) {
+        error_box(memory_error, fallback_work_area);
+        return 0;
+    }
+    int code = -1;
+    std::string teacher, class_id, login;
+    bool have_all = platform::get_environment("C", &class_id) &&
+                    platform::get_environment("D", &teacher) &&
+                    platform::get_environment("ID", &login);
+    // C and D become directory names in the class path: anything else could
+    // lead the path out of the class tree.
+    if (!have_all || !is_directory_name(class_id) || !is_directory_name(teacher)) {
+        error_box(environment_error, work_area);
+        code = 0;
+    }
+    if (code < 0) {
+        info.class_id = class_id;
+        info.teacher_id = teacher;
+        read_teacher_name(login, info.teacher_name);
+        form_today_date(info.today_date);
+        code = read_class_title(info, work_area, info.class_title);
+    }
+    if (code < 0) {
+        // The main menu's loop runs here.
+        show_message(please_wait, std::strlen(please_wait), '$', 'N', work_area);
+        code = 0;
+    }
+    std::free(work_area);
+    return code;
+}

@@ -1,0 +1,6 @@
+// The report program's run: start-up checks, then the main menu, then the
+// closing notice.
+#pragma once
+
+// Returns the exit code.
+int run_report_program(int argc, const char* const* argv);

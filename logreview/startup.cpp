@@ -1,0 +1,95 @@
+#include "logreview/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/bindery.h"
+#include "platform/clock.h"
+
+void parse_command_line(int argc, const char* const* argv, startup_info* info) {
+    std::strcpy(info->data_directory, "T:");
+    info->grid_marks[0] = 'X';
+    info->grid_marks[1] = '/';
+    info->grid_marks[2] = '-';
+    if (argc > 1) {
+        std::snprintf(info->data_directory, sizeof info->data_directory, "%.64s", argv[1]);
+    }
+    if (argc > 2) {
+        for (int i = 0; i < 3 && argv[2][i] != '\0'; ++i) {
+            info->grid_marks[i] = argv[2][i];
+        }
+    }
+}
+
+bool is_directory_name(const std::string& name) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        return false;
+    }
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos) {
+        return name.size() <= 8;
+    }
+    return dot >= 1 && dot <= 8 && name.size() - dot - 1 <= 3 &&
+           name.find('.', dot + 1) == std::string::npos;
+}
+
+std::string run_date_text(int year, int month, int day) {
+    static const char* const months[] = {"January ", "February ", "March ",     "April ",
+                                         "May ",     "June ",     "July ",      "August ",
+                                         "September ", "October ", "November ", "December "};
+    std::string text = month >= 1 && month <= 12 ? months[month - 1] : "????? ";
+    text += std::to_string(day) + ", ";
+    char y[8];
+    std::snprintf(y, sizeof y, "%04d", year % 10000);
+    return text + y;
+}
+
+void class_title_from(const std::uint8_t* data, std::size_t length, char* title) {
+    std::size_t n = 0;
+    for (std::size_t i = 2; i < length && n < 38 && data[i] != '^'; ++i) {
+        title[n++] = static_cast<char>(data[i]);
+    }
+    title[n] = '\0';
+}
+
+void read_teacher_name(const std::string& login, char* name) {
+    // The request and reply buffers of the bindery's Read Property Value.
+    std::uint8_t request[256] = {};
+    std::uint8_t reply[256] = {};
+    static const char property[] = "IDENTIFICATION";
+    std::size_t n = login.size() > 47 ? 47 : login.size();
+    std::size_t m = sizeof property - 1;
+    std::size_t rest = n + m + 6;
+    request[0] = static_cast<std::uint8_t>(rest & 0xFF);
+    request[1] = static_cast<std::uint8_t>(rest >> 8);
+    request[2] = 0x3D;
+    request[3] = 0;  // object type 1 (user), high byte first
+    request[4] = 1;
+    request[5] = static_cast<std::uint8_t>(n);
+    std::memcpy(request + 6, login.data(), n);
+    request[6 + n] = 1;  // segment number
+    request[7 + n] = static_cast<std::uint8_t>(m);
+    std::memcpy(request + 8 + n, property, m);
+    reply[0] = 255;
+
+    name[0] = '\0';
+    if (platform::bindery_request(request, reply) != 0) {
+        return;
+    }
+    std::memcpy(name, reply + 2, 128);
+    name[128] = '\0';
+    for (char* p = name; *p != '\0'; ++p) {
+        if (*p == '_') {
+            *p = ' ';
+        }
+    }
+}
+
+void form_today_date(char* text) {
+    platform::dos_date d = platform::get_date();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", d.year % 10000, d.month % 100, d.day % 100);
+    std::memcpy(text, buffer, 8);
+    text[8] = '\0';
+}

@@ -1,0 +1,38 @@
+// What every report flow of the report program receives, gathered once at
+// start-up: date, teacher, class and where the data files are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct startup_info {
+    char today_date[9];        // YYYYMMDD
+    std::string teacher_id;    // D
+    char teacher_name[129];    // the bindery's IDENTIFICATION, "_" as blanks
+    std::string class_id;      // C
+    char class_title[39];
+    char data_directory[65];
+    char grid_marks[3];
+};
+
+// The command line: optional data directory (its first 64 characters), then
+// optional replacements for the three grid marks.
+void parse_command_line(int argc, const char* const* argv, startup_info* info);
+
+// Whether a value of C or D is a DOS directory name: at most 8 characters and
+// an optional extension of up to 3, none of them a path character.
+bool is_directory_name(const std::string& name);
+
+// "January 5, 1988"; a month outside 1 to 12 gives "????? ".
+std::string run_date_text(int year, int month, int day);
+
+// The class description: the bytes from offset 2 up to the first "^", at
+// most 38 characters, never past the data.
+void class_title_from(const std::uint8_t* data, std::size_t length, char* title);
+
+// The teacher's full name through the bindery, every "_" as a blank; empty
+// when the look-up fails.
+void read_teacher_name(const std::string& login, char* name);
+
+// Today's date as YYYYMMDD.
+void form_today_date(char* text);

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "logreview/startup.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+TEST(CommandLine, DefaultsAndReplacements) {
+    struct {
+        std::vector<const char*> argv;
+        const char* directory;
+        const char* marks;
+    } cases[] = {
+        {{"tovreprt"}, "T:", "X/-"},
+        {{"tovreprt", "H:\\DATA\\"}, "H:\\DATA\\", "X/-"},
+        {{"tovreprt", "T:", "AB"}, "T:", "AB-"},
+        {{"tovreprt", "T:", "*o.Z"}, "T:", "*o."},
+    };
+    for (const auto& c : cases) {
+        startup_info info{};
+        parse_command_line(static_cast<int>(c.argv.size()), c.argv.data(), &info);
+        EXPECT_STREQ(info.data_directory, c.directory);
+        EXPECT_EQ(std::string(info.grid_marks, 3), c.marks);
+    }
+    std::string long_dir(100, 'D');
+    const char* argv[] = {"tovreprt", long_dir.c_str()};
+    startup_info info{};
+    parse_command_line(2, argv, &info);
+    EXPECT_EQ(std::strlen(info.data_directory), 64u);
+}
+
+TEST(ClassTitle, TakesTextBeforeCaretUpToThirtyEightCharacters) {
+    struct {
+        std::string data;
+        const char* title;
+    } cases[] = {
+        {"xxGrade 5 Science^rest", "Grade 5 Science"},
+        {"xx" + std::string(45, 'A'), "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
+        {"xx" + std::string(40, 'B') + "^", "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"},
+        {"xxShort", "Short"},
+        {"x", ""},
+        {"xx^", ""},
+    };
+    for (const auto& c : cases) {
+        char title[39];
+        class_title_from(reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size(), title);
+        EXPECT_STREQ(title, c.title);
+    }
+}
+
+TEST(RunDateText, MonthNamesAndOutOfRange) {
+    EXPECT_EQ(run_date_text(1988, 1, 5), "January 5, 1988");
+    EXPECT_EQ(run_date_text(2026, 12, 22), "December 22, 2026");
+    EXPECT_EQ(run_date_text(1987, 13, 1), "????? 1, 1987");
+    EXPECT_EQ(run_date_text(1987, 0, 31), "????? 31, 1987");
+}
+
+TEST(DirectoryNames, OnlyDosDirectoryNamesPass) {
+    struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"SCIENCE", true},  {"SMITH___.__", true}, {"ABCDEFGH.IJK", true}, {"A.B", true},
+        {"", false},        {"ABCDEFGHI", false},  {"ABC.DEFG", false},    {"..", false},
+        {"A\\B", false},    {"A/B", false},        {"C:", false},          {".ABC", false},
+        {"A.B.C", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_directory_name(c.name), c.ok) << c.name;
+    }
+}
+
+// The program as the class menu starts it, on a small class tree.
+class StartupRun : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("tovreprt-startup-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "CLASSES" / "SMITH" / "SCI");
+        std::ofstream(root / "CLASSES" / "SMITH" / "SCI" / "SCI.ITM", std::ios::binary)
+            << "\x01\x02Grade 5 Science^rest";
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    tovtest::run_result run(std::map<std::string, std::string> env, const std::string& keys) {
+        tovtest::run_options o;
+        o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
+        o.env = std::move(env);
+        o.env["TOV_DRIVE_T"] = root.string();
+        o.keys = keys;
+        o.cwd = root.string();
+        return tovtest::run_program(o);
+    }
+};
+
+// Rows 9 to 16 of the screen; the rows above stay empty.
+const std::string environment_box = std::string(8, '\n') +
+    "                           ╔═══════════════════════╗\n"
+    "                           ║   ENVIRONMENT ERROR   ║\n"
+    "                           ║                       ║\n"
+    "                           ║   Teacher or class    ║\n"
+    "                           ║   id missing.         ║\n"
+    "                           ║                       ║\n"
+    "                           ║    [Esc]=Continue.    ║\n"
+    "                           ╚═══════════════════════╝\n";
+
+TEST_F(StartupRun, MissingOrUnsafeEnvironmentShowsEnvironmentError) {
+    std::map<std::string, std::string> cases[] = {
+        {{"C", "SCI"}, {"D", "SMITH"}},                 // ID missing
+        {{"D", "SMITH"}, {"ID", "root"}},               // C missing
+        {{"C", "SCI"}, {"ID", "root"}},                 // D missing
+        {{"C", "..\\..\\X"}, {"D", "SMITH"}, {"ID", "root"}},  // would leave the tree
+        {{"C", "SCI"}, {"D", "TOOLONGNAME"}, {"ID", "root"}},
+    };
+    for (const auto& env : cases) {
+        tovtest::run_result r = run(env, "Esc");
+        EXPECT_EQ(r.exit_code, 0);
+        ASSERT_EQ(r.frames.size(), 2u);
+        EXPECT_EQ(r.frames[0].kind, "key-wait");
+        EXPECT_EQ(tovtest::screen(r.frames[0]), environment_box);
+        EXPECT_EQ(tovtest::attribute(r.frames[0], 9, 28), 0x4F);
+        // The box is removed after the key.
+        EXPECT_EQ(tovtest::screen(r.frames[1]), "");
+    }
+}
+
+TEST_F(StartupRun, MissingItemFileEndsWithCodeOne) {
+    tovtest::run_result r = run({{"C", "NOPE"}, {"D", "SMITH"}, {"ID", "root"}}, "Esc");
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_EQ(r.frames.size(), 2u);
+    EXPECT_EQ(tovtest::row(r.frames[0], 10), "                            ║      FILE ERROR      ║");
+    EXPECT_EQ(tovtest::row(r.frames[0], 12), "                            ║   .ITM file could    ║");
+    EXPECT_EQ(tovtest::row(r.frames[0], 13), "                            ║   not be opened...   ║");
+    EXPECT_EQ(tovtest::row(r.frames[0], 15), "                            ║   [Esc]=Continue.    ║");
+}
+
+TEST_F(StartupRun, ErrorBoxWaitsForAnyKey) {
+    // Without a key the program stays at its box; the script ends the run.
+    tovtest::run_result r = run({{"C", "NOPE"}, {"D", "SMITH"}, {"ID", "root"}}, "");
+    EXPECT_EQ(r.exit_code, 124);
+    ASSERT_EQ(r.frames.size(), 1u);
+    r = run({{"C", "NOPE"}, {"D", "SMITH"}, {"ID", "root"}}, "=y");
+    EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST_F(StartupRun, GoodStartEndsWithPleaseWaitNotice) {
+    tovtest::run_result r = run({{"C", "sci"}, {"D", "smith"}, {"ID", "root"}}, "");
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_EQ(r.frames.size(), 1u);
+    EXPECT_EQ(r.frames[0].kind, "exit");
+    EXPECT_EQ(tovtest::row(r.frames[0], 13), "                            ║   Please wait...    ║");
+    EXPECT_EQ(tovtest::attribute(r.frames[0], 13, 29), 0x30);
+}
+
+TEST_F(StartupRun, WithoutTerminalOrScriptRefusesToStart) {
+    tovtest::run_options o;
+    o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
+    o.scripted = false;
+    o.env = {{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"}, {"TOV_DRIVE_T", root.string()}};
+    tovtest::run_result r = tovtest::run_program(o);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("terminal"), std::string::npos);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
+}  // namespace

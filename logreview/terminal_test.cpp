@@ -1,0 +1,67 @@
+// The report program in a real terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/tmux_pane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TerminalRun : public ::testing::Test {
+protected:
+    std::unique_ptr<tovtest::tmux_pane> pane;
+    std::string program = std::string(TOV_BIN_DIR) + "/tovreprt";
+
+    void SetUp() override {
+        if (!tovtest::tmux_available()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        pane = std::make_unique<tovtest::tmux_pane>("reprt");
+        fs::create_directories(pane->dir() / "CLASSES" / "SMITH");
+    }
+
+    // The shell notes the terminal modes before and after the program.
+    std::string run_line(const std::string& tail) {
+        std::string d = pane->dir().string();
+        return "cd " + d + "; stty -g > before; echo READY; env C=NOPE D=SMITH ID=root TOV_DRIVE_T=" +
+               d + " " + program + tail;
+    }
+};
+
+TEST_F(TerminalRun, ShowsBoxTakesEscAndLeavesTerminalClean) {
+    pane->start(run_line("; echo \"rc=$?\" > rc; stty -g > after; echo FINISHED; sleep 60\n"));
+    ASSERT_TRUE(pane->wait_for("FILE ERROR")) << pane->text();
+    std::string shown = pane->text();
+    EXPECT_NE(shown.find("╔══════════════════════╗"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(".ITM file could"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[Esc]=Continue."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("READY"), std::string::npos) << "the program draws on its own screen";
+    // Bright white on red.
+    EXPECT_NE(pane->tmux("capture-pane -e -p -t t").find("\x1b[97m\x1b[41m"), std::string::npos);
+
+    pane->send_keys("Escape");
+    ASSERT_TRUE(pane->wait_for("FINISHED")) << pane->text();
+    shown = pane->text();
+    EXPECT_NE(shown.find("READY"), std::string::npos) << "the shell's screen is back";
+    EXPECT_EQ(shown.find("FILE ERROR"), std::string::npos) << shown;
+    EXPECT_EQ(pane->read_file("rc"), "rc=1");
+    EXPECT_FALSE(pane->read_file("before").empty());
+    EXPECT_EQ(pane->read_file("after"), pane->read_file("before")) << "terminal modes restored";
+}
+
+TEST_F(TerminalRun, TerminalIsRestoredWhenTheProgramIsKilled) {
+    pane->start(run_line(" & echo $! > pid; wait; stty -g > after; echo FINISHED; sleep 60\n"));
+    ASSERT_TRUE(pane->wait_for("FILE ERROR")) << pane->text();
+    std::string pid = pane->read_file("pid");
+    ASSERT_FALSE(pid.empty());
+    std::system(("kill -TERM " + pid).c_str());
+    ASSERT_TRUE(pane->wait_for("FINISHED")) << pane->text();
+    EXPECT_EQ(pane->read_file("after"), pane->read_file("before"));
+    EXPECT_EQ(pane->text().find("FILE ERROR"), std::string::npos);
+}
+
+}  // namespace

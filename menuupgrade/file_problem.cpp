@@ -1,0 +1,28 @@
+#include "menuupgrade/file_problem.h"
+
+#include "platform/dos_files.h"
+#include "toolkit/screen.h"
+
+namespace menuupgrade {
+
+std::string file_problem_text(int code, const std::string& name) {
+    switch (code) {
+        case platform::dos_ok: return "";
+        case platform::dos_file_not_found: return "The file " + name + " was not found.";
+        case platform::dos_path_not_found: return "The path " + name + " was not found.";
+        case platform::dos_access_denied: return "Access to " + name + " is denied.";
+        case short_transfer: return "Disk is Full.";
+        case platform::dos_drive_not_ready: return "Drive Not Ready";
+        default: return "A disk I/O error has occurred. Code: " + std::to_string(code);
+    }
+}
+
+void report_file_problem(int code, const std::string& name) {
+    if (code == platform::dos_ok) return;
+    tty_put_text(file_problem_text(code, name).c_str());
+    tty_put_text("\nPress Any Key to Continue ...\n");
+    wait_key();
+    tty_put_text("Please Wait ... \n");
+}
+
+}  // namespace menuupgrade

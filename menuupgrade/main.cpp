@@ -1,0 +1,10 @@
+// tovmenup: rebuilds every user's and class's menu from the new templates
+// and creates the teacher application menus. No parameters; run from the
+// server's root directory.
+#include "menuupgrade/upgrade_run.h"
+#include "toolkit/fatal.h"
+
+int main() {
+    program_start("tovmenup", ident_tovmenup, false);
+    exit_program(menuupgrade::run_menu_upgrade());
+}

@@ -1,0 +1,33 @@
+// The menu upgrade utility in a real terminal: its teletype lines stay
+// readable after it ends, and its result lines go to standard output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/tmux_pane.h"
+
+namespace {
+
+TEST(MenuUpgradeTerminal, ScreenLinesStayAfterTheRunAndResultsGoToTheLog) {
+    if (!tovtest::tmux_available()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    tovtest::tmux_pane pane("menup");
+    std::string d = pane.dir().string();
+    std::filesystem::create_directories(pane.dir() / "server" / "classes");
+    // No templates: every kind reports its missing template and waits for a
+    // key, which the test gives.
+    pane.start("cd " + d + "/server; env TOV_DRIVE_SYS=" + d + "/server " + TOV_BIN_DIR +
+               "/tovmenup > ../upgrade.log; echo \"rc=$?\" > ../rc; echo FINISHED; sleep 60\n");
+    for (int i = 0; i < 20 && !pane.wait_for("FINISHED", 250); ++i) {
+        pane.send_keys("Enter");
+    }
+    ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();
+    std::string shown = pane.text();
+    EXPECT_NE(shown.find("Creating TEACHER application menus."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Could not load a menu template into memory!"), std::string::npos) << shown;
+    EXPECT_EQ(pane.read_file("rc"), "rc=0");
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "menuupgrade/upgrade_run.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "menuupgrade/application_menu.h"
+#include "menuupgrade/file_problem.h"
+#include "menuupgrade/result_lines.h"
+#include "platform/dos_files.h"
+#include "toolkit/screen.h"
+
+namespace menuupgrade {
+
+namespace {
+
+struct user_menu_kind {
+    int kind;
+    const char* name;  // as "Updating ..." shows it
+    const char* directory;
+    const char* template1;
+    const char* template2;  // nullptr: the kind has one template
+};
+
+constexpr user_menu_kind user_menu_kinds[] = {
+    {administrator_menu, "ADMINISTRATOR menus.", "\\admin\\menus", "\\admin\\admins.mnu", nullptr},
+    {student_menu, "STUDENT menus.", "\\students\\menus", "\\admin\\studentp.mnu",
+     "\\admin\\students.mnu"},
+    {generic_menu, "GENERIC menus.", "\\generics\\menus", "\\admin\\generics.mnu", nullptr},
+    {teacher_menu, "TEACHER menus.", "\\teachers\\menus", "\\admin\\teachers.mnu", nullptr},
+};
+
+constexpr const char* classes_directory = "\\classes";
+constexpr const char* class_student_template = "\\admin\\class_s.mnu";
+constexpr const char* class_teacher_template = "\\admin\\class_t.mnu";
+constexpr const char* application_template = "\\admin\\app_t.mnu";
+constexpr const char* sysop_menu = "sysop___.__#";
+constexpr int plain_directory = platform::attr_directory;
+
+struct entry {
+    std::string name;
+    int attributes;
+};
+
+// Every entry that the search finds, in its order. The whole list is taken
+// before the run changes the directory.
+std::vector<entry> find_entries(const std::string& pattern, int attributes) {
+    std::vector<entry> entries;
+    platform::find_data found;
+    int code = platform::dos_find_first(pattern, attributes, &found);
+    while (code == platform::dos_ok) {
+        entries.push_back({found.name, found.attributes});
+        code = platform::dos_find_next(&found);
+    }
+    platform::dos_find_close(&found);
+    return entries;
+}
+
+bool dot_entry(const std::string& name) { return name == "." || name == ".."; }
+
+bool same_name(const std::string& a, const char* b) {
+    std::string_view other(b);
+    if (a.size() != other.size()) return false;
+    return find_text(a, 0, other) == 0;
+}
+
+void say(const char* text) { tty_put_text(text); }
+
+void say_template_not_loaded() { say("Could not load a menu template into memory!\n"); }
+void say_template_damaged() { say("Menu template is damaged!\n"); }
+
+// Renames every "@" file of a user menu directory to its "#" name.
+void rename_new_menus(const std::string& directory) {
+    for (const entry& file : find_entries(directory + "\\*.??@", 0)) {
+        std::string from = directory + "\\" + file.name;
+        std::string to = from;
+        to.back() = '#';
+        report_file_problem(platform::dos_rename(from, to), from);
+    }
+}
+
+void upgrade_user_menus(const user_menu_kind& user, upgrade_buffers& buffers) {
+    say("Please Wait ... Updating ");
+    say(user.name);
+    say("\n");
+    std::string directory = user.directory;
+    std::vector<entry> files = find_entries(directory + "\\*.??#", 0);
+    if (!files.empty()) {
+        menu_templates templates;
+        bool loaded = load_menu_text(user.template1, buffers.template1, &templates.first) &&
+                      (user.template2 == nullptr ||
+                       load_menu_text(user.template2, buffers.template2, &templates.second));
+        if (!loaded) {
+            say_template_not_loaded();
+        } else {
+            bool first = true;
+            for (const entry& file : files) {
+                if (same_name(file.name, sysop_menu)) continue;
+                int result =
+                    upgrade_menu_file(directory + "\\" + file.name, user.kind, templates, buffers);
+                if (first && result == template_damaged) {
+                    say_template_damaged();
+                    break;
+                }
+                first = false;
+            }
+        }
+    }
+    rename_new_menus(directory);
+}
+
+// Upgrades one class menu and puts the new file in its place. False when the
+// template is damaged.
+bool upgrade_class_menu(const std::string& directory, const char* name, int kind,
+                        const menu_templates& templates, upgrade_buffers& buffers) {
+    std::string path = directory + "\\" + name;
+    int result = upgrade_menu_file(path, kind, templates, buffers);
+    if (result == template_damaged) return false;
+    if (result == upgrade_done) {
+        std::string new_path = path;
+        new_path.back() = '@';
+        report_file_problem(platform::dos_rename(new_path, path), new_path);
+    }
+    return true;
+}
+
+void upgrade_class_menus(upgrade_buffers& buffers) {
+    menu_templates templates;
+    if (!load_menu_text(class_student_template, buffers.template1, &templates.first) ||
+        !load_menu_text(class_teacher_template, buffers.template2, &templates.second)) {
+        say_template_not_loaded();
+        return;
+    }
+    std::string root = classes_directory;
+    for (const entry& teacher : find_entries(root + "\\*.*", plain_directory)) {
+        if (dot_entry(teacher.name)) continue;
+        std::string teacher_directory = root + "\\" + teacher.name;
+        for (const entry& class_entry :
+             find_entries(teacher_directory + "\\*.*", plain_directory)) {
+            if (class_entry.attributes != plain_directory || dot_entry(class_entry.name)) continue;
+            std::string class_directory = teacher_directory + "\\" + class_entry.name;
+            if (!upgrade_class_menu(class_directory, "s.mnu", class_student_menu, templates,
+                                    buffers) ||
+                !upgrade_class_menu(class_directory, "t.mnu", class_teacher_menu, templates,
+                                    buffers)) {
+                say_template_damaged();
+                return;
+            }
+        }
+    }
+}
+
+void create_application_menus(upgrade_buffers& buffers) {
+    say("Please Wait ... Creating TEACHER application menus.\n");
+    std::string_view tmpl;
+    if (!load_menu_text(application_template, buffers.template1, &tmpl)) {
+        say_template_not_loaded();
+        return;
+    }
+    std::string root = classes_directory;
+    for (const entry& teacher : find_entries(root + "\\*.*", plain_directory)) {
+        if (teacher.attributes != plain_directory || dot_entry(teacher.name)) continue;
+        std::string path = root + "\\" + teacher.name + "\\" + teacher.name + "-";
+        std::string menu = make_application_menu(tmpl, teacher.name);
+        bool written = write_menu_file(path, menu) == platform::dos_ok;
+        write_result_line((written ? "Created teacher application menu file:  "
+                                   : "******** ERROR creating teacher application menu file:  ") +
+                              path,
+                          "STANDARD OUT");
+    }
+}
+
+struct free_block {
+    void operator()(upgrade_buffers* block) const { std::free(block); }
+};
+
+}  // namespace
+
+int upgrade_menu_file(const std::string& path, int kind, const menu_templates& templates,
+                      upgrade_buffers& buffers) {
+    std::string_view old_menu;
+    int result = upgrade_failed;
+    if (load_menu_text(path, buffers.old_menu, &old_menu)) {
+        std::string new_path = path;
+        new_path.back() = '@';
+        result = upgrade_menu(kind, templates, old_menu, new_path, buffers.new_menu);
+        if (result == upgrade_done) {
+            int code = platform::dos_delete(path);
+            if (code != platform::dos_ok) {
+                report_file_problem(code, path);
+                result = upgrade_failed;
+            }
+        } else {
+            report_file_problem(platform::dos_delete(new_path), new_path);
+        }
+    }
+    write_result_line((result == upgrade_done ? "Upgraded menu file:  "
+                                              : "******** ERROR upgrading menu file:  ") +
+                          path,
+                      "standard out");
+    return result;
+}
+
+int run_menu_upgrade() {
+    std::unique_ptr<upgrade_buffers, free_block> buffers(
+        static_cast<upgrade_buffers*>(std::calloc(1, sizeof(upgrade_buffers))));
+    if (!buffers) {
+        say("Not enough memory to run this program!\n");
+        return exit_no_memory;
+    }
+    for (const user_menu_kind& user : user_menu_kinds) upgrade_user_menus(user, *buffers);
+    upgrade_class_menus(*buffers);
+    create_application_menus(*buffers);
+    return 0;
+}
+
+}  // namespace menuupgrade

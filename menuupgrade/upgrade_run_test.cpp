@@ -1,0 +1,348 @@
+// The whole program run over a small server tree in batch mode: the result
+// lines, the screen lines, every file of the tree and the exit code.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "menuupgrade/test_text.h"
+
+namespace menuupgrade {
+namespace {
+
+namespace fs = std::filesystem;
+using test::menu_text;
+using test::readable;
+
+using tree_files = std::map<std::string, std::string>;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string lf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '\r') out += c;
+    }
+    return out;
+}
+
+struct run_output {
+    int exit_code;
+    std::string out;  // standard output as written
+    std::string err;  // standard error, line ends as line feeds
+};
+
+// A server drive in a temporary directory. Files are written and compared in
+// their readable form (test_text.h) with line feeds for the CR LF on disk.
+class ServerTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        base_ = fs::temp_directory_path() / ("tovmenup-" + std::to_string(random()));
+        root_ = base_ / "sys";
+        fs::create_directories(root_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& item : fs::recursive_directory_iterator(base_, ignored)) {
+            fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(base_, ignored);
+    }
+
+    void write(const std::string& path, std::string_view readable_text) {
+        fs::path file = root_ / path;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << crlf(menu_text(readable_text));
+    }
+
+    void make_directory(const std::string& path) { fs::create_directories(root_ / path); }
+
+    // Every file of the tree in readable form, by path from the root.
+    tree_files files() const {
+        tree_files all;
+        for (const auto& item : fs::recursive_directory_iterator(root_)) {
+            if (!item.is_regular_file()) continue;
+            all[fs::relative(item.path(), root_).generic_string()] = readable(lf(slurp(item.path())));
+        }
+        return all;
+    }
+
+    bool writable(const std::string& path) const {
+        return (fs::status(root_ / path).permissions() & fs::perms::owner_write) != fs::perms::none;
+    }
+
+    // Runs tovmenup from the root in batch mode: no terminal, no key script.
+    run_output run(const std::string& standard_output = "") {
+        fs::path out = standard_output.empty() ? base_ / "out" : fs::path(standard_output);
+        std::string command = "cd '" + root_.string() + "' && env -u TOV_KEYS TOV_DRIVE_SYS='" +
+                              root_.string() + "' setsid -w '" TOV_BIN_DIR "/tovmenup' </dev/null >'" +
+                              out.string() + "' 2>'" + (base_ / "err").string() + "'; echo $? >'" +
+                              (base_ / "rc").string() + "'";
+        std::system(command.c_str());
+        run_output result{std::atoi(slurp(base_ / "rc").c_str()), "", lf(slurp(base_ / "err"))};
+        if (standard_output.empty()) result.out = slurp(out);
+        return result;
+    }
+
+    fs::path base_;
+    fs::path root_;
+};
+
+std::string slots(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "&~\n";
+    return text;
+}
+
+std::string items(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "$:Item " + std::to_string(i + 1) + "^RUN\n";
+    return text;
+}
+
+constexpr const char* box20 = "TITLE:%                    %\n";
+
+std::string user_menu(const std::string& title, const std::string& body) {
+    return "OLD\nTITLE:\nTITLE:%" + title + "%\n" + body;
+}
+
+std::string class_menu(const std::string& teacher, const std::string& cls,
+                       const std::string& title, const std::string& body) {
+    return "SET T=" + teacher + "\nSET C=" + cls + "\nTITLE:\nTITLE:%" + title + "%\n" + body;
+}
+
+// A tree with the templates of a release, each telling its name in its
+// first line.
+class MenuUpgradeRun : public ServerTree {
+protected:
+    void SetUp() override {
+        ServerTree::SetUp();
+        std::string box = box20;
+        put("admin/admins.mnu", "ADMINS\nTITLE:\n" + box + slots(2) + "END\n");
+        put("admin/studentp.mnu", "STUDENTP\nTITLE:\n" + box + slots(4) + "END\n");
+        put("admin/students.mnu", "STUDENTS\nTITLE:\n" + box + slots(4) + "END\n");
+        put("admin/generics.mnu", "GENERICS\nTITLE:\n" + box + slots(26) + "END\n");
+        put("admin/teachers.mnu", "TEACHERS\nTITLE:\n" + box + slots(3) + "END\n");
+        put("admin/class_s.mnu",
+            "CLASS_S\nSET T=x\nSET C=x\nTITLE:\nTITLE:%          %\n" + slots(2) + "END\n");
+        put("admin/class_t.mnu", "CLASS_T\nSET T=x\nSET C=x\nTITLE:\nTITLE:%          %\nEND\n");
+        put("admin/app_t.mnu", "APP_T\nTITLE:\nTITLE:%  Teacher Name  %\nEND\n");
+    }
+    void put(const std::string& path, const std::string& text) { write(path, text); }
+};
+
+TEST_F(MenuUpgradeRun, UpgradesEveryMenuAndCreatesApplicationMenus) {
+    put("admin/menus/ADMIN___.__#", user_menu("Admin", "$:Backup^B\n"));
+    put("admin/menus/sysop___.__#", user_menu("Sysop", "$:All^A\n"));
+    put("students/menus/JONES___.__#",
+        user_menu("Jones", "$:c:change PASSWORD^PASS\n$~Gone^X\nnote\n$!Games^G\n"));
+    put("students/menus/BROWN___.__#", user_menu("Brown", "$:Paint^P\n"));
+    // A run stopped earlier left KIM's new menu beside the old one.
+    put("students/menus/KIM_____.__#", user_menu("Kim", "$|Music^M\n"));
+    put("students/menus/KIM_____.__@", "STALE\n");
+    // A new menu that an earlier run could not rename yet.
+    put("students/menus/LEE_____.__@", "LEE NEW\n");
+    put("generics/menus/GUEST___.__#", user_menu("Guest", items(27)));
+    put("generics/menus/LAB_____.__#", user_menu("Lab", items(26)));
+    put("teachers/menus/SMITH_JO.__#", user_menu("Smith", "$:Grades^G\n$:Report^R\n"));
+    put("classes/SMITH_JO.__/MATH1/s.mnu", class_menu("SMITH_JO.__", "MATH1", "Algebra", "$:Drill^D\n"));
+    put("classes/SMITH_JO.__/MATH1/t.mnu", class_menu("SMITH_JO.__", "MATH1", "Algebra", "$:Tally^T\n"));
+    fs::permissions(root_ / "classes/SMITH_JO.__/MATH1/s.mnu", fs::perms::owner_write,
+                    fs::perm_options::remove);
+    // A title wider than the new box.
+    put("classes/SMITH_JO.__/ART/s.mnu", class_menu("SMITH_JO.__", "ART", "Drawing and Paint", ""));
+    put("classes/SMITH_JO.__/ART/t.mnu", class_menu("SMITH_JO.__", "ART", "Art", ""));
+    put("classes/SMITH_JO.__/notes.txt", "not a class\n");
+    make_directory("classes/JONES___.AB");
+    put("classes/index.txt", "not a teacher\n");
+
+    tree_files expected = files();
+    expected["admin/menus/ADMIN___.__#"] = "ADMINS\nTITLE:\nTITLE:%        Admin       %\n&~\n&~\nEND\n";
+    expected["students/menus/JONES___.__#"] =
+        "STUDENTP\nTITLE:\nTITLE:%        Jones       %\n&:c:change PASSWORD^PASS\n&!Games^G\n&~\n&~\nEND\n";
+    expected["students/menus/BROWN___.__#"] =
+        "STUDENTS\nTITLE:\nTITLE:%        Brown       %\n&:Paint^P\n&~\n&~\n&~\nEND\n";
+    expected["students/menus/KIM_____.__#"] =
+        "STUDENTS\nTITLE:\nTITLE:%         Kim        %\n&|Music^M\n&~\n&~\n&~\nEND\n";
+    expected.erase("students/menus/KIM_____.__@");
+    expected.erase("students/menus/LEE_____.__@");
+    expected["students/menus/LEE_____.__#"] = "LEE NEW\n";
+    std::string lab = "GENERICS\nTITLE:\nTITLE:%         Lab        %\n";
+    for (int i = 0; i < 26; ++i) lab += "&:Item " + std::to_string(i + 1) + "^RUN\n";
+    expected["generics/menus/LAB_____.__#"] = lab + "END\n";
+    expected["teachers/menus/SMITH_JO.__#"] =
+        "TEACHERS\nTITLE:\nTITLE:%        Smith       %\n&:Grades^G\n&:Report^R\n&~\nEND\n";
+    expected["classes/SMITH_JO.__/MATH1/s.mnu"] =
+        "CLASS_S\nSET T=SMITH_JO.__\nSET C=MATH1\nTITLE:\nTITLE:%  Algebra %\n&:Drill^D\n&~\nEND\n";
+    expected["classes/SMITH_JO.__/MATH1/t.mnu"] =
+        "CLASS_T\nSET T=SMITH_JO.__\nSET C=MATH1\nTITLE:\nTITLE:%  Algebra %\nEND\n";
+    expected["classes/SMITH_JO.__/ART/t.mnu"] =
+        "CLASS_T\nSET T=SMITH_JO.__\nSET C=ART\nTITLE:\nTITLE:%    Art   %\nEND\n";
+    expected["classes/JONES___.AB/JONES___.AB-"] =
+        "APP_T\nTITLE:\nTITLE:%   JONES___AB   %\nEND\n\x1A";
+    expected["classes/SMITH_JO.__/SMITH_JO.__-"] =
+        "APP_T\nTITLE:\nTITLE:%    SMITH_JO    %\nEND\n\x1A";
+
+    run_output run = this->run();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, crlf("Upgraded menu file:  \\admin\\menus\\ADMIN___.__#\n"
+                            "Upgraded menu file:  \\students\\menus\\BROWN___.__#\n"
+                            "Upgraded menu file:  \\students\\menus\\JONES___.__#\n"
+                            "Upgraded menu file:  \\students\\menus\\KIM_____.__#\n"
+                            "******** ERROR upgrading menu file:  \\generics\\menus\\GUEST___.__#\n"
+                            "Upgraded menu file:  \\generics\\menus\\LAB_____.__#\n"
+                            "Upgraded menu file:  \\teachers\\menus\\SMITH_JO.__#\n"
+                            "******** ERROR upgrading menu file:  \\classes\\SMITH_JO.__\\ART\\s.mnu\n"
+                            "Upgraded menu file:  \\classes\\SMITH_JO.__\\ART\\t.mnu\n"
+                            "Upgraded menu file:  \\classes\\SMITH_JO.__\\MATH1\\s.mnu\n"
+                            "Upgraded menu file:  \\classes\\SMITH_JO.__\\MATH1\\t.mnu\n"
+                            "Created teacher application menu file:  \\classes\\JONES___.AB\\JONES___.AB-\n"
+                            "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
+    EXPECT_EQ(run.err,
+              "Please Wait ... Updating ADMINISTRATOR menus.\n"
+              "Please Wait ... Updating STUDENT menus.\n"
+              "Please Wait ... Updating GENERIC menus.\n"
+              "Please Wait ... Updating TEACHER menus.\n"
+              "Please Wait ... Creating TEACHER application menus.\n");
+    EXPECT_EQ(files(), expected);
+    EXPECT_TRUE(writable("classes/SMITH_JO.__/MATH1/s.mnu"));
+}
+
+TEST_F(MenuUpgradeRun, DirectoryWithOnlyTheSysopMenuLoadsItsTemplates) {
+    put("teachers/menus/sysop___.__#", user_menu("Sysop", "$:All^A\n"));
+    fs::remove(root_ / "admin/teachers.mnu");
+    tree_files before = files();
+
+    run_output run = this->run();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "Please Wait ... Updating ADMINISTRATOR menus.\n"
+              "Please Wait ... Updating STUDENT menus.\n"
+              "Please Wait ... Updating GENERIC menus.\n"
+              "Please Wait ... Updating TEACHER menus.\n"
+              "The file \\admin\\teachers.mnu was not found.\n"
+              "Press Any Key to Continue ...\n"
+              "Please Wait ... \n"
+              "Could not load a menu template into memory!\n"
+              "Please Wait ... Creating TEACHER application menus.\n");
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(MenuUpgradeRun, DamagedTemplateStopsItsKind) {
+    put("admin/generics.mnu", "GENERICS\nTITLE:\n" + std::string(box20) + "no slots\n");
+    put("admin/class_s.mnu", "CLASS_S\nSET T=x\nSET C=x\nTITLE:\nno second title\n");
+    put("generics/menus/AAA_____.__#", user_menu("A", "$:One^1\n"));
+    put("generics/menus/BBB_____.__#", user_menu("B", "$:Two^2\n"));
+    put("classes/SMITH_JO.__/ART/s.mnu", class_menu("SMITH_JO.__", "ART", "Art", ""));
+    put("classes/SMITH_JO.__/ART/t.mnu", class_menu("SMITH_JO.__", "ART", "Art", ""));
+    put("classes/SMITH_JO.__/MATH1/s.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+    tree_files expected = files();
+    expected["classes/SMITH_JO.__/SMITH_JO.__-"] = "APP_T\nTITLE:\nTITLE:%    SMITH_JO    %\nEND\n\x1A";
+
+    run_output run = this->run();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, crlf("******** ERROR upgrading menu file:  \\generics\\menus\\AAA_____.__#\n"
+                            "******** ERROR upgrading menu file:  \\classes\\SMITH_JO.__\\ART\\s.mnu\n"
+                            "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
+    EXPECT_EQ(run.err,
+              "Please Wait ... Updating ADMINISTRATOR menus.\n"
+              "Please Wait ... Updating STUDENT menus.\n"
+              "Please Wait ... Updating GENERIC menus.\n"
+              "Menu template is damaged!\n"
+              "Please Wait ... Updating TEACHER menus.\n"
+              "Menu template is damaged!\n"
+              "Please Wait ... Creating TEACHER application menus.\n");
+    EXPECT_EQ(files(), expected);
+}
+
+TEST_F(MenuUpgradeRun, FileProblemsAreShownAndTheRunGoesOn) {
+    // A template and a menu too long for their buffers.
+    put("admin/admins.mnu", "ADMINS\nTITLE:\n" + std::string(box20) + std::string(6000, 'x') + "\n");
+    put("admin/menus/ADMIN___.__#", user_menu("Admin", "$:Backup^B\n"));
+    put("generics/menus/BIG_____.__#", user_menu("Big", std::string(6000, 'x') + "\n"));
+    // A new menu that cannot be written: a directory holds its name.
+    put("generics/menus/DIR_____.__#", user_menu("Dir", "$:One^1\n"));
+    make_directory("generics/menus/DIR_____.__@");
+    // A class without its student menu.
+    put("classes/SMITH_JO.__/MATH1/t.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+    // An application menu that cannot be replaced.
+    put("classes/JONES___.AB/JONES___.AB-", "OLD APP\n");
+    fs::permissions(root_ / "classes/JONES___.AB/JONES___.AB-", fs::perms::owner_write,
+                    fs::perm_options::remove);
+    tree_files expected = files();
+    expected["classes/SMITH_JO.__/MATH1/t.mnu"] =
+        "CLASS_T\nSET T=SMITH_JO.__\nSET C=MATH1\nTITLE:\nTITLE:%   Math   %\nEND\n";
+    expected["classes/SMITH_JO.__/SMITH_JO.__-"] = "APP_T\nTITLE:\nTITLE:%    SMITH_JO    %\nEND\n\x1A";
+
+    run_output run = this->run();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, crlf("******** ERROR upgrading menu file:  \\generics\\menus\\BIG_____.__#\n"
+                            "******** ERROR upgrading menu file:  \\generics\\menus\\DIR_____.__#\n"
+                            "******** ERROR upgrading menu file:  \\classes\\SMITH_JO.__\\MATH1\\s.mnu\n"
+                            "Upgraded menu file:  \\classes\\SMITH_JO.__\\MATH1\\t.mnu\n"
+                            "******** ERROR creating teacher application menu file:  \\classes\\JONES___.AB\\JONES___.AB-\n"
+                            "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
+    const std::string wait = "Press Any Key to Continue ...\nPlease Wait ... \n";
+    EXPECT_EQ(run.err,
+              "Please Wait ... Updating ADMINISTRATOR menus.\n"
+              "Could not load a menu template into memory!\n"
+              "Please Wait ... Updating STUDENT menus.\n"
+              "Please Wait ... Updating GENERIC menus.\n"
+              "Access to \\generics\\menus\\DIR_____.__@ is denied.\n" + wait +
+              "Access to \\generics\\menus\\DIR_____.__@ is denied.\n" + wait +
+              "Please Wait ... Updating TEACHER menus.\n"
+              "The file \\classes\\SMITH_JO.__\\MATH1\\s.mnu was not found.\n" + wait +
+              "Please Wait ... Creating TEACHER application menus.\n"
+              "Access to \\classes\\JONES___.AB\\JONES___.AB- is denied.\n" + wait);
+    EXPECT_EQ(files(), expected);
+}
+
+TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
+    put("admin/menus/ADMIN___.__#", user_menu("Admin", "$:Backup^B\n"));
+    put("classes/SMITH_JO.__/MATH1/s.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+    put("classes/SMITH_JO.__/MATH1/t.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+
+    run_output run = this->run("/dev/full");
+    EXPECT_EQ(run.exit_code, 0);
+    // Each of the four result lines is reported, and the menus are upgraded all the same.
+    std::istringstream lines(run.err);
+    std::string line;
+    int reported = 0;
+    while (std::getline(lines, line)) {
+        if (line == "Disk is Full." || line.starts_with("A disk I/O error has occurred. Code: ")) {
+            ++reported;
+            std::getline(lines, line);
+            EXPECT_EQ(line, "Press Any Key to Continue ...");
+        }
+    }
+    EXPECT_EQ(reported, 4) << run.err;
+    tree_files after = files();
+    EXPECT_EQ(after["admin/menus/ADMIN___.__#"],
+              "ADMINS\nTITLE:\nTITLE:%        Admin       %\n&~\n&~\nEND\n");
+    EXPECT_EQ(after.count("classes/SMITH_JO.__/MATH1/s.mn@"), 0u);
+    EXPECT_EQ(after.count("classes/SMITH_JO.__/SMITH_JO.__-"), 1u);
+}
+
+}  // namespace
+}  // namespace menuupgrade

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/dos_internal.h"
+#include "platform/test_support.h"
+
+namespace platform {
+namespace {
+
+using testing::read_file;
+using testing::temp_dir;
+using testing::write_file;
+
+std::string read_all(int handle, std::size_t piece) {
+    std::string out;
+    std::vector<char> buffer(piece);
+    for (;;) {
+        std::size_t got = 0;
+        EXPECT_EQ(dos_read(handle, buffer.data(), piece, &got), dos_ok);
+        if (got == 0) {
+            return out;
+        }
+        out.append(buffer.data(), got);
+    }
+}
+
+TEST(dos_text_mode, ReadingTurnsCrLfIntoLfAndStopsAtCtrlZ) {
+    temp_dir dir;
+    const std::string long_line(4095, 'x');  // puts a CR LF across the read-ahead
+    struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\r", "a\rb\r"},
+        {"\r\r\n\n", "\r\n\n"},
+        {"ab\x1A" "cd", "ab"},
+        {"\x1A", ""},
+        {long_line + "\r\ny", long_line + "\ny"},
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "F.TXT", c.bytes);
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{8192}}) {
+            int h = 0;
+            ASSERT_EQ(dos_open("f.txt", dos_read_only, true, &h), dos_ok);
+            EXPECT_EQ(read_all(h, piece), c.text) << "piece " << piece;
+            EXPECT_EQ(dos_close(h), dos_ok);
+        }
+        int h = 0;
+        ASSERT_EQ(dos_open("F.TXT", dos_read_only, false, &h), dos_ok);
+        EXPECT_EQ(read_all(h, 7), c.bytes) << "binary mode passes bytes unchanged";
+        dos_close(h);
+    }
+}
+
+TEST(dos_text_mode, WritingTurnsLfIntoCrLf) {
+    temp_dir dir;
+    int h = 0;
+    ASSERT_EQ(dos_create("OUT.TXT", 0, true, &h), dos_ok);
+    std::size_t written = 0;
+    ASSERT_EQ(dos_write(h, "a\nb\r\n\n", 6, &written), dos_ok);
+    EXPECT_EQ(written, 6u);
+    dos_close(h);
+    EXPECT_EQ(read_file(dir / "OUT.TXT"), "a\r\nb\r\r\n\r\n");
+
+    ASSERT_EQ(dos_create("OUT.BIN", 0, false, &h), dos_ok);
+    ASSERT_EQ(dos_write(h, "a\nb", 3, &written), dos_ok);
+    dos_close(h);
+    EXPECT_EQ(read_file(dir / "OUT.BIN"), "a\nb");
+}
+
+TEST(dos_text_mode, PositionIsTheCallersAfterReadAhead) {
+    temp_dir dir;
+    write_file(dir / "F.TXT", "ab\r\ncd\x1A" "ef");
+    int h = 0;
+    ASSERT_EQ(dos_open("F.TXT", dos_read_write, true, &h), dos_ok);
+    char buffer[2];
+    std::size_t got = 0;
+    ASSERT_EQ(dos_read(h, buffer, 2, &got), dos_ok);
+    long position = -1;
+    ASSERT_EQ(dos_seek(h, 0, seek_cur, &position), dos_ok);
+    EXPECT_EQ(position, 2);
+    std::size_t written = 0;
+    ASSERT_EQ(dos_write(h, "X", 1, &written), dos_ok);
+    // After a Ctrl-Z, reads give nothing until the file is repositioned.
+    ASSERT_EQ(dos_seek(h, 0, seek_set, nullptr), dos_ok);
+    EXPECT_EQ(read_all(h, 100), "abX\ncd");
+    EXPECT_EQ(read_all(h, 100), "");
+    ASSERT_EQ(dos_seek(h, -2, seek_end, nullptr), dos_ok);
+    EXPECT_EQ(read_all(h, 100), "ef");
+    dos_close(h);
+    EXPECT_EQ(read_file(dir / "F.TXT"), "abX\ncd\x1A" "ef");
+}
+
+TEST(dos_files, HandlesStartAtFiveAndRunOut) {
+    temp_dir dir;
+    write_file(dir / "A", "");
+    std::vector<int> handles;
+    int rc = dos_ok;
+    for (int i = 0; i < 1000 && rc == dos_ok; ++i) {
+        int h = -1;
+        rc = dos_open("A", dos_read_only, false, &h);
+        if (rc == dos_ok) {
+            EXPECT_GE(h, 5);
+            handles.push_back(h);
+        }
+    }
+    EXPECT_EQ(rc, dos_too_many_open_files);
+    ASSERT_FALSE(handles.empty());
+    EXPECT_EQ(handles.front(), 5);
+    for (int h : handles) {
+        EXPECT_EQ(dos_close(h), dos_ok);
+    }
+    EXPECT_EQ(dos_close(handles.front()), dos_invalid_handle);
+    std::size_t got = 0;
+    char c;
+    EXPECT_EQ(dos_read(99, &c, 1, &got), dos_invalid_handle);
+}
+
+TEST(dos_files, ErrorsAreDosCodes) {
+    temp_dir dir;
+    testing::make_dirs(dir / "SUB");
+    write_file(dir / "RO.TXT", "x");
+    write_file(dir / "RW.TXT", "x");
+    chmod((dir / "RO.TXT").c_str(), 0444);
+    int h = 0;
+    struct {
+        const char* what;
+        int code;
+    } cases[] = {
+        {"open missing", dos_open("MISSING.TXT", dos_read_only, false, &h)},
+        {"open in missing directory", dos_open("NODIR\\A.TXT", dos_read_only, false, &h)},
+        {"open read-only for writing", dos_open("ro.txt", dos_write_only, false, &h)},
+        {"open read-only for read-write", dos_open("RO.TXT", dos_read_write, false, &h)},
+        {"open directory", dos_open("sub", dos_read_only, false, &h)},
+        {"open bad access", dos_open("RW.TXT", 7, false, &h)},
+        {"open on unmapped drive", dos_open("Q:\\A", dos_read_only, false, &h)},
+        {"create over read-only", dos_create("RO.TXT", 0, false, &h)},
+        {"create over directory", dos_create("SUB", 0, false, &h)},
+        {"create new over existing", dos_create_new("rw.txt", 0, false, &h)},
+        {"create in missing directory", dos_create("NODIR\\A.TXT", 0, false, &h)},
+        {"delete read-only", dos_delete("RO.TXT")},
+        {"delete missing", dos_delete("MISSING.TXT")},
+        {"delete directory", dos_delete("SUB")},
+        {"rename missing", dos_rename("MISSING.TXT", "X.TXT")},
+        {"rename over existing", dos_rename("RW.TXT", "ro.txt")},
+        {"make existing directory", dos_make_directory("sub")},
+        {"attributes of missing", dos_set_attributes("MISSING.TXT", 0)},
+        {"directory attribute set", dos_set_attributes("RW.TXT", attr_directory)},
+    };
+    const int expected[] = {2, 3, 5, 5, 5, 12, 15, 5, 5, 5, 3, 5, 2, 5, 2, 5, 5, 2, 5};
+    static_assert(std::size(cases) == std::size(expected));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].code, expected[i]) << cases[i].what;
+    }
+    EXPECT_EQ(read_file(dir / "RO.TXT"), "x");
+    EXPECT_EQ(read_file(dir / "RW.TXT"), "x");
+}
+
+TEST(dos_files, SystemErrorsMapToDosCodes) {
+    struct {
+        int error_number;
+        int code;
+    } cases[] = {
+        {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},  {ENFILE, 4},  {EACCES, 5},
+        {EPERM, 5},  {EROFS, 19},  {ENXIO, 21}, {ENOMEDIUM, 21}, {EIO, 31},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::dos_error_from_errno(c.error_number), c.code) << c.error_number;
+    }
+}
+
+TEST(dos_files, FullDiskIsAShortWriteWithoutCode) {
+    int h = 0;
+    ASSERT_EQ(dos_open("/dev/full", dos_write_only, true, &h), dos_ok);
+    std::size_t written = 99;
+    EXPECT_EQ(dos_write(h, "abc\n", 4, &written), dos_ok);
+    EXPECT_EQ(written, 0u);
+    dos_close(h);
+}
+
+TEST(dos_files, RenameDeleteAndAttributes) {
+    temp_dir dir;
+    int h = 0;
+    ASSERT_EQ(dos_create("new.tmp", 0, false, &h), dos_ok);
+    dos_close(h);
+    EXPECT_EQ(dos_rename("NEW.TMP", "Final.Sum"), dos_ok);
+    EXPECT_EQ(read_file(dir / "Final.Sum"), "");
+    int attributes = -1;
+    ASSERT_EQ(dos_get_attributes("FINAL.SUM", &attributes), dos_ok);
+    EXPECT_EQ(attributes, 0);
+    ASSERT_EQ(dos_set_attributes("final.sum", attr_read_only), dos_ok);
+    ASSERT_EQ(dos_get_attributes("FINAL.SUM", &attributes), dos_ok);
+    EXPECT_EQ(attributes, attr_read_only);
+    EXPECT_EQ(dos_delete("FINAL.SUM"), dos_access_denied);
+    ASSERT_EQ(dos_set_attributes("final.sum", 0), dos_ok);
+    EXPECT_EQ(dos_delete("FINAL.SUM"), dos_ok);
+
+    ASSERT_EQ(dos_make_directory("Classes"), dos_ok);
+    ASSERT_EQ(dos_get_attributes("CLASSES", &attributes), dos_ok);
+    EXPECT_EQ(attributes, attr_directory);
+    bool same = false;
+    ASSERT_EQ(dos_same_directory("classes", (dir / "Classes/.").c_str(), &same), dos_ok);
+    EXPECT_TRUE(same);
+    ASSERT_EQ(dos_same_directory("classes", "", &same), dos_ok);
+    EXPECT_FALSE(same);
+    EXPECT_EQ(dos_same_directory("classes", "nothere", &same), dos_path_not_found);
+
+    // Created read-only: the handle still writes, later opens may not.
+    ASSERT_EQ(dos_create("RO.DAT", attr_read_only, false, &h), dos_ok);
+    std::size_t written = 0;
+    EXPECT_EQ(dos_write(h, "ab", 2, &written), dos_ok);
+    EXPECT_EQ(written, 2u);
+    dos_close(h);
+    EXPECT_EQ(dos_open("RO.DAT", dos_write_only, false, &h), dos_access_denied);
+}
+
+TEST(dos_files, FileTimeIsTheModificationTimeInDosForm) {
+    temp_dir dir;
+    write_file(dir / "T.DAT", "12345");
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 22;
+    tm.tm_hour = 14;
+    tm.tm_min = 37;
+    tm.tm_sec = 59;
+    tm.tm_isdst = -1;
+    timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+    ASSERT_EQ(utimes((dir / "T.DAT").c_str(), times), 0);
+    int h = 0;
+    ASSERT_EQ(dos_open("T.DAT", dos_read_only, false, &h), dos_ok);
+    std::uint16_t date = 0;
+    std::uint16_t time = 0;
+    ASSERT_EQ(dos_get_file_time(h, &date, &time), dos_ok);
+    EXPECT_EQ(date, (46 << 9) | (12 << 5) | 22);
+    EXPECT_EQ(time, (14 << 11) | (37 << 5) | 29);
+    long length = 0;
+    ASSERT_EQ(dos_file_length(h, &length), dos_ok);
+    EXPECT_EQ(length, 5);
+    dos_close(h);
+}
+
+struct hook_log {
+    static inline std::vector<std::pair<file_op, std::string>> calls;
+    static inline file_op fail_on = file_op::make_directory;
+    static int hook(file_op op, const std::string& path) {
+        calls.emplace_back(op, path);
+        return op == fail_on ? dos_write_protected : dos_ok;
+    }
+};
+
+TEST(dos_files, FaultHookSeesEveryChangeAndCanFailIt) {
+    temp_dir dir;
+    hook_log::calls.clear();
+    hook_log::fail_on = file_op::rename;
+    set_fault_hook(&hook_log::hook);
+    int h = 0;
+    ASSERT_EQ(dos_create("A.TMP", 0, false, &h), dos_ok);
+    std::size_t written = 0;
+    ASSERT_EQ(dos_write(h, "x", 1, &written), dos_ok);
+    ASSERT_EQ(dos_commit(h), dos_ok);
+    ASSERT_EQ(dos_close(h), dos_ok);
+    EXPECT_EQ(dos_rename("A.TMP", "A.SUM"), dos_write_protected);
+    ASSERT_EQ(dos_open("A.TMP", dos_read_only, false, &h), dos_ok);
+    ASSERT_EQ(dos_close(h), dos_ok);  // nothing written: the hook is not asked
+    ASSERT_EQ(dos_delete("A.TMP"), dos_ok);
+    set_fault_hook(nullptr);
+
+    const std::string path = dir / "A.TMP";
+    std::vector<std::pair<file_op, std::string>> expected = {
+        {file_op::create, path}, {file_op::write, path}, {file_op::commit, path},
+        {file_op::close, path},  {file_op::rename, path}, {file_op::remove, path}};
+    EXPECT_EQ(hook_log::calls, expected);
+    EXPECT_EQ(read_file(dir / "A.SUM"), "");
+}
+
+}  // namespace
+}  // namespace platform

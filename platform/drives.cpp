@@ -1,0 +1,238 @@
+// Drive letters and volumes (TOV_DRIVE_<NAME>), current drive and directory,
+// and case-blind resolution of DOS paths to native ones.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/dos_internal.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr const char drive_prefix[] = "TOV_DRIVE_";
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool equal_case_blind(const char* a, const std::string& b) {
+    std::size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i) {
+        if (detail::upper_byte(a[i]) != detail::upper_byte(b[i])) {
+            return false;
+        }
+    }
+    return a[i] == '\0' && i == b.size();
+}
+
+// The canonical form of a native directory (symbolic links resolved) when it
+// exists, the text as given otherwise; never with a trailing "/" except "/".
+std::string canonical_directory(const std::string& dir) {
+    char buffer[PATH_MAX];
+    std::string result = dir;
+    if (realpath(dir.c_str(), buffer) != nullptr) {
+        result = buffer;
+    }
+    while (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    return result;
+}
+
+bool working_directory(std::string* cwd) {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) {
+        return false;
+    }
+    *cwd = buffer;
+    return true;
+}
+
+bool inside(const std::string& path, const std::string& dir) {
+    if (dir == "/") {
+        return true;
+    }
+    return path.size() >= dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+           (path.size() == dir.size() || path[dir.size()] == '/');
+}
+
+// Every mapped drive's directory, canonical.
+std::vector<std::string> mapped_directories() {
+    std::vector<std::string> dirs;
+    const std::size_t prefix_length = std::strlen(drive_prefix);
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        if (std::strncmp(*e, drive_prefix, prefix_length) != 0) {
+            continue;
+        }
+        const char* equals = std::strchr(*e, '=');
+        if (equals == nullptr || equals[1] == '\0') {
+            continue;
+        }
+        dirs.push_back(canonical_directory(equals + 1));
+    }
+    return dirs;
+}
+
+// Root of the current drive: the longest mapped directory that holds the
+// working directory; "/" when none does.
+std::string current_drive_root(const std::string& cwd) {
+    std::string best = "/";
+    for (const std::string& dir : mapped_directories()) {
+        if (inside(cwd, dir) && (best == "/" || dir.size() > best.size())) {
+            best = dir;
+        }
+    }
+    return best;
+}
+
+// The directory a drive name is mapped to; false when it is not mapped.
+bool drive_directory(const std::string& name, std::string* dir) {
+    std::string variable = drive_prefix;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '_')) {
+            return false;
+        }
+        variable += detail::upper_byte(c);
+    }
+    const char* value = std::getenv(variable.c_str());
+    if (value == nullptr || value[0] == '\0') {
+        return false;
+    }
+    *dir = canonical_directory(value);
+    return true;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// Finds the entry of `dir` that is `name` regardless of case: the exact
+// spelling when it exists, else the first case-blind match in byte order.
+// Returns false when no entry matches.
+bool match_entry(const std::string& dir, const std::string& name, std::string* found) {
+    struct stat st {};
+    if (lstat(join(dir, name).c_str(), &st) == 0) {
+        *found = name;
+        return true;
+    }
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return false;
+    }
+    bool any = false;
+    while (dirent* e = readdir(d)) {
+        if (equal_case_blind(e->d_name, name) && (!any || *found > e->d_name)) {
+            *found = e->d_name;
+            any = true;
+        }
+    }
+    closedir(d);
+    return any;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool is_drive_root(const std::string& native_directory) {
+    std::string dir = canonical_directory(native_directory);
+    if (dir == "/") {
+        return true;
+    }
+    for (const std::string& root : mapped_directories()) {
+        if (root == dir) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace detail
+
+int resolve_path(const std::string& dos_path, std::string* native) {
+    std::string cwd;
+    if (!working_directory(&cwd)) {
+        return dos_path_not_found;
+    }
+    std::string base;
+    std::string rest = dos_path;
+    std::size_t colon = dos_path.find(':');
+    std::size_t separator = dos_path.find_first_of("\\/");
+    if (colon != std::string::npos && (separator == std::string::npos || colon < separator)) {
+        std::string dir;
+        if (colon == 0 || !drive_directory(dos_path.substr(0, colon), &dir)) {
+            return dos_invalid_drive;
+        }
+        rest = dos_path.substr(colon + 1);
+        if (!rest.empty() && is_separator(rest[0])) {
+            base = dir;
+        } else {
+            base = inside(cwd, dir) ? cwd : dir;
+        }
+    } else if (!rest.empty() && rest[0] == '\\') {
+        base = current_drive_root(cwd);
+    } else if (!rest.empty() && rest[0] == '/') {
+        base = "/";
+    } else {
+        base = cwd;
+    }
+
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find_first_of("\\/", start);
+        if (end == std::string::npos) {
+            end = rest.size();
+        }
+        if (end > start) {
+            parts.push_back(rest.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+
+    std::string current = base;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (!is_directory(current)) {
+            return dos_path_not_found;
+        }
+        if (part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            std::size_t slash = current.rfind('/');
+            current = slash == 0 || slash == std::string::npos ? "/" : current.substr(0, slash);
+            continue;
+        }
+        std::string found;
+        bool last = i + 1 == parts.size();
+        if (match_entry(current, part, &found)) {
+            current = join(current, found);
+            if (!last && !is_directory(current)) {
+                return dos_path_not_found;
+            }
+        } else if (last) {
+            current = join(current, part);
+        } else {
+            return dos_path_not_found;
+        }
+    }
+    *native = current;
+    return dos_ok;
+}
+
+}  // namespace platform

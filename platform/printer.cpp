@@ -1,0 +1,172 @@
+// LPT1 as a native file or device (TOV_LPT1), or as a command that receives
+// the printed bytes on its standard input ("|command"; "|lp" when TOV_LPT1 is
+// not set). Any failure makes the printer not ready until the job ends.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/printer.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr int status_ready = printer_not_busy | printer_selected;
+constexpr int status_failed = printer_io_error | printer_selected;
+
+struct printer_port {
+    bool open = false;
+    bool failed = false;
+    int fd = -1;
+    pid_t command = -1;  // the print command, or -1 for a file or device
+    bool command_ended = false;
+    int command_status = 0;
+};
+
+printer_port port;
+
+std::string destination() {
+    const char* value = std::getenv("TOV_LPT1");
+    return value != nullptr && value[0] != '\0' ? value : "|lp";
+}
+
+bool start_command(const std::string& command) {
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+        return false;
+    }
+    // The command reads the bytes on its standard input; what it writes
+    // itself is discarded so that it cannot disturb the screen.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // The command gets the usual SIGPIPE behaviour back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes,
+                         const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[0]);
+    if (rc != 0) {
+        close(pipe_fds[1]);
+        return false;
+    }
+    port.fd = pipe_fds[1];
+    port.command = pid;
+    return true;
+}
+
+// Whether the command has ended with a failure (checked without waiting).
+bool command_failed(bool wait) {
+    if (port.command < 0) {
+        return false;
+    }
+    if (!port.command_ended) {
+        int status = 0;
+        pid_t r;
+        do {
+            r = waitpid(port.command, &status, wait ? 0 : WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        if (r == port.command || r < 0) {
+            port.command_ended = true;
+            port.command_status = r < 0 ? -1 : status;
+        }
+    }
+    return port.command_ended &&
+           !(WIFEXITED(port.command_status) && WEXITSTATUS(port.command_status) == 0);
+}
+
+void finish_at_exit() { printer_finish(); }
+
+void open_port() {
+    if (port.open) {
+        return;
+    }
+    static bool exit_handler = false;
+    if (!exit_handler) {
+        exit_handler = true;
+        std::atexit(finish_at_exit);
+    }
+    port = printer_port{};
+    port.open = true;
+    std::string target = destination();
+    if (target[0] == '|') {
+        // A command that stops reading must show as a printer error, not end
+        // the program.
+        signal(SIGPIPE, SIG_IGN);
+        port.failed = !start_command(target.substr(1));
+    } else {
+        port.fd = open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY,
+                       0666);
+        port.failed = port.fd < 0;
+    }
+}
+
+}  // namespace
+
+int printer_initialise() {
+    open_port();
+    return printer_status_byte();
+}
+
+int printer_status_byte() {
+    open_port();
+    if (!port.failed && command_failed(false)) {
+        port.failed = true;
+    }
+    return port.failed ? status_failed : status_ready;
+}
+
+int printer_put(unsigned char byte) {
+    open_port();
+    if (port.failed) {
+        return status_failed;
+    }
+    for (;;) {
+        ssize_t n = write(port.fd, &byte, 1);
+        if (n == 1) {
+            break;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        port.failed = true;
+        return status_failed;
+    }
+    return printer_status_byte();
+}
+
+int printer_finish() {
+    if (!port.open) {
+        return 0;
+    }
+    bool failed = port.failed;
+    if (port.fd >= 0 && close(port.fd) != 0) {
+        failed = true;
+    }
+    port.fd = -1;
+    if (command_failed(true)) {
+        failed = true;
+    }
+    port = printer_port{};
+    return failed ? 1 : 0;
+}
+
+}  // namespace platform

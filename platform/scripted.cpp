@@ -1,0 +1,171 @@
+#include "platform/scripted.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/session_state.h"
+#include "platform/video_state.h"
+
+namespace platform {
+namespace {
+
+struct named_key {
+    const char* name;
+    std::uint32_t value;
+};
+
+constexpr named_key named_keys[] = {
+    {"Enter", 13},       {"Esc", 27},         {"Tab", 9},          {"BackTab", 0x0F00},
+    {"Backspace", 8},    {"Space", 32},       {"F1", 0x3B00},      {"F2", 0x3C00},
+    {"F3", 0x3D00},      {"F4", 0x3E00},      {"F5", 0x3F00},      {"F6", 0x4000},
+    {"F7", 0x4100},      {"F8", 0x4200},      {"F9", 0x4300},      {"F10", 0x4400},
+    {"F11", 0x8500},     {"F12", 0x8600},     {"Up", 0x4800},      {"Down", 0x5000},
+    {"Left", 0x4B00},    {"Right", 0x4D00},   {"Home", 0x4700},    {"End", 0x4F00},
+    {"PgUp", 0x4900},    {"PgDn", 0x5100},    {"Ins", 0x5200},     {"Del", 0x5300},
+    {"CtrlHome", 0x7700}, {"CtrlEnd", 0x7500}, {"Break", key_break_token},
+};
+
+std::deque<std::uint32_t> script;
+FILE* screen_file = nullptr;
+int frame_number = 0;
+
+// Appends the code page 437 bytes of a UTF-8 text; false on a character the
+// code page lacks.
+bool append_typed(const std::string& text, std::vector<std::uint32_t>* keys) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto b = static_cast<unsigned char>(text[i]);
+        char32_t ch;
+        std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+        if (i + len > text.size()) {
+            return false;
+        }
+        ch = len == 1 ? b : b & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k) {
+            ch = (ch << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        int code = unicode_to_cp437(ch);
+        if (code <= 0) {
+            return false;
+        }
+        keys->push_back(static_cast<std::uint32_t>(code));
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_key_script(const std::string& text, std::vector<std::uint32_t>* keys,
+                      std::string* bad_token) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+        if (start == i) {
+            break;
+        }
+        std::string token = text.substr(start, i - start);
+        if (token[0] == '=') {
+            if (!append_typed(token.substr(1), keys)) {
+                *bad_token = token;
+                return false;
+            }
+            continue;
+        }
+        bool found = false;
+        for (const named_key& k : named_keys) {
+            if (token == k.name) {
+                keys->push_back(k.value);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            *bad_token = token;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool scripted_open() {
+    std::vector<std::uint32_t> keys;
+    std::string bad;
+    const char* text = std::getenv("TOV_KEYS");
+    if (!parse_key_script(text != nullptr ? text : "", &keys, &bad)) {
+        write_error_text("TOV_KEYS: unknown key token \"" + bad + "\"");
+        return false;
+    }
+    script.assign(keys.begin(), keys.end());
+    const char* path = std::getenv("TOV_SCREEN");
+    if (path != nullptr && *path != '\0') {
+        screen_file = std::fopen(path, "a");
+        if (screen_file == nullptr) {
+            write_error_text(std::string("TOV_SCREEN: cannot open ") + path);
+            return false;
+        }
+    }
+    return true;
+}
+
+void scripted_write_frame(const char* kind) {
+    if (screen_file == nullptr) {
+        return;
+    }
+    const video_state& v = video();
+    std::string out = "frame " + std::to_string(++frame_number) + " " + kind + "\n";
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int col = 0; col < screen_columns; ++col) {
+            append_utf8(cp437_to_unicode(v.cells[(row * screen_columns + col) * 2]), &out);
+        }
+        out += '\n';
+    }
+    out += "attributes\n";
+    static const char hex[] = "0123456789abcdef";
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int col = 0; col < screen_columns; ++col) {
+            std::uint8_t a = v.cells[(row * screen_columns + col) * 2 + 1];
+            out += hex[a >> 4];
+            out += hex[a & 15];
+        }
+        out += '\n';
+    }
+    out += "cursor " + std::to_string(v.cursor_row + 1) + " " + std::to_string(v.cursor_column + 1) +
+           (cursor_hidden(v) ? " hidden\n" : " shown\n");
+    std::fputs(out.c_str(), screen_file);
+    std::fflush(screen_file);
+}
+
+void scripted_beep(int hz, std::uint32_t ticks) {
+    if (screen_file == nullptr) {
+        return;
+    }
+    std::fprintf(screen_file, "beep %d %u\n", hz, static_cast<unsigned>(ticks));
+    std::fflush(screen_file);
+}
+
+std::uint16_t scripted_next_key() {
+    scripted_write_frame("key-wait");
+    if (script.empty()) {
+        session_end_script();
+    }
+    std::uint32_t k = script.front();
+    script.pop_front();
+    if (k == key_break_token) {
+        break_pending = 1;
+        return 0;
+    }
+    return static_cast<std::uint16_t>(k);
+}
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+// Named semaphores as lock files: one file per name in TOV_SEMAPHORES (or a
+// tov-semaphores directory in the temporary directory), held with record
+// locks on open file descriptions, so that two opens conflict even inside one
+// process, and several processes and NFS clients see each other's holders.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dos_internal.h"
+#include "platform/semaphores.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t max_name_length = 127;
+constexpr int max_value = 127;
+
+struct semaphore {
+    int fd = -1;
+    int slots = 1;     // the initial value: how many may hold it at once
+    int held = -1;     // the slot this handle holds, or -1
+};
+
+std::vector<std::optional<semaphore>> semaphores;
+
+std::string semaphore_directory() {
+    const char* dir = std::getenv("TOV_SEMAPHORES");
+    if (dir != nullptr && dir[0] != '\0') {
+        return dir;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp";
+    return base + "/tov-semaphores";
+}
+
+// Makes the directory and its parents; true when it exists afterwards.
+bool make_directories(const std::string& dir) {
+    struct stat st {};
+    if (stat(dir.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode);
+    }
+    std::size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !make_directories(dir.substr(0, slash))) {
+        return false;
+    }
+    return mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+// The lock file name of a semaphore name. Names are DOS paths, which are
+// case-blind, so the name is upper-cased; every byte other than letters,
+// digits, "_", "-" and "." is written as %XX, and the "sem-" prefix keeps
+// the result from ever being "." or "..": the file stays in the directory.
+std::string lock_file_name(const char* name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "sem-";
+    for (const char* p = name; *p != '\0'; ++p) {
+        char c = detail::upper_byte(*p);
+        auto u = static_cast<unsigned char>(c);
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+            c == '.') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
+semaphore* lookup(std::uint32_t handle) {
+    if (handle == 0 || handle > semaphores.size() || !semaphores[handle - 1]) {
+        return nullptr;
+    }
+    return &*semaphores[handle - 1];
+}
+
+int set_lock(int fd, short type, int slot) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = slot;
+    lock.l_len = 1;
+#ifdef F_OFD_SETLK
+    return fcntl(fd, F_OFD_SETLK, &lock);
+#else
+    return fcntl(fd, F_SETLK, &lock);
+#endif
+}
+
+// Takes a free slot; false when every slot is held.
+bool try_take(semaphore* s) {
+    for (int slot = 0; slot < s->slots; ++slot) {
+        if (set_lock(s->fd, F_WRLCK, slot) == 0) {
+            s->held = slot;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int semaphore_open(const char* name, int initial_value, std::uint32_t* handle) {
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) > max_name_length ||
+        initial_value < 1 || initial_value > max_value) {
+        return semaphore_invalid;
+    }
+    std::string dir = semaphore_directory();
+    if (!make_directories(dir)) {
+        return semaphore_unavailable;
+    }
+    std::string path = dir + "/" + lock_file_name(name);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return semaphore_unavailable;
+    }
+    semaphore s;
+    s.fd = fd;
+    s.slots = initial_value;
+    for (std::size_t i = 0; i < semaphores.size(); ++i) {
+        if (!semaphores[i]) {
+            semaphores[i] = s;
+            *handle = static_cast<std::uint32_t>(i + 1);
+            return 0;
+        }
+    }
+    semaphores.push_back(s);
+    *handle = static_cast<std::uint32_t>(semaphores.size());
+    return 0;
+}
+
+int semaphore_wait(std::uint32_t handle, int timeout_ticks) {
+    semaphore* s = lookup(handle);
+    if (s == nullptr) {
+        return semaphore_invalid;
+    }
+    std::uint32_t timeout = timeout_ticks > 0 ? static_cast<std::uint32_t>(timeout_ticks) : 0;
+    if (s->held >= 0) {
+        // This handle holds it already: the count is used up, and nothing
+        // else in this process can signal while it waits.
+        sleep_ticks(timeout);
+        return semaphore_timed_out;
+    }
+    std::uint32_t start = read_ticks();
+    for (;;) {
+        if (try_take(s)) {
+            return 0;
+        }
+        std::uint32_t elapsed = (read_ticks() + ticks_per_day - start) % ticks_per_day;
+        if (elapsed >= timeout) {
+            return semaphore_timed_out;
+        }
+        sleep_ticks(1);
+    }
+}
+
+int semaphore_signal(std::uint32_t handle) {
+    semaphore* s = lookup(handle);
+    if (s == nullptr) {
+        return semaphore_invalid;
+    }
+    // Only this handle's own hold is given back: a signal after a wait that
+    // timed out lets no one else in.
+    if (s->held >= 0) {
+        set_lock(s->fd, F_UNLCK, s->held);
+        s->held = -1;
+    }
+    return 0;
+}
+
+int semaphore_close(std::uint32_t handle) {
+    semaphore* s = lookup(handle);
+    if (s == nullptr) {
+        return semaphore_invalid;
+    }
+    close(s->fd);
+    semaphores[handle - 1].reset();
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,381 @@
+// The only place that includes curses.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/session_state.h"
+#include "platform/terminal.h"
+
+namespace platform {
+namespace {
+
+int tty_fd = -1;
+FILE* tty_file = nullptr;
+SCREEN* term_screen = nullptr;
+termios saved_termios{};
+bool open_now = false;
+bool colours = false;
+bool sixteen_colours = false;
+volatile std::sig_atomic_t resized = 0;
+
+// What the terminal shows now, to send only the changed cells.
+std::uint8_t shown[screen_rows * screen_columns * 2];
+bool shown_valid = false;
+bool too_small = false;
+
+// The reset strings, copied at open time for the signal path.
+char reset_sequence[256];
+std::size_t reset_length = 0;
+
+// The cursor style last sent (DECSCUSR: 2 block, 4 underline), 0 none.
+int cursor_style = 0;
+bool styles_supported = false;
+
+std::uint8_t pending[64];
+std::size_t pending_count = 0;
+
+void on_winch(int) { resized = 1; }
+
+void append_cap(const char* name) {
+    char* cap = tigetstr(const_cast<char*>(name));
+    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) {
+        return;
+    }
+    std::size_t n = std::strlen(cap);
+    if (reset_length + n < sizeof reset_sequence) {
+        std::memcpy(reset_sequence + reset_length, cap, n);
+        reset_length += n;
+    }
+}
+
+// PC colour order (blue = 1) to curses order (red = 1).
+short curses_colour(int pc) {
+    static const short map[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    return static_cast<short>(map[pc & 7] + ((pc & 8) != 0 ? 8 : 0));
+}
+
+// Pair 0 is the terminal's own light grey on black, so the pair number is
+// chosen to make light grey (7) on black pair 0.
+short pair_of(int fg, int bg) {
+    if (sixteen_colours) {
+        return static_cast<short>(bg * 16 + (fg ^ 7));
+    }
+    return static_cast<short>(bg * 8 + ((fg & 7) ^ 7));
+}
+
+void init_pairs() {
+    int fg_count = sixteen_colours ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < fg_count; ++fg) {
+            short p = pair_of(fg, bg);
+            if (p != 0 && p < COLOR_PAIRS) {
+                init_pair(p, curses_colour(fg), curses_colour(bg));
+            }
+        }
+    }
+}
+
+void cell_rendition(std::uint8_t attribute, bool mono, attr_t* attrs, short* pair) {
+    *attrs = A_NORMAL;
+    *pair = 0;
+    if ((attribute & 0x80) != 0) {
+        *attrs |= A_BLINK;
+    }
+    if (mono || !colours) {
+        // The monochrome adapter: foreground 1 underlines, bit 3 brightens,
+        // background 7 with foreground 0 is reverse video.
+        int fg = attribute & 0x07;
+        int bg = (attribute >> 4) & 0x07;
+        if (bg == 7 && fg == 0) {
+            *attrs |= A_REVERSE;
+        } else if (fg == 0 && bg == 0) {
+            *attrs |= A_INVIS;
+        } else if (fg == 1) {
+            *attrs |= A_UNDERLINE;
+        }
+        if ((attribute & 0x08) != 0) {
+            *attrs |= A_BOLD;
+        }
+        return;
+    }
+    int fg = attribute & 0x0F;
+    int bg = (attribute >> 4) & 0x07;
+    if (!sixteen_colours && (fg & 8) != 0) {
+        *attrs |= A_BOLD;
+    }
+    short p = pair_of(fg, bg);
+    *pair = p < COLOR_PAIRS ? p : 0;
+}
+
+void update_size() {
+    winsize ws{};
+    if (ioctl(tty_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        resize_term(ws.ws_row, ws.ws_col);
+    }
+    shown_valid = false;
+    clearok(stdscr, TRUE);
+}
+
+void show_enlarge_request() {
+    erase();
+    std::string text = "Please make the terminal at least 80 columns by 25 rows (it is " +
+                       std::to_string(COLS) + " by " + std::to_string(LINES) + ").";
+    mvaddnstr(0, 0, text.c_str(), COLS);
+    refresh();
+}
+
+bool read_bytes(int timeout_ms) {
+    pollfd p{tty_fd, POLLIN, 0};
+    int r = poll(&p, 1, timeout_ms);
+    if (r <= 0) {
+        return false;
+    }
+    ssize_t n = read(tty_fd, pending + pending_count, sizeof pending - pending_count);
+    if (n <= 0) {
+        return false;
+    }
+    pending_count += static_cast<std::size_t>(n);
+    return true;
+}
+
+void drop_pending(std::size_t n) {
+    if (n > pending_count) {
+        n = pending_count;
+    }
+    std::memmove(pending, pending + n, pending_count - n);
+    pending_count -= n;
+}
+
+}  // namespace
+
+bool terminal_open() {
+    if (open_now) {
+        return true;
+    }
+    tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty_fd < 0) {
+        return false;
+    }
+    if (tcgetattr(tty_fd, &saved_termios) != 0) {
+        close(tty_fd);
+        tty_fd = -1;
+        return false;
+    }
+    tty_file = fdopen(dup(tty_fd), "r+");
+    if (tty_file == nullptr) {
+        close(tty_fd);
+        tty_fd = -1;
+        return false;
+    }
+    const char* term = std::getenv("TERM");
+    term_screen = newterm(term != nullptr && *term != '\0' ? term : "xterm", tty_file, tty_file);
+    if (term_screen == nullptr) {
+        term_screen = newterm("xterm", tty_file, tty_file);
+    }
+    if (term_screen == nullptr) {
+        std::fclose(tty_file);
+        close(tty_fd);
+        tty_fd = -1;
+        return false;
+    }
+    set_term(term_screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    colours = has_colors();
+    if (colours) {
+        start_color();
+        sixteen_colours = COLORS >= 16 && COLOR_PAIRS >= 128;
+        init_pairs();
+    }
+    // xterm and the terminals that follow it take the cursor style sequence;
+    // the Linux console does not.
+    styles_supported = std::strncmp(termname(), "linux", 5) != 0;
+    cursor_style = 0;
+    reset_length = 0;
+    if (styles_supported) {
+        static const char default_style[] = "\x1b[0 q";
+        std::memcpy(reset_sequence, default_style, sizeof default_style - 1);
+        reset_length = sizeof default_style - 1;
+    }
+    append_cap("sgr0");
+    append_cap("cnorm");
+    append_cap("rmcup");
+    struct sigaction sa {};
+    sa.sa_handler = on_winch;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, nullptr);
+    open_now = true;
+    shown_valid = false;
+    update_size();
+    return true;
+}
+
+void terminal_close() {
+    if (!open_now) {
+        return;
+    }
+    open_now = false;
+    if (cursor_style != 0) {
+        ssize_t ignored = write(tty_fd, "\x1b[0 q", 5);
+        (void)ignored;
+        cursor_style = 0;
+    }
+    endwin();
+    delscreen(term_screen);
+    term_screen = nullptr;
+    tcsetattr(tty_fd, TCSAFLUSH, &saved_termios);
+    std::fclose(tty_file);
+    tty_file = nullptr;
+    close(tty_fd);
+    tty_fd = -1;
+}
+
+void terminal_restore_from_signal() {
+    if (!open_now || tty_fd < 0) {
+        return;
+    }
+    if (reset_length > 0) {
+        ssize_t ignored = write(tty_fd, reset_sequence, reset_length);
+        (void)ignored;
+    }
+    tcsetattr(tty_fd, TCSAFLUSH, &saved_termios);
+}
+
+bool terminal_has_colours() { return colours; }
+
+void terminal_present(const video_state& v) {
+    if (!open_now) {
+        return;
+    }
+    if (resized) {
+        resized = 0;
+        update_size();
+    }
+    too_small = LINES < screen_rows || COLS < screen_columns;
+    if (too_small) {
+        show_enlarge_request();
+        return;
+    }
+    bool mono = v.mode == 7;
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int col = 0; col < screen_columns; ++col) {
+            int i = (row * screen_columns + col) * 2;
+            if (shown_valid && shown[i] == v.cells[i] && shown[i + 1] == v.cells[i + 1]) {
+                continue;
+            }
+            attr_t attrs;
+            short pair;
+            cell_rendition(v.cells[i + 1], mono, &attrs, &pair);
+            wchar_t wch[2] = {static_cast<wchar_t>(cp437_to_unicode(v.cells[i])), 0};
+            cchar_t cc;
+            setcchar(&cc, wch, attrs, pair, nullptr);
+            mvadd_wch(row, col, &cc);
+        }
+    }
+    std::memcpy(shown, v.cells, sizeof shown);
+    shown_valid = true;
+    int style = 0;
+    if (cursor_hidden(v)) {
+        curs_set(0);
+    } else {
+        // A cursor that fills most of the cell (insert mode) is a block; the
+        // usual two-line cursor an underline.
+        int height = (v.shape_end & 0x1F) - (v.shape_start & 0x1F);
+        style = height >= 3 ? 2 : 4;
+        curs_set(height >= 3 ? 2 : 1);
+        move(v.cursor_row, v.cursor_column);
+    }
+    refresh();
+    if (styles_supported && style != 0 && style != cursor_style) {
+        char seq[8] = {'\x1b', '[', static_cast<char>('0' + style), ' ', 'q'};
+        ssize_t ignored = write(tty_fd, seq, 5);
+        (void)ignored;
+        cursor_style = style;
+    }
+}
+
+std::uint16_t terminal_read_key(bool wait) {
+    for (;;) {
+        if (resized || too_small) {
+            terminal_present(video());
+            if (too_small) {
+                // Nothing is delivered until the screen fits again.
+                pending_count = 0;
+                read_bytes(200);
+                pending_count = 0;
+                continue;
+            }
+        }
+        if (pending_count == 0 && !read_bytes(wait ? 250 : 0)) {
+            if (!wait) {
+                return 0;
+            }
+            continue;
+        }
+        decoded_key d = decode_key(pending, pending_count, false);
+        if (d.status == decode_status::need_more) {
+            // An escape sequence arrives in one burst; a lone Esc is
+            // followed by silence and answers at once after it.
+            if (!read_bytes(25)) {
+                d = decode_key(pending, pending_count, true);
+                if (d.status == decode_status::need_more) {
+                    d = decoded_key{decode_status::ignored, 1, 0};
+                }
+            } else {
+                continue;
+            }
+        }
+        drop_pending(d.used);
+        switch (d.status) {
+        case decode_status::key: return d.key;
+        case decode_status::brk: break_pending = 1; return 0;
+        case decode_status::refused: terminal_bell(); break;
+        default: break;
+        }
+        if (!wait && pending_count == 0) {
+            return 0;
+        }
+    }
+}
+
+void write_terminal_text(const std::string& text) {
+    int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
+void terminal_bell() {
+    if (open_now) {
+        beep();
+    }
+}
+
+}  // namespace platform

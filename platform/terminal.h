@@ -1,0 +1,27 @@
+// The terminal back end: the cell buffer drawn with ncurses on /dev/tty,
+// keys read from it. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/video_state.h"
+
+namespace platform {
+
+// Opens /dev/tty; false when the process has no terminal.
+bool terminal_open();
+// Restores the terminal; safe to call more than once.
+void terminal_close();
+// Async-signal-safe restore for fatal signals.
+void terminal_restore_from_signal();
+bool terminal_has_colours();
+void terminal_present(const video_state& v);
+// A key value, 0 when `wait` is false and no key is waiting. Ctrl-C sets
+// break_pending and gives 0.
+std::uint16_t terminal_read_key(bool wait);
+void terminal_bell();
+// Writes text to the terminal outside the screen (after terminal_close).
+void write_terminal_text(const std::string& text);
+
+}  // namespace platform

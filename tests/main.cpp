@@ -1,0 +1,337 @@
+// tovwidgets: runs one window, list or form of the screen toolkit, chosen by
+// the first argument, and writes what the caller of the toolkit would read
+// afterwards (keys, highlighted items, marks, field texts) to standard
+// output. Used by the scripted end-to-end tests.
+//
+//   tovwidgets list30 | list30-twice | lazy | slide | browse | blocked | two | two-right-empty
+//              | empty | drawonly | corners | form-date | form-long | menu5
+//              | menu4 | field0 | choice | mono-list
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+namespace {
+
+std::uint8_t work_area[work_area_size];
+help_record help{"LIST.HLP", '$', work_area};
+
+const char* const names[30] = {
+    "Adams, Amy",  "Baker, Bob",  "carter, cy",   "Davis, Dan",   "Evans, Eve", "Fox, Fay",
+    "Green, Gil",  "Hill, Hal",   "Irwin, Ida",   "Jones, Jo",    "King, Kim",  "Lee, Lou",
+    "Moore, May",  "Nash, Ned",   "Owens, Oz",    "Price, Pat",   "Quinn, Q",   "Reed, Rae",
+    "sanders, sal", "Scott, Sue", "smith, sam",   "Smythe, Syd",  "Stone, Stu", "Turner, Tom",
+    "Usher, Una",  "Vance, Val",  "Wood, Wes",    "Xu, Xia",      "Young, Yul", "Zane, Zoe",
+};
+
+const char* items1[40];
+const char* items2[30];
+std::uint8_t marks1[30];
+
+list_pane pane2{2, 0, items2, nullptr, "Students Without Logs", "Home", "PgUp", "End", "PgDn",
+                "Highlighted Item \xff of ", 0, 0, "\x1b", "D", "", "", 0, nullptr};
+list_pane pane1{1, 30, items1, marks1, "Students", "Home", "PgUp", "End", "PgDn",
+                "Highlighted Item \xff of ", 0, 0, "\x1b", "D", "", "", 0, nullptr};
+
+window_desc window{1, 1, 80, 25, "Widget List", "", "[F1]=Help  [F10]=Continue  [Esc]=Exit",
+                   &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane1};
+
+void print_pane(const char* name, const list_pane& pane) {
+    std::printf("%s last_key=%04x current=%d top=%d marks=", name, pane.last_key,
+                pane.current_item, pane.top_item);
+    for (int i = 0; pane.marks != nullptr && i < pane.item_count; ++i) {
+        std::printf("%d", pane.marks[i]);
+    }
+    std::printf("\n");
+}
+
+void run_and_print() {
+    int marked = run_window(window, nullptr);
+    std::printf("run marked=%d pane=%d\n", marked, window.current_pane);
+    print_pane("pane1", pane1);
+    if (window.pane_count > 1) {
+        print_pane("pane2", pane2);
+    }
+}
+
+void lazy_items(int first, int last) {
+    std::printf("callback %d %d\n", first, last);
+    for (int i = first; i <= last && i < 30; ++i) {
+        items1[i] = names[i];
+    }
+}
+
+char browse_lines[40][24];
+
+// A supplier that slides its slots the way a window over a long file does:
+// asked for slot 19 or beyond the first time, it moves its lines ten slots
+// down and the view with them.
+int slide_offset = 0;
+void sliding_lines(int first, int last) {
+    std::printf("callback %d %d\n", first, last);
+    if (first >= 19 && slide_offset == 0) {
+        slide_offset = 10;
+        for (auto& item : items1) {
+            item = nullptr;
+        }
+        pane1.top_item -= 10;
+        first -= 10;
+        last -= 10;
+    }
+    for (int i = first; i <= last && i < 40; ++i) {
+        std::snprintf(browse_lines[i], sizeof browse_lines[i], "Line %02d", i + slide_offset + 1);
+        items1[i] = browse_lines[i];
+    }
+}
+
+void two_panes(int left_count, int right_count) {
+    window.pane_count = 2;
+    window.title = "Class";
+    window.subtitle = "Report All Activity";
+    pane1.pane_title = "Students With Logs";
+    pane1.item_count = left_count;
+    pane1.next_pane = &pane2;
+    pane2.item_count = right_count;
+    for (int i = 0; i < right_count; ++i) {
+        items2[i] = names[29 - right_count + 1 + i];
+    }
+    if (left_count == 0) {
+        pane1.marks = nullptr;
+        pane1.current_item = -1;
+        pane2.blocked_scans = "K";
+        window.current_pane = 2;
+    }
+    if (right_count == 0) {
+        pane2.current_item = -1;
+        pane1.blocked_scans = "M";
+    }
+}
+
+// Forms.
+
+char month[3] = "12";
+char day[3] = "22";
+char year[5] = "2026";
+const char date_chars[] = "0123456789\xff\r";
+
+form_field year_field{nullptr, nullptr, 12, 63, 4, 4, year, date_chars, "TOVDAT2.HLP", nullptr, nullptr, nullptr};
+form_field day_field{nullptr, nullptr, 12, 49, 2, 2, day, date_chars, "TOVDAT2.HLP", nullptr, nullptr, &year_field};
+form_field month_field{nullptr, nullptr, 12, 33, 2, 2, month, date_chars, "TOVDAT2.HLP", nullptr, nullptr, &day_field};
+
+char description[71] = "";
+char code[6] = "12";
+char any_chars[97];
+form_field code_field{nullptr, nullptr, 14, 31, 5, 5, code, "0123456789", "CODE.HLP", nullptr, nullptr, nullptr};
+form_field description_field{nullptr, nullptr, 11, 31, 38, 70, description, any_chars, "DESC.HLP", nullptr, nullptr, &code_field};
+
+char menu_texts[5][46];
+form_field menu_items[5];
+
+char print_text[] = " Print the Report ";
+char save_text[] = "  Save to a File  ";
+char name_text[11] = "H:";
+form_field name_field{nullptr, nullptr, 12, 30, 10, 10, name_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ:\\.", "NAME.HLP", nullptr, nullptr, nullptr};
+form_field save_choice{nullptr, nullptr, 8, 30, 18, 18, save_text, "", "CHOICE.HLP", nullptr, nullptr, &name_field};
+form_field print_choice{nullptr, &save_choice, 8, 30, 18, 18, print_text, "", "CHOICE.HLP", nullptr, &save_choice, &name_field};
+
+void link(form_field* const* fields, int n) {
+    for (int i = 0; i < n; ++i) {
+        fields[i]->prev_field = i > 0 ? fields[i - 1] : nullptr;
+        fields[i]->next_field = i + 1 < n ? fields[i + 1] : nullptr;
+    }
+}
+
+void form_window(const char* key_line) {
+    window.title = "Widget Form";
+    window.subtitle = "";
+    window.key_line = key_line;
+    window.current_pane = 0;
+    pane1.pane_title = "";
+    pane1.item_count = 0;
+    pane1.current_item = 0;
+    run_window(window, nullptr);
+}
+
+void print_form(int key, int field, form_field* head) {
+    std::printf("form key=%04x field=%d", key, field);
+    for (form_field* f = head; f != nullptr; f = f->next_field) {
+        std::printf(" [%s]", f->field_text);
+    }
+    std::printf("\n");
+}
+
+void write_labels(int row, const char* const* labels, const int* columns, int n) {
+    for (int i = 0; i < n; ++i) {
+        set_cursor(row, columns[i]);
+        tty_put_text(labels[i]);
+    }
+}
+
+int run_date_form() {
+    form_window("[F1]=Help  [F10]=Continue  [Esc]=Exit");
+    const char* labels[] = {"Month:", "Day:", "Year:"};
+    const int columns[] = {26, 44, 57};
+    write_labels(12, labels, columns, 3);
+    form_field* fields[] = {&month_field, &day_field, &year_field};
+    link(fields, 3);
+    form_field* head = &month_field;
+    int field = 1;
+    int key = run_form(&head, &field, "\r\x1b", "D", '[', ']', ' ', ' ', '$', "TOVDATE.HLP",
+                       work_area);
+    print_form(key, field, head);
+    return 0;
+}
+
+int run_long_form() {
+    for (int c = 0x20; c <= 0x7F; ++c) {
+        any_chars[c - 0x20] = static_cast<char>(c);
+    }
+    form_window("[F1]=Help  [F10]=Save Changes  [Esc]=Exit");
+    form_field* fields[] = {&description_field, &code_field};
+    link(fields, 2);
+    form_field* head = &description_field;
+    int field = 1;
+    int key = run_form(&head, &field, "\x1b", "D", '[', ']', '<', '>', '$',
+                       "$cNo help available.$c $b[Esc]=Exit Help$b", work_area);
+    print_form(key, field, head);
+    return 0;
+}
+
+int run_menu(int start_field) {
+    static const char* const options[5] = {
+        "Report Today's Activity", "Report Activity On and Before a Certain Date",
+        "Report Activity On and After a Certain Date", "Report Activity On and Between Two Dates",
+        "Report All Activity"};
+    form_window("[F1]=Help  [F10]=Continue  [Esc]=Exit");
+    // A start field below 0 asks for four items with nothing above the first
+    // or below the last.
+    int n = start_field < 0 ? 4 : 5;
+    form_field* fields[5];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(menu_texts[i], sizeof menu_texts[i], "\xf9%-44s", options[i]);
+        form_field& f = menu_items[i];
+        f = form_field{nullptr, &f, 8 + 2 * i, 23, 45, 45, menu_texts[i], "", "TOVDATE.HLP",
+                       nullptr, &f, nullptr};
+        fields[i] = &f;
+    }
+    link(fields, n);
+    if (start_field < 0) {
+        fields[n - 1]->next_field = fields[n - 1];
+        fields[0]->prev_field = fields[0];
+        start_field = 1;
+    }
+    form_field* head = fields[0];
+    int field = start_field;
+    int key = run_form(&head, &field, "\r\x1b", "D", ' ', ' ', ' ', ' ', '$', "TOVDATE.HLP",
+                       work_area);
+    std::printf("menu key=%04x field=%d\n", key, field);
+    return 0;
+}
+
+int run_choice_form() {
+    form_window("[F1]=Help  [F10]=Continue  [Esc]=Exit");
+    save_choice.alt_prev = &print_choice;
+    save_choice.alt_next = &print_choice;
+    print_choice.next_field = &name_field;
+    name_field.prev_field = &print_choice;
+    form_field* head = &print_choice;
+    int field = 1;
+    int key = run_form(&head, &field, "\x1b", "D", '[', ']', ' ', ' ', '$', "CHOICE.HLP",
+                       work_area);
+    std::printf("choice key=%04x field=%d head=[%s] name=[%s] linked=%d\n", key, field,
+                head->field_text, name_field.field_text,
+                name_field.prev_field == head ? 1 : 0);
+    return 0;
+}
+
+int run_scenario(const std::string& name) {
+    for (int i = 0; i < 30; ++i) {
+        items1[i] = names[i];
+    }
+    if (name == "list30" || name == "mono-list") {
+        run_and_print();
+    } else if (name == "list30-twice") {
+        run_and_print();
+        run_and_print();
+    } else if (name == "lazy") {
+        for (auto& item : items1) {
+            item = nullptr;
+        }
+        int marked = run_window(window, lazy_items);
+        std::printf("run marked=%d\n", marked);
+        print_pane("pane1", pane1);
+    } else if (name == "browse") {
+        for (int i = 0; i < 30; ++i) {
+            std::snprintf(browse_lines[i], sizeof browse_lines[i], "Line %02d", i + 1);
+            items1[i] = browse_lines[i];
+        }
+        pane1.marks = nullptr;
+        pane1.current_item = -1;
+        pane1.exit_scans = "D=";
+        run_and_print();
+        run_and_print();
+    } else if (name == "slide") {
+        for (auto& item : items1) {
+            item = nullptr;
+        }
+        pane1.item_count = 40;
+        pane1.marks = nullptr;
+        pane1.current_item = -1;
+        run_window(window, sliding_lines);
+        print_pane("pane1", pane1);
+    } else if (name == "two") {
+        two_panes(5, 3);
+        run_and_print();
+    } else if (name == "two-right-empty") {
+        two_panes(5, 0);
+        run_and_print();
+    } else if (name == "empty") {
+        pane1.item_count = 0;
+        run_and_print();
+    } else if (name == "blocked") {
+        pane1.blocked_chars = "a";
+        pane1.blocked_scans = "RS";
+        run_and_print();
+    } else if (name == "drawonly") {
+        window.current_pane = -1;
+        int marked = run_window(window, nullptr);
+        std::printf("drawn marked=%d\n", marked);
+    } else if (name == "corners") {
+        window.top = 10;
+        window.bottom = 11;
+        run_window(window, nullptr);
+    } else if (name == "form-date") {
+        return run_date_form();
+    } else if (name == "form-long") {
+        return run_long_form();
+    } else if (name == "menu5") {
+        return run_menu(1);
+    } else if (name == "menu4") {
+        return run_menu(-1);
+    } else if (name == "field0") {
+        return run_menu(0);
+    } else if (name == "choice") {
+        return run_choice_form();
+    } else {
+        std::fprintf(stderr, "tovwidgets: unknown scenario %s\n", name.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    program_start("TOVWIDGETS", ident_tovtally, true);
+    std::string scenario = argc > 1 ? argv[1] : "";
+    if (scenario == "mono-list") {
+        set_video_mode(7);
+    }
+    set_colour(7, 1);
+    clear_screen();
+    int code = run_scenario(scenario);
+    std::fflush(stdout);
+    exit_program(code);
+}

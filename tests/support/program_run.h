@@ -1,0 +1,152 @@
+// Runs a built program the way a user meets it in scripted mode: keys from
+// TOV_KEYS, the screen frames from TOV_SCREEN, and the exit code. Header only,
+// for the tests of every program.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tovtest {
+
+struct frame {
+    int number = 0;
+    std::string kind;                // "key-wait" or "exit"
+    std::vector<std::string> text;   // 25 rows of 80 characters (UTF-8)
+    std::vector<std::string> attributes;  // 25 rows of 160 hex digits
+    int cursor_row = 0;
+    int cursor_column = 0;
+    bool cursor_shown = false;
+    std::vector<std::string> beeps;  // "beep <hz> <ticks>" lines after it
+};
+
+inline std::vector<frame> read_frames(const std::string& path) {
+    std::vector<frame> frames;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("frame ", 0) == 0) {
+            frame f;
+            std::istringstream head(line.substr(6));
+            head >> f.number >> f.kind;
+            for (int i = 0; i < 25 && std::getline(in, line); ++i) f.text.push_back(line);
+            std::getline(in, line);  // "attributes"
+            for (int i = 0; i < 25 && std::getline(in, line); ++i) f.attributes.push_back(line);
+            std::getline(in, line);
+            std::istringstream cur(line.substr(7));
+            std::string shown;
+            cur >> f.cursor_row >> f.cursor_column >> shown;
+            f.cursor_shown = shown == "shown";
+            frames.push_back(f);
+        } else if (line.rfind("beep ", 0) == 0 && !frames.empty()) {
+            frames.back().beeps.push_back(line);
+        }
+    }
+    return frames;
+}
+
+// The text of a frame's row (1-based) without trailing blanks.
+inline std::string row(const frame& f, int r) {
+    std::string s = f.text.at(r - 1);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The whole screen of a frame, rows without trailing blanks, trailing empty
+// rows dropped: easy to compare with a literal.
+inline std::string screen(const frame& f) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(row(f, r));
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    std::string s;
+    for (const auto& r : rows) s += r + "\n";
+    return s;
+}
+
+// Attribute (two hex digits) of a cell, 1-based.
+inline int attribute(const frame& f, int r, int column) {
+    return std::stoi(f.attributes.at(r - 1).substr((column - 1) * 2, 2), nullptr, 16);
+}
+
+struct run_result {
+    int exit_code = -1;
+    std::vector<frame> frames;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+struct run_options {
+    std::string program;                 // path of the program
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;  // added to a clean environment
+    std::string keys;                    // TOV_KEYS (scripted mode)
+    bool scripted = true;                // false: batch mode (no terminal, no keys)
+    std::string cwd;
+};
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program with a clean environment (PATH, HOME, the given
+// variables) in its own session, so that it never finds a terminal.
+inline run_result run_program(const run_options& o) {
+    namespace fs = std::filesystem;
+    static int counter = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("tovrun-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    fs::create_directories(dir);
+    std::string screen_path = (dir / "screen").string();
+    std::string out_path = (dir / "out").string();
+    std::string err_path = (dir / "err").string();
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
+        std::vector<std::string> env_strings = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        if (const char* home = std::getenv("HOME")) env_strings.push_back(std::string("HOME=") + home);
+        if (const char* sem = std::getenv("TOV_SEMAPHORES")) env_strings.push_back(std::string("TOV_SEMAPHORES=") + sem);
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) env_strings.push_back(std::string("ASAN_OPTIONS=") + asan);
+        if (o.scripted) {
+            env_strings.push_back("TOV_KEYS=" + o.keys);
+            env_strings.push_back("TOV_SCREEN=" + screen_path);
+        }
+        for (const auto& [k, v] : o.env) env_strings.push_back(k + "=" + v);
+        std::vector<char*> envp;
+        for (auto& s : env_strings) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> arg_strings = {o.program};
+        arg_strings.insert(arg_strings.end(), o.args.begin(), o.args.end());
+        std::vector<char*> argv;
+        for (auto& s : arg_strings) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        FILE* in = std::freopen("/dev/null", "r", stdin);
+        FILE* out = std::freopen(out_path.c_str(), "w", stdout);
+        FILE* err = std::freopen(err_path.c_str(), "w", stderr);
+        if (in == nullptr || out == nullptr || err == nullptr) _exit(126);
+        execve(o.program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run_result r;
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.frames = read_frames(screen_path);
+    r.out = slurp(out_path);
+    r.err = slurp(err_path);
+    fs::remove_all(dir);
+    return r;
+}
+
+}  // namespace tovtest

@@ -1,0 +1,84 @@
+// A real terminal for end-to-end tests: tmux runs a shell script in an 80x25
+// pane on a private server; capture-pane reads what the terminal shows.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace tovtest {
+
+inline std::string command_output(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+inline bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+class tmux_pane {
+public:
+    // `name` keeps panes of different tests apart.
+    explicit tmux_pane(const std::string& name)
+        : socket_("tovtest-" + name + "-" + std::to_string(getpid())),
+          dir_(std::filesystem::temp_directory_path() / socket_) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    ~tmux_pane() {
+        std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
+        std::filesystem::remove_all(dir_);
+    }
+    tmux_pane(const tmux_pane&) = delete;
+    tmux_pane& operator=(const tmux_pane&) = delete;
+
+    // A scratch directory that lives as long as the pane.
+    const std::filesystem::path& dir() const { return dir_; }
+
+    void start(const std::string& script) {
+        std::ofstream(dir_ / "run.sh") << script;
+        tmux("new-session -d -s t -x 80 -y 25 env TERM=xterm-256color LANG=C.UTF-8 sh " +
+             (dir_ / "run.sh").string());
+    }
+
+    std::string tmux(const std::string& args) const {
+        return command_output("tmux -L " + socket_ + " " + args + " 2>&1");
+    }
+
+    std::string text() const { return tmux("capture-pane -p -t t"); }
+
+    void send_keys(const std::string& keys) const { tmux("send-keys -t t " + keys); }
+
+    // Waits until the pane shows `needle`; false after `ms` milliseconds.
+    bool wait_for(const std::string& needle, int ms = 5000) const {
+        for (int i = 0; i < ms / 50; ++i) {
+            if (text().find(needle) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::string read_file(const std::string& name) const {
+        std::ifstream in(dir_ / name);
+        std::string word;
+        in >> word;
+        return word;
+    }
+
+private:
+    std::string socket_;
+    std::filesystem::path dir_;
+};
+
+}  // namespace tovtest

@@ -1,0 +1,73 @@
+// Lists and forms in a real terminal: box drawing on the screen, and the
+// terminal's keys (arrows, PgDn, Ins, function keys, Backspace) arriving as
+// the toolkit expects them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/tmux_pane.h"
+
+namespace {
+
+std::string whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WidgetsTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tovtest::tmux_available()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+    }
+    // Starts tovwidgets with its output in a file; FINISHED shows when it ends.
+    void start(tovtest::tmux_pane& pane, const std::string& scenario) {
+        std::string d = pane.dir().string();
+        pane.start("cd " + d + "; " + TOV_BIN_DIR + "/tovwidgets " + scenario +
+                   " > out.txt; echo FINISHED; sleep 60\n");
+    }
+};
+
+TEST_F(WidgetsTerminal, ListKeysArriveAndTheWindowIsDrawn) {
+    tovtest::tmux_pane pane("widgets-list");
+    start(pane, "list30");
+    ASSERT_TRUE(pane.wait_for("Highlighted Item 1 of 30")) << pane.text();
+    std::string shown = pane.text();
+    EXPECT_NE(shown.find("╔══════"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("┌Students──"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("End─PgDn┘"), std::string::npos) << shown;
+
+    pane.send_keys("Down Down");
+    ASSERT_TRUE(pane.wait_for("Highlighted Item 3 of 30")) << pane.text();
+    pane.send_keys("PgDn");
+    ASSERT_TRUE(pane.wait_for("Highlighted Item 22 of 30")) << pane.text();
+    pane.send_keys("End");
+    ASSERT_TRUE(pane.wait_for("Highlighted Item 30 of 30")) << pane.text();
+    pane.send_keys("Home");
+    ASSERT_TRUE(pane.wait_for("Highlighted Item 1 of 30")) << pane.text();
+    pane.send_keys("s m");
+    ASSERT_TRUE(pane.wait_for("Highlighted Item 21 of 30")) << pane.text();
+    pane.send_keys("IC F10");
+    ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();
+    std::string out = whole_file(pane.dir() / "out.txt");
+    EXPECT_NE(out.find("run marked=1"), std::string::npos) << out;
+    EXPECT_NE(out.find("pane1 last_key=4400 current=20"), std::string::npos) << out;
+}
+
+TEST_F(WidgetsTerminal, FormEditingKeysArrive) {
+    tovtest::tmux_pane pane("widgets-form");
+    start(pane, "form-long");
+    ASSERT_TRUE(pane.wait_for("[F10]=Save Changes")) << pane.text();
+    pane.send_keys("h e l l o BSpace Home X Right DC Tab 9 F10");
+    ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();
+    std::string out = whole_file(pane.dir() / "out.txt");
+    EXPECT_NE(out.find("form key=4400 field=2 [Xel] [92]"), std::string::npos) << out;
+}
+
+}  // namespace

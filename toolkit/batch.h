@@ -1,0 +1,12 @@
+// Internal to the toolkit: message boxes without a screen. In batch mode the
+// text of a box that waits for a key goes to standard error when the key
+// wait comes; a box removed without a wait (a notice) is never shown.
+#pragma once
+
+#include <string>
+
+void set_pending_box(const std::string& text);
+void clear_pending_box();
+// Writes the pending box text to standard error (batch mode only).
+void report_pending_box();
+bool batch_mode();

@@ -1,0 +1,62 @@
+#include "platform/clock.h"
+#include "platform/speaker.h"
+#include "toolkit/batch.h"
+#include "toolkit/clock_wait.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+std::uint32_t clock_mark = 0;
+
+}  // namespace
+
+std::uint32_t read_ticks() { return platform::read_ticks(); }
+
+int wait_ticks(std::uint32_t n) {
+    if (batch_mode()) {
+        // Without a screen there is nothing to hold on display.
+        clock_mark = read_ticks();
+        return 0;
+    }
+    static const tick_clock bios_clock = {platform::read_ticks, platform::sleep_ticks};
+    clock_mark = wait_for_mark(clock_mark, n, bios_clock);
+    return 0;
+}
+
+std::uint32_t wait_for_mark(std::uint32_t mark, std::uint32_t n, const tick_clock& clock) {
+    // The time gone since the mark is counted across midnight, where the
+    // count starts again at 0. Counting it this way also ends the wait at
+    // once when the target has passed before the wait began, even if
+    // midnight came in between (a plain comparison with the count would
+    // then wait for the next day).
+    const std::uint32_t day = platform::ticks_per_day;
+    if (n >= day) {
+        n = day - 1;
+    }
+    for (;;) {
+        std::uint32_t now = clock.read();
+        std::uint32_t elapsed = (now + day - mark % day) % day;
+        if (elapsed >= n) {
+            return now;
+        }
+        clock.sleep(n - elapsed);
+    }
+}
+
+int beep(int frequency, int duration) {
+    if (frequency < 37 || frequency > 32767) {
+        return 1;
+    }
+    wait_ticks(0);
+    platform::sound_beep(frequency, static_cast<std::uint32_t>(duration));
+    wait_ticks(static_cast<std::uint32_t>(duration));
+    speaker_off();
+    return 0;
+}
+
+void speaker_off() {}
+
+void error_beep() {
+    beep(300, 4);
+    flush_keys();
+}

@@ -1,0 +1,76 @@
+#include "toolkit/fatal.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/session.h"
+#include "toolkit/screen.h"
+
+const char* const ident_tovreprt = " TOVREPRT:  Student Log Review Program";
+const char* const ident_tovcdesc = "TOVCDESC Allow Update of Class Description";
+const char* const ident_tovtally = "This Program";
+const char* const ident_tovmenup = "This Program";
+
+const char* const fatal_no_memory = "Not enough memory available for\n";
+const char* const fatal_invalid_corners = "Invalid Corners Specified for Window in\n";
+const char* const fatal_break = "Break in ";
+const char* const fatal_stack_overflow = "Stack overflow in\n";
+const char* const fatal_divide_by_zero = "Integer divide by 0 in\n";
+const char* const fatal_no_floating_point = "Floating point not loaded in\n";
+const char* const fatal_null_pointer = "Null pointer assignment in\n";
+const char* const fatal_dos_version = "DOS Version 2.00 or higher is required for\n";
+
+namespace {
+
+const char* program_ident = ident_tovtally;
+bool stopping = false;
+
+void on_fault(int kind) {
+    fatal_stop(kind == platform::fault_stack ? fatal_stack_overflow : fatal_divide_by_zero);
+}
+
+}  // namespace
+
+void program_start(const char* program_name, const char* ident, bool interactive) {
+    program_ident = ident;
+    platform::session_start(program_name, interactive);
+    platform::set_fault_handler(on_fault);
+    wait_ticks(0);
+}
+
+void fatal_stop(const char* message) {
+    if (stopping) {
+        // A fault while the message itself was shown: just end.
+        platform::session_exit(3);
+    }
+    stopping = true;
+    speaker_off();
+    std::string text;
+    if (program_ident != ident_tovreprt) {
+        text = "\n";
+    }
+    text += message;
+    text += program_ident;
+    text += "\nPress any key\n";
+    tty_put_text(text.c_str());
+    // Keys typed before the message do not answer it.
+    while (platform::poll_key() != 0) {
+    }
+    while (platform::wait_key() == 0 && platform::current_mode() != platform::run_mode::batch) {
+    }
+    platform::session_exit(3);
+}
+
+void* alloc_or_stop(std::size_t size) {
+    void* block = std::calloc(size == 0 ? 1 : size, 1);
+    if (block == nullptr) {
+        fatal_stop(fatal_no_memory);
+    }
+    return block;
+}
+
+void exit_program(int code) {
+    speaker_off();
+    platform::session_exit(code);
+}

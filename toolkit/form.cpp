@@ -1,0 +1,109 @@
+#include "toolkit/form.h"
+
+#include <cstring>
+
+#include "toolkit/form_run.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+// The fields of the chain from the head, in order; a chain that loops back
+// ends where it meets a field already taken.
+int chain_fields(form_field* head, form_field* fields[form_field_limit]) {
+    int n = 0;
+    for (form_field* f = head; f != nullptr && n < form_field_limit; f = f->next_field) {
+        for (int i = 0; i < n; ++i) {
+            if (fields[i] == f) {
+                return n;
+            }
+        }
+        fields[n++] = f;
+    }
+    return n;
+}
+
+bool is_choice(const form_field& field) { return field.alt_next != nullptr; }
+
+void prepare_field(form_field& field) {
+    if (is_choice(field) || field.field_text == nullptr || field.field_max < 0) {
+        return;
+    }
+    int length = field_length(field);
+    std::memset(field.field_text + length, 0, static_cast<std::size_t>(field.field_max - length + 1));
+}
+
+bool in_set(const char* set, int code) {
+    if (set == nullptr || code <= 0 || code > 255) {
+        return false;
+    }
+    return std::strchr(set, code) != nullptr;
+}
+
+}  // namespace
+
+void set_mode_cursor(const form_run& run) {
+    const int* shape = run.insert_mode ? run.insert_shape : run.overwrite_shape;
+    set_cursor_shape(shape[0], shape[1]);
+}
+
+int run_form(form_field** form_head, int* field_number, const char* exit_chars,
+             const char* exit_scans, char left_bracket, char right_bracket, char left_more,
+             char right_more, char help_escape, const char* fallback_help,
+             std::uint8_t* work_area) {
+    int shape = get_cursor_shape();
+    bool mono = get_video_mode() == 7;
+    form_run run{exit_chars, exit_scans, left_bracket, right_bracket, left_more, right_more,
+                 help_escape, fallback_help, work_area,
+                 static_cast<std::uint8_t>(mono ? 0x70 : 0x0F),
+                 {mono ? 11 : 6, mono ? 12 : 7}, {mono ? 6 : 4, mono ? 12 : 7}, false};
+    set_mode_cursor(run);
+
+    form_field* fields[form_field_limit] = {};
+    int count = chain_fields(*form_head, fields);
+    for (int i = 0; i < count; ++i) {
+        prepare_field(*fields[i]);
+        draw_field(*fields[i], 1, run);
+    }
+    if (*field_number > count || *field_number < 0) {
+        *field_number = 1;
+    }
+    if (*field_number == 0 || count == 0) {
+        hide_cursor();
+        int key = wait_key();
+        set_cursor_shape(shape >> 8, shape & 0xFF);
+        return key;
+    }
+
+    int key = 0;
+    for (;;) {
+        count = chain_fields(*form_head, fields);
+        if (*field_number > count) {
+            *field_number = 1;
+        }
+        form_field* field = fields[*field_number - 1];
+        set_cursor(field->field_row, field->field_col);
+        int entry_attribute = read_attribute();
+        screen.attribute = run.edit_colour;
+        draw_field(*field, 1, run);
+
+        key = edit_field(&field, form_head, run, entry_attribute);
+        int character = key & 0xFF;
+        int scan = character == 0 ? key >> 8 : 0;
+        if ((scan != 0 && in_set(exit_scans, scan)) ||
+            (character != 0 && in_set(exit_chars, character))) {
+            break;
+        }
+        // A field linked to itself keeps the cursor at that end of the form.
+        if (character == key_tab || character == key_enter || key == key_down) {
+            if (field->next_field != field) {
+                *field_number = *field_number < count ? *field_number + 1 : 1;
+            }
+        } else if (key == key_shift_tab || key == key_up) {
+            if (field->prev_field != field) {
+                *field_number = *field_number > 1 ? *field_number - 1 : count;
+            }
+        }
+    }
+    set_cursor_shape(shape >> 8, shape & 0xFF);
+    return key;
+}

@@ -1,0 +1,194 @@
+#include "toolkit/message.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/session.h"
+#include "toolkit/batch.h"
+#include "toolkit/message_layout.h"
+#include "toolkit/screen.h"
+
+message_anchor_state message_anchor = {0, 0, {0, 0, 0}};
+
+namespace {
+
+std::string pending_box;
+
+std::uint8_t kind_attribute(char kind) {
+    bool mono = monochrome();
+    switch (kind) {
+    case 'N': case 'n': return mono ? 0x70 : 0x30;
+    case 'W': case 'w': return mono ? 0x70 : 0x0E;
+    case 'H': case 'h': return mono ? 0x07 : 0x20;
+    default: return mono ? 0x0F : 0x4F;
+    }
+}
+
+struct box_rect {
+    int left, top, right, bottom;
+};
+
+box_rect place_box(int w, int h) {
+    int column = message_anchor.column;
+    int row = message_anchor.row;
+    const char* direction = message_anchor.direction;
+    if (column == 0 && row == 0) {
+        column = (80 - w - 8) / 2;
+        row = (25 - h - 2) / 2;
+        direction = "SE";
+    }
+    bool north = std::strchr(direction, 'N') != nullptr;
+    bool south = std::strchr(direction, 'S') != nullptr;
+    bool east = std::strchr(direction, 'E') != nullptr;
+    bool west = std::strchr(direction, 'W') != nullptr;
+    box_rect r{};
+    if (south) {
+        r.top = row + 1;
+        r.bottom = r.top + h + 1;
+    } else if (north) {
+        r.bottom = row - 1;
+        r.top = r.bottom - h - 1;
+    } else {
+        r.bottom = row + (h + 2) / 2;
+        r.top = r.bottom - h - 1;
+    }
+    if (east) {
+        r.left = column + 1;
+        r.right = r.left + w + 7;
+    } else if (west) {
+        r.right = column - 1;
+        r.left = r.right - w - 7;
+    } else {
+        r.right = column + (w + 8) / 2;
+        r.left = r.right - w - 7;
+    }
+    return r;
+}
+
+// A box that a requested placement pushes off the screen is moved back on,
+// so that neither the drawing nor the saved region leave the screen.
+void keep_on_screen(box_rect* r) {
+    int width = r->right - r->left, height = r->bottom - r->top;
+    if (r->left < 1) { r->left = 1; r->right = 1 + width; }
+    if (r->right > 80) { r->right = 80; r->left = 80 - width; }
+    if (r->top < 1) { r->top = 1; r->bottom = 1 + height; }
+    if (r->bottom > 25) { r->bottom = 25; r->top = 25 - height; }
+}
+
+void draw_border(int width, int height) {
+    window_goto(1, 1);
+    put_char(201);
+    for (int i = 2; i < width; ++i) put_char(205);
+    put_char(187);
+    for (int row = 2; row < height; ++row) {
+        window_goto(row, 1);
+        put_char(186);
+        window_goto(row, width);
+        put_char(186);
+    }
+    window_goto(height, 1);
+    put_char(200);
+    for (int i = 2; i < width; ++i) put_char(205);
+    put_cell(188);
+}
+
+std::string box_text(const std::uint8_t* work_area, int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        const std::uint8_t* l = work_area + static_cast<std::size_t>(i) * message_line_size;
+        std::string line(reinterpret_cast<const char*>(l + 2), l[1]);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!line.empty()) {
+            text += line;
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+bool batch_mode() { return platform::current_mode() == platform::run_mode::batch; }
+void set_pending_box(const std::string& text) { pending_box = text; }
+void clear_pending_box() { pending_box.clear(); }
+
+void report_pending_box() {
+    if (batch_mode() && !pending_box.empty()) {
+        platform::write_error_text(pending_box);
+        pending_box.clear();
+    }
+}
+
+void show_message(const char* text, std::size_t length, char escape, char kind,
+                  std::uint8_t* work_area) {
+    screen_state kept = screen;
+    message_layout layout = layout_message(text, length, escape, work_area);
+    for (const std::string& e : layout.errors) {
+        platform::write_error_text("\n" + e + "\n");
+        wait_key();
+    }
+    int w = layout.box_width, h = layout.line_count;
+    box_rect r = place_box(w, h);
+    keep_on_screen(&r);
+
+    set_window(r.left, r.top, r.right, r.bottom);
+    saved_region = {r.left, r.top, r.right, r.bottom, work_area + saved_region_offset};
+    screen.attribute = kind_attribute(kind);
+    save_region();
+    clear_window();
+    draw_border(w + 8, h + 2);
+    for (int i = 0; i < h; ++i) {
+        const std::uint8_t* l = work_area + static_cast<std::size_t>(i) * message_line_size;
+        if (l[1] == 0) {
+            continue;
+        }
+        window_goto(i + 2, l[0] + 4);
+        for (int c = 0; c < l[1]; ++c) {
+            put_char(l[2 + c]);
+        }
+    }
+    set_pending_box(box_text(work_area, h));
+
+    screen = kept;
+    message_anchor = {0, 0, {0, 0, 0}};
+}
+
+void remove_message() {
+    clear_pending_box();
+    restore_region();
+}
+
+void set_message_position(const char* direction, int column, int row) {
+    std::size_t n = std::strlen(direction);
+    if (n > 2) {
+        return;
+    }
+    for (std::size_t i = 0; i <= n; ++i) {
+        char c = direction[i];
+        message_anchor.direction[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (column > 80) {
+        return;
+    }
+    message_anchor.column = column;
+    if (row > 25) {
+        message_anchor.column = 0;
+    } else {
+        message_anchor.row = row;
+    }
+}
+
+int wait_key_in(const char* keys) {
+    if (batch_mode()) {
+        report_pending_box();
+        return static_cast<unsigned char>(keys[0]);
+    }
+    for (;;) {
+        int key = wait_key();
+        int code = (key & 0xFF) != 0 ? (key & 0xFF) : (key >> 8);
+        if (code != 0 && std::strchr(keys, code) != nullptr) {
+            return code;
+        }
+        beep(300, 4);
+    }
+}

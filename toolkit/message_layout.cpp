@@ -1,0 +1,298 @@
+#include "toolkit/message_layout.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "toolkit/message.h"
+
+namespace {
+
+enum class token { word, title, bottom, centre, newline, reserved, unknown, end };
+
+constexpr int max_word = 40;
+
+struct tokenizer {
+    const char* text;
+    std::size_t length;
+    char escape;
+    std::size_t pos = 0;
+    char word[max_word + 1];
+    int word_length = 0;
+
+    bool at_end() const { return pos >= length || text[pos] == '\0'; }
+
+    static bool separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    token next() {
+        while (!at_end() && separator(text[pos])) {
+            ++pos;
+        }
+        if (at_end()) {
+            return token::end;
+        }
+        if (text[pos] == escape) {
+            std::size_t at = pos + 1;
+            char c = at < length ? text[at] : '\0';
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+            token t = c == 'T' ? token::title : c == 'B' ? token::bottom : c == 'C' ? token::centre
+                    : c == 'N' ? token::newline : c == 'H' ? token::reserved : token::unknown;
+            if (t != token::unknown) {
+                pos = at + 1;
+            }
+            return t;
+        }
+        word_length = 0;
+        while (!at_end() && !separator(text[pos]) && text[pos] != escape) {
+            if (word_length < max_word) {
+                word[word_length++] = text[pos];
+            }
+            ++pos;
+        }
+        word[word_length] = '\0';
+        return token::word;
+    }
+};
+
+// The line records in the work_area.
+struct line_records {
+    std::uint8_t* base;
+    std::uint8_t* record(int i) { return base + static_cast<std::size_t>(i) * message_line_size; }
+};
+
+struct parser {
+    tokenizer tk;
+    bool measuring;
+    message_layout* out;
+    line_records lines{nullptr};
+    int current = 0;  // index of the current line record
+    token tok = token::end;
+
+    void error(const char* message) { out->errors.emplace_back(message); }
+
+    std::uint8_t* line() { return lines.record(current); }
+
+    // The line counter moves on; records beyond the last stay unused.
+    void next_line() {
+        if (current < static_cast<int>(message_line_count) - 1) {
+            ++current;
+        }
+        ++out->line_count;
+    }
+
+    void finish_line() {
+        std::uint8_t* l = line();
+        int len = l[1];
+        if (len > out->box_width) {
+            out->box_width = len - (len > 0 && l[1 + len] == ' ' ? 1 : 0);
+        }
+        next_line();
+    }
+
+    void append_word() {
+        std::uint8_t* l = line();
+        if (l[1] + tk.word_length > out->width_limit) {
+            finish_line();
+            l = line();
+        }
+        int room = static_cast<int>(message_text_width) - l[1];
+        int n = tk.word_length < room ? tk.word_length : room;
+        std::memcpy(l + 2 + l[1], tk.word, static_cast<std::size_t>(n));
+        l[1] = static_cast<std::uint8_t>(l[1] + n);
+        if (l[1] < out->width_limit && l[1] < message_text_width) {
+            l[2 + l[1]] = ' ';
+            ++l[1];
+        }
+    }
+
+    // A word of a framing part (title or bottom line).
+    void framing_word(int* length) {
+        if (measuring) {
+            *length += tk.word_length + 1;
+            note_word_length();
+        } else {
+            append_word();
+        }
+    }
+
+    void body_word() {
+        if (measuring) {
+            out->measure.body_size += tk.word_length + 1;
+            note_word_length();
+        } else {
+            append_word();
+        }
+    }
+
+    void note_word_length() {
+        if (tk.word_length > out->measure.minimum_width) {
+            out->measure.minimum_width = tk.word_length;
+        }
+    }
+
+    // Words of a framing part or centred block up to its closing command.
+    // Returns whether the closing command came.
+    template <typename Word>
+    bool words_until(token closing, Word on_word) {
+        tok = tk.next();
+        while (tok == token::word || tok == token::reserved) {
+            if (tok == token::word) {
+                on_word();
+            }
+            tok = tk.next();
+        }
+        if (tok != closing) {
+            return false;
+        }
+        tok = tk.next();
+        return true;
+    }
+
+    void run() {
+        message_measure& m = out->measure;
+        tok = tk.next();
+        if (tok == token::title) {
+            int length = 0;
+            if (measuring) {
+                ++m.framing_parts;
+            }
+            if (!words_until(token::title, [&] { framing_word(&length); })) {
+                error("TOVMSG: $T expected");
+            }
+            if (measuring) {
+                m.title_length = length > 0 ? length - 1 : 0;
+            } else {
+                line()[0] = 0;
+                finish_line();
+            }
+        }
+        if (!measuring) {
+            next_line();  // the empty line before the body
+        }
+        if (tok != token::word && tok != token::newline && tok != token::centre &&
+            tok != token::reserved) {
+            error("TOVMSG: body missing");
+        }
+        while (tok == token::word || tok == token::newline || tok == token::centre ||
+               tok == token::reserved) {
+            if (tok == token::word) {
+                body_word();
+                tok = tk.next();
+            } else if (tok == token::newline) {
+                if (measuring) {
+                    ++m.breaks;
+                } else {
+                    finish_line();
+                }
+                tok = tk.next();
+            } else if (tok == token::centre) {
+                if (!measuring) {
+                    finish_line();
+                }
+                bool closed = words_until(token::centre, [&] { body_word(); });
+                if (!closed) {
+                    error("TOVMSG: $C expected");
+                }
+                if (measuring) {
+                    m.breaks += closed ? 1 : 0;
+                } else {
+                    line()[0] = 0;
+                    finish_line();
+                }
+            } else {
+                tok = tk.next();
+            }
+        }
+        if (!measuring) {
+            finish_line();
+        }
+        if (tok == token::bottom) {
+            int length = 0;
+            if (measuring) {
+                ++m.framing_parts;
+            } else {
+                next_line();  // the empty line before the bottom line
+                line()[0] = 0;
+            }
+            if (!words_until(token::bottom, [&] { framing_word(&length); })) {
+                error("TOVMSG: $B expected");
+            }
+            if (measuring) {
+                m.bottom_length = length > 0 ? length - 1 : 0;
+            }
+        }
+        if (tok != token::end) {
+            error("TOVMSG: some strange ending!");
+        }
+    }
+};
+
+void centre_lines(line_records lines, int count, int box_width) {
+    for (int i = 0; i < count && i < static_cast<int>(message_line_count); ++i) {
+        std::uint8_t* l = lines.record(i);
+        if (l[0] != 0) {
+            continue;
+        }
+        if (l[1] < box_width) {
+            if (l[1] > 0 && l[1 + l[1]] == ' ') {
+                --l[1];
+            }
+            l[0] = static_cast<std::uint8_t>((box_width - l[1]) / 2 + 1);
+        } else {
+            l[0] = 1;
+        }
+    }
+}
+
+}  // namespace
+
+int message_width_limit(const message_measure& m) {
+    const double phi = 1.6180515;
+    double l = 2.0 * m.framing_parts + 1.5 * m.breaks;
+    double b = phi * (8.0 + l) - 8.0;
+    int w = 0;
+    if (m.body_size > 0) {
+        double h = (std::sqrt(b * b + 8.0 * phi * m.body_size) - b) / (4.0 * phi);
+        w = static_cast<int>(m.body_size / h + 0.9999027);
+    }
+    int limit = w;
+    for (int v : {m.title_length, m.bottom_length, m.minimum_width}) {
+        if (v > limit) {
+            limit = v;
+        }
+    }
+    return limit;
+}
+
+message_layout layout_message(const char* text, std::size_t length, char escape,
+                              std::uint8_t* work_area) {
+    message_layout result;
+    parser measure{{text, length, escape}, true, &result};
+    measure.run();
+    result.width_limit = message_width_limit(result.measure);
+    if (result.width_limit > static_cast<int>(message_text_width)) {
+        result.width_limit = static_cast<int>(message_text_width);
+    }
+
+    line_records lines{work_area};
+    for (std::size_t i = 0; i < message_line_count; ++i) {
+        lines.record(static_cast<int>(i))[0] = 1;
+        lines.record(static_cast<int>(i))[1] = 0;
+    }
+    const message_measure& m = result.measure;
+    result.box_width = m.minimum_width;
+    if (m.title_length > result.box_width) result.box_width = m.title_length;
+    if (m.bottom_length > result.box_width) result.box_width = m.bottom_length;
+    if (result.box_width > static_cast<int>(message_text_width)) {
+        result.box_width = static_cast<int>(message_text_width);
+    }
+    result.line_count = 1;
+    parser layout{{text, length, escape}, false, &result, lines};
+    layout.run();
+    if (result.line_count > static_cast<int>(message_line_count)) {
+        result.line_count = static_cast<int>(message_line_count);
+    }
+    centre_lines(lines, result.line_count, result.box_width);
+    return result;
+}

@@ -1,0 +1,13 @@
+#include "toolkit/semaphore.h"
+
+#include "platform/semaphores.h"
+
+int semaphore_open(const char* name, int initial_value, std::uint32_t* handle) {
+    return platform::semaphore_open(name, initial_value, handle);
+}
+
+int semaphore_wait(std::uint32_t handle, int timeout) { return platform::semaphore_wait(handle, timeout); }
+
+int semaphore_signal(std::uint32_t handle) { return platform::semaphore_signal(handle); }
+
+int semaphore_close(std::uint32_t handle) { return platform::semaphore_close(handle); }

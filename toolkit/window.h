@@ -1,0 +1,87 @@
+// Framed windows with one or two panes: a double-line border, an optional
+// title, subtitle and key line, and panes with single-line boxes that hold
+// the scrolling lists. Corners that do not fit the screen stop the program.
+#pragma once
+
+#include <cstdint>
+
+struct help_record;
+struct list_pane;
+
+// One screen, usually a static initialised record of the application.
+struct window_desc {
+    int left;     // 1..78
+    int top;      // 1..23
+    int right;    // 1..80, not left of left
+    int bottom;   // 1..25, at least top + 2
+    const char* title;     // centred on the first inner row; empty or null: none
+    const char* subtitle;  // the next row; only with a title
+    const char* key_line;  // centred above the bottom border; empty or null: none
+    help_record* help;     // shown on F1 in the window's lists
+    std::uint8_t frame_colour;    // borders and cleared space
+    std::uint8_t empty_colour;    // pane rows below the last item
+    std::uint8_t item_colour;     // items, title, subtitle, key line
+    std::uint8_t current_colour;  // the highlighted item
+    std::uint8_t mark1_colour;    // items marked with Ins
+    std::uint8_t mark2_colour;    // items marked with Del
+    int pane_count;    // 1 or 2
+    int current_pane;  // 1-based pane with the keyboard; 0 or less: draw only
+    list_pane* first_pane;
+};
+
+// The area inside a window's border, title rows and key line, screen
+// coordinates.
+struct window_area {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// The item area of a pane (inside its box), screen coordinates.
+struct pane_rect {
+    int item_left;
+    int item_top;
+    int item_right;
+    int item_bottom;
+    int visible_rows;
+};
+
+// The colours of the window last drawn: the descriptor's on a colour
+// adapter, the fixed monochrome set in video mode 7.
+struct window_colours {
+    std::uint8_t frame;
+    std::uint8_t empty;
+    std::uint8_t item;
+    std::uint8_t current;
+    std::uint8_t mark1;
+    std::uint8_t mark2;
+    bool monochrome;
+};
+
+// Pane rectangles of the window last laid out, for pane indexes 1 and 2
+// (entry 0 belongs to pane 1), and the width every pane receives; items are
+// written with pane_width, so pane_width - 2 characters show.
+extern pane_rect pane_rects[2];
+extern int pane_width;
+extern window_colours active_colours;
+
+// Chooses the colours, validates the corners, clears the window and draws
+// border, title, subtitle and key line. Returns the inner area.
+window_area draw_window(const window_desc& window);
+
+// Computes the pane's rectangle, validates it, corrects its scroll state,
+// draws its box and its items. Panes are laid out in chain order.
+void layout_pane(list_pane& pane, int pane_count, const window_area& inner);
+
+// The single-line box around the pane's items, its title, indicators and
+// counter.
+void draw_pane_box(const list_pane& pane);
+
+// Writes the text centred in the given window row of a window spanning the
+// screen columns left..right; the text is cut to the window width less two.
+void centre_text(const char* text, int left, int right, int row);
+
+// The colours every window gets in video mode 7, in the order of the
+// descriptor's colour bytes.
+constexpr std::uint8_t monochrome_window_colours[6] = {0x07, 0x07, 0x07, 0x70, 0x0F, 0x09};

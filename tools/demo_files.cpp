@@ -1,0 +1,137 @@
+// Writing the demo tree: the class files, the logs and the menu files that
+// point at the class.
+#include <filesystem>
+#include <fstream>
+
+#include "tools/demo_class.h"
+
+namespace demo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct tree_writer {
+    std::string* error;
+    bool failed = false;
+
+    bool make_dir(const fs::path& dir) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec && !failed) {
+            failed = true;
+            if (error) *error = "cannot create " + dir.string() + ": " + ec.message();
+        }
+        return !failed;
+    }
+
+    void write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+        if (failed) return;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            failed = true;
+            if (error) *error = "cannot write " + file.string();
+        }
+    }
+
+    void write(const fs::path& file, const std::string& text) {
+        write(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+};
+
+const std::string crlf = "\r\n";
+
+// The two title lines of a menu: a box top and the title centred between
+// two BAh characters in a box of `width` characters.
+std::string title_lines(const std::string& title, std::size_t width) {
+    std::string top = "TITLE:\xC9" + std::string(width, '\xCD') + "\xBB";
+    std::string inner(width, ' ');
+    std::size_t at = title.size() < width ? (width - title.size() + 1) / 2 : 0;
+    inner.replace(at, std::min(title.size(), width), title.substr(0, width));
+    return top + crlf + "TITLE:\xBA" + inner + "\xBA" + crlf;
+}
+
+std::string class_entry(const char* menu_file) {
+    return std::string("\xB2:") + demo_class_title + "^CD T:\\CLASSES\\" + demo_teacher_id + "\\" +
+           demo_class_id + "^COPY T:" + menu_file + " %V%G.BAT >NUL^%V%G";
+}
+
+std::string user_menu(const std::string& title, const char* class_menu, bool teacher) {
+    std::string text = title_lines(title, 38);
+    text += std::string("\xB1:") + (teacher ? "Teacher Utilities^T:\\APPS^%V%G" : "Typing Tutor^T:\\APPS\\TYPING^%V%G") + crlf;
+    text += class_entry(class_menu) + crlf;
+    for (int i = 0; i < 6; ++i) {
+        text += std::string(1, static_cast<char>(0xB3 + i)) + "~" + crlf;
+    }
+    return text;
+}
+
+std::string class_menu(const std::vector<demo_program>& programs, bool teacher) {
+    std::string text = std::string("SET T=") + demo_teacher_id + crlf + "SET C=" + demo_class_id + crlf;
+    text += title_lines(demo_class_title, 40);
+    char bullet = '\xB1';
+    for (const demo_program& p : programs) {
+        text += std::string(1, bullet++) + ":" + p.title + "^T:\\COURSES\\" + p.name + "^%V%G" + crlf;
+    }
+    if (teacher) {
+        text += std::string(1, bullet++) + ":Class Reports^TOVREPRT^%V%G" + crlf;
+        text += std::string(1, bullet++) + ":Class Description^TOVCDESC " + demo_teacher_id + "^%V%G" + crlf;
+    }
+    return text;
+}
+
+std::string index_record(const std::string& description, const std::string& owner) {
+    std::string r = description;
+    r.resize(38, ' ');
+    std::string o = owner;
+    o.resize(10, ' ');
+    return r + o + std::string(10, ' ');
+}
+
+}  // namespace
+
+int generate_class(const demo_options& options, const std::string& dir, std::string* error) {
+    tree_writer w{error};
+    const fs::path root(dir);
+    const fs::path server = root / "server";
+    const fs::path class_dir = server / "CLASSES" / demo_teacher_id / demo_class_id;
+    const std::string cls = demo_class_id;
+    w.make_dir(root / "home");
+    w.make_dir(class_dir);
+
+    const std::vector<demo_student> students = demo_roster(options);
+    w.write(class_dir / (cls + ".ITM"), class_item_bytes(demo_class_title));
+    w.write(class_dir / (cls + ".USE"), roster_bytes(students));
+    for (std::size_t i = 0; i < students.size() && !w.failed; ++i) {
+        w.write(class_dir / (file_name_form(students[i].user_id) + "@"),
+                student_log_bytes(options, static_cast<int>(i)));
+    }
+
+    if (options.menus) {
+        const std::vector<demo_program> programs = demo_programs(options);
+        w.write(class_dir / "S.MNU", class_menu(programs, false));
+        w.write(class_dir / "T.MNU", class_menu(programs, true));
+        w.write(class_dir / "CLASINFO.TOV", std::vector<std::uint8_t>{1});
+        if (w.make_dir(server / "STUDENTS" / "MENUS")) {
+            for (const demo_student& s : students) {
+                w.write(server / "STUDENTS" / "MENUS" / (file_name_form(s.user_id) + "#"),
+                        user_menu(s.name, "S.MNU", false));
+            }
+        }
+        if (w.make_dir(server / "TEACHERS" / "MENUS")) {
+            w.write(server / "TEACHERS" / "MENUS" / (std::string(demo_teacher_id) + "#"),
+                    user_menu("Mr. Smith", "T.MNU", true));
+        }
+        // The class index of the server, sorted by description.
+        if (w.make_dir(server / "ADMIN")) {
+            w.write(server / "ADMIN" / "CLASSIDS.TOV",
+                    index_record("Grade 4 Reading - Room 9", "JONES") +
+                        index_record(demo_class_title, demo_teacher_login) +
+                        index_record("Music and Art", "BAKER"));
+        }
+    }
+    return w.failed ? 1 : 0;
+}
+
+}  // namespace demo
