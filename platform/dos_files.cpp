@@ -519,6 +519,34 @@ int dos_rename(const std::string& from, const std::string& to) {
                : detail::dos_error_from_errno(errno);
 }
 
+int dos_replace(const std::string& from, const std::string& to) {
+    std::string native_from;
+    std::string native_to;
+    int rc = resolve_path(from, &native_from);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    rc = resolve_path(to, &native_to);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    struct stat st {};
+    if (lstat(native_from.c_str(), &st) != 0) {
+        return detail::dos_error_from_errno(errno);
+    }
+    struct stat target {};
+    if (lstat(native_to.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        return dos_access_denied;
+    }
+    rc = detail::ask_fault_hook(file_op::rename, native_from);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    return rename(native_from.c_str(), native_to.c_str()) == 0
+               ? dos_ok
+               : detail::dos_error_from_errno(errno);
+}
+
 int dos_get_attributes(const std::string& path, int* attributes) {
     std::string native;
     int rc = resolve_path(path, &native);

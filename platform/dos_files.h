@@ -81,6 +81,10 @@ int dos_get_file_time(int handle, std::uint16_t* date, std::uint16_t* time);
 
 int dos_delete(const std::string& path);
 int dos_rename(const std::string& from, const std::string& to);
+// Renames `from` to `to` in one step, replacing `to` when it exists, so that
+// `to` is never missing (the rewrite of a file through a temporary beside
+// it). Both must be in the same directory tree of one device.
+int dos_replace(const std::string& from, const std::string& to);
 int dos_get_attributes(const std::string& path, int* attributes);
 int dos_set_attributes(const std::string& path, int attributes);
 int dos_make_directory(const std::string& path);

@@ -220,6 +220,20 @@ TEST(dos_files, RenameDeleteAndAttributes) {
     EXPECT_EQ(dos_open("RO.DAT", dos_write_only, false, &h), dos_access_denied);
 }
 
+TEST(dos_files, ReplaceRenamesOverAnExistingFile) {
+    temp_dir dir;
+    write_file(dir / "MATH.SUM", "old");
+    write_file(dir / "MATH.TMP", "new");
+    EXPECT_EQ(dos_rename("MATH.TMP", "MATH.SUM"), dos_access_denied);
+    EXPECT_EQ(dos_replace("math.tmp", "Math.Sum"), dos_ok);
+    EXPECT_EQ(read_file(dir / "MATH.SUM"), "new");
+    EXPECT_NE(access((dir / "MATH.TMP").c_str(), F_OK), 0);
+    write_file(dir / "READ.TMP", "first");
+    EXPECT_EQ(dos_replace("READ.TMP", "READ.SUM"), dos_ok);  // no file to replace
+    EXPECT_EQ(read_file(dir / "READ.SUM"), "first");
+    EXPECT_EQ(dos_replace("NONE.TMP", "READ.SUM"), dos_file_not_found);
+}
+
 TEST(dos_files, FileTimeIsTheModificationTimeInDosForm) {
     temp_dir dir;
     write_file(dir / "T.DAT", "12345");

@@ -99,7 +99,7 @@ bool save_summary_file(const std::string& path, const std::string& temporary_pat
         report_file_error(temporary_path, rc);
         return false;
     }
-    rc = platform::dos_rename(temporary_path, path);
+    rc = platform::dos_replace(temporary_path, path);
     if (rc != 0) {
         report_file_error(path, rc);
         return false;
