@@ -1,0 +1,146 @@
+// tovtally as a user meets it: under cron (no terminal, no keys) and in
+// scripted mode, through its exit code, its messages and its files.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "summarizer/messages.h"
+#include "summarizer/test_support.h"
+#include "tests/support/program_run.h"
+#include "tools/demo_class.h"
+
+namespace summarizer::testing {
+namespace {
+
+using namespace formats;
+
+tovtest::run_result tovtally(const std::vector<std::string>& args, bool scripted = false,
+                             const std::string& keys = "") {
+    tovtest::run_options o;
+    o.program = TOV_BIN_DIR "/tovtally";
+    o.args = args;
+    o.scripted = scripted;
+    o.keys = keys;
+    return tovtest::run_program(o);
+}
+
+log_block_builder block(const std::string& program) {
+    activity_record r = blank_activity(1, 1, 1, 0);
+    r.score = 80;
+    return log_block_builder(program, 10, 0, 10, 20).activity(r);
+}
+
+bool screen_has(const tovtest::frame& f, const std::string& text) {
+    return tovtest::screen(f).find(text) != std::string::npos;
+}
+
+// Box texts on standard error come in lines; their words, joined.
+std::string words(const std::string& text) {
+    std::string joined;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) joined += (joined.empty() ? "" : " ") + w;
+    return joined;
+}
+
+bool says(const tovtest::run_result& r, const std::string& text) {
+    return words(r.err).find(text) != std::string::npos;
+}
+
+TEST(tovtally, WrongNumberOfParametersEndsWithCode1) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"/tmp/"}, {"/tmp/", "/tmp/", "/tmp/"}}) {
+        const tovtest::run_result r = tovtally(args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_TRUE(says(r, "Parameter Error Invalid number of parameters Press any key to continue.")) << r.err;
+    }
+    const tovtest::run_result r = tovtally({}, true, "Enter");
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_TRUE(screen_has(r.frames[0], "Parameter Error"));
+    EXPECT_TRUE(screen_has(r.frames[0], "Press any key to continue."));
+}
+
+TEST(tovtally, CronRunOfADemoClassIsSilentAndDeletesTheLogs) {
+    scratch s;
+    const std::string logs = s.dir("logs"), sums = s.dir("sums");
+    demo::demo_options options;
+    options.students = 30;
+    options.runs = 8;
+    options.programs = 3;
+    const std::vector<demo::demo_student> roster = demo::demo_roster(options);
+    for (int i = 0; i < options.students; ++i)
+        write_file(logs + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
+                   demo::student_log_bytes(options, i));
+    const tovtest::run_result r = tovtally({logs, sums});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::is_empty(logs));
+    int summaries = 0;
+    for (const auto& e : fs::directory_iterator(sums)) {
+        EXPECT_EQ(e.path().extension(), ".SUM");
+        ++summaries;
+    }
+    EXPECT_EQ(summaries, 3);
+}
+
+TEST(tovtally, DamagedLogIsReportedOnStandardError) {
+    scratch s;
+    const std::string logs = s.dir("logs"), sums = s.dir("sums");
+    std::vector<std::uint8_t> bytes;
+    block("MATH").append_to(&bytes);
+    block("MATH").append_to(&bytes);
+    bytes.resize(bytes.size() - 30);  // the second block ends in its activity
+    write_file(logs + "ADAMS___.__@", bytes);
+    const tovtest::run_result r = tovtally({logs, sums});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(says(r, "Read Error Unable to get touple id and length from file: ADAMS___.__@")) << r.err;
+    EXPECT_FALSE(fs::exists(logs + "ADAMS___.__@"));  // its readable block reached MATH.SUM
+    EXPECT_EQ(read_summary(sums + "MATH.SUM").roster.size(), 1u);
+}
+
+TEST(tovtally, ProgressBoxNamesTheStudentAndTheBlock) {
+    scratch s;
+    const std::string logs = s.dir("logs");
+    write_log(logs, "SMITH JOAB", {block("MATH"), block("READ"), block("MATH")});
+    const tovtest::run_result r = tovtally({logs, logs}, true, "");
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_EQ(r.frames.size(), 1u);
+    EXPECT_TRUE(screen_has(r.frames[0], "Processing log data for:"));
+    EXPECT_TRUE(screen_has(r.frames[0], "SMITHJOABRecord: 3"));
+    EXPECT_TRUE(screen_has(r.frames[0], "Please wait..."));
+    EXPECT_TRUE(fs::exists(logs + "SMITH_JO.AB@"));  // one directory: logs stay
+}
+
+TEST(tovtally, SummaryThatCannotBeOpenedIsReportedAndTheLogStays) {
+    scratch s;
+    const std::string logs = s.dir("logs"), sums = s.dir("sums");
+    write_log(logs, "ADAMS", {block("MATH")});
+    write_file(sums + "MATH.SUM", {});
+    fs::permissions(sums + "MATH.SUM", fs::perms::owner_read);
+    const tovtest::run_result r = tovtally({logs, sums}, true, "Enter Enter");
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_EQ(r.frames.size(), 3u);
+    EXPECT_TRUE(screen_has(r.frames[0], "File Error"));
+    EXPECT_TRUE(screen_has(r.frames[0], "DOS error is: Access denied."));
+    EXPECT_TRUE(screen_has(r.frames[1], "Log File Kept"));
+    EXPECT_TRUE(fs::exists(logs + "ADAMS___.__@"));
+    // Without a key to answer the box, the scripted run ends at the wait.
+    EXPECT_EQ(tovtally({logs, sums}, true, "").exit_code, 124);
+}
+
+TEST(DosErrorText, TableAndNumbers) {
+    EXPECT_EQ(dos_error_text(23), "Data error (CRC).");
+    EXPECT_EQ(dos_error_text(22), "22");
+    EXPECT_EQ(dos_error_text(65), "Access denied.");
+    EXPECT_EQ(dos_error_text(82), "Cannot make directory entry.");
+    EXPECT_EQ(dos_error_text(7), "7");
+    EXPECT_EQ(dos_error_text(88), "88");
+    EXPECT_EQ(dos_error_text(120), "120");
+}
+
+TEST(OutOfMemory, MemoryBoxAndExitCode1) {
+    EXPECT_EXIT(abort_out_of_memory(), ::testing::ExitedWithCode(1), "Insufficient memory for the program!");
+}
+
+}  // namespace
+}  // namespace summarizer::testing
