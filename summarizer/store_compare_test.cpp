@@ -7,6 +7,7 @@
 #include <set>
 
 #include "summarizer/test_support.h"
+#include "tools/demo_class.h"
 
 namespace summarizer::testing {
 namespace {
@@ -195,6 +196,62 @@ TEST(StoreCompare, ClassesOfMoreThan256Students) {
         shape.crowded = true;
         compare_on(seed, shape);
     }
+}
+
+}  // namespace
+}  // namespace summarizer::testing
+
+namespace summarizer::testing {
+namespace {
+
+// The demo class generator's classes, every shape it can make.
+void compare_demo(demo::demo_options options, const std::string& what) {
+    scratch s;
+    const std::string reference = s.dir("reference"), fast = s.dir("fast");
+    auto write_logs = [&](const demo::demo_options& o, int every) {
+        const std::vector<demo::demo_student> roster = demo::demo_roster(o);
+        for (int i = 0; i < o.students; i += every) {
+            const std::vector<std::uint8_t> bytes = demo::student_log_bytes(o, i);
+            for (const std::string& d : {reference, fast})
+                write_file(d + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'), bytes);
+        }
+    };
+    write_logs(options, 1);
+    run_store(store_kind::literal, reference, reference);
+    run_store(store_kind::fast, fast, fast);
+    expect_same_summaries(reference, fast, what + " round 1");
+    remove_logs(reference);
+    remove_logs(fast);
+    options.seed += 1000;
+    write_logs(options, 2);
+    run_store(store_kind::literal, reference, reference);
+    run_store(store_kind::fast, fast, fast);
+    expect_same_summaries(reference, fast, what + " round 2");
+}
+
+TEST(StoreCompare, DemoClassesOfEveryShape) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        demo::demo_options o;
+        o.seed = seed;
+        o.students = 3 + static_cast<int>(seed * 5 % 40);
+        o.runs = 2 + static_cast<int>(seed % 7);
+        o.programs = 1 + static_cast<int>(seed % 8);
+        o.interleave = seed % 4 != 0;
+        o.shapes = seed % 3 == 0 ? demo::demo_shapes{} : demo::all_shapes();
+        if (seed % 3 == 1) o.shapes.big_blocks = false;
+        compare_demo(o, "demo seed " + std::to_string(seed));
+    }
+}
+
+TEST(StoreCompare, DemoClassOfMoreThan256Students) {
+    demo::demo_options o;
+    o.seed = 77;
+    o.students = 300;
+    o.runs = 4;
+    o.programs = 3;
+    o.shapes = demo::all_shapes();
+    o.shapes.big_blocks = false;
+    compare_demo(o, "demo 300 students");
 }
 
 }  // namespace
