@@ -45,12 +45,26 @@ std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
 void bring_up(fast_summary& s, fast_activity& a) {
     if (a.period == s.period) return;
     if (a.sorted_version != s.load_key_version) {
-        std::vector<std::pair<std::uint16_t, std::uint32_t>> keyed;
-        keyed.reserve(a.order.size());
-        for (std::uint32_t r : a.order) keyed.push_back({order_of(load_index_of(s, s.results[r].slot)), r});
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (std::size_t i = 0; i < keyed.size(); ++i) a.order[i] = keyed[i].second;
+        static std::vector<std::pair<std::uint16_t, std::uint32_t>> keyed;
+        keyed.clear();
+        bool sorted = true;
+        for (std::uint32_t r : a.order) {
+            keyed.push_back({order_of(load_index_of(s, s.results[r].slot)), r});
+            sorted = sorted && (keyed.size() < 2 || keyed[keyed.size() - 2].first <= keyed.back().first);
+        }
+        if (!sorted) {
+            // A new student moves few entries out of order: a stable
+            // insertion sort, unless that turns out to be long.
+            std::size_t moves = 0;
+            const std::size_t limit = 16 * keyed.size() + 64;
+            for (std::size_t i = 1; i < keyed.size() && moves <= limit; ++i)
+                for (std::size_t j = i; j > 0 && keyed[j - 1].first > keyed[j].first && moves <= limit; --j, ++moves)
+                    std::swap(keyed[j - 1], keyed[j]);
+            if (moves > limit)
+                std::stable_sort(keyed.begin(), keyed.end(),
+                                 [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (std::size_t i = 0; i < keyed.size(); ++i) a.order[i] = keyed[i].second;
+        }
         a.sorted_version = s.load_key_version;
     }
     a.period = s.period;
@@ -122,7 +136,7 @@ void insert_result(fast_summary& s, fast_activity& a, std::uint32_t result) {
 }
 
 fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
-    const std::string memo(reinterpret_cast<const char*>(input.data()), input.size());
+    const lesson_key& memo = input;
     auto it = s.found.find(memo);
     if (it != s.found.end() && it->second.second == s.lesson_version) return it->second.first;
     lesson_key current = input;
@@ -143,7 +157,7 @@ fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
 }
 
 fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key& input) {
-    const std::string memo(reinterpret_cast<const char*>(input.data()), input.size());
+    const activity_key& memo = input;
     auto it = l.found.find(memo);
     if (it != l.found.end() && it->second.second == l.version) return it->second.first;
     activity_key current = input;
@@ -170,7 +184,7 @@ void fold_activity(fast_summary& s, const activity_input& input, const roster_id
     bring_up(s, *lesson);
     fast_activity* activity = activity_for(s, *lesson, input.activity);
 
-    long slot = find_slot(s, student);
+    long slot = s.student_slot;
     long result = -1;
     if (!s.irregular) {
         if (slot >= 0 && static_cast<std::size_t>(slot) < activity->by_slot.size())
@@ -186,7 +200,7 @@ void fold_activity(fast_summary& s, const activity_input& input, const roster_id
         }
     }
     if (result < 0) {
-        if (slot < 0) slot = add_student(s, student);
+        if (slot < 0) slot = s.student_slot = add_student(s, student);
         result = static_cast<long>(s.results.size());
         s.results.push_back({static_cast<std::uint32_t>(slot), result_entry{}});
         insert_result(s, *activity, static_cast<std::uint32_t>(result));
@@ -283,6 +297,8 @@ int fast_store::select(const std::string& program) {
 
 void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
     fast_summary& s = *summaries_[static_cast<std::size_t>(current_)];
+    s.student = student;
+    s.student_slot = find_slot(s, student);
     if (s.titles.empty()) {
         log_tuple title;
         if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))

@@ -19,12 +19,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "summarizer/fold_values.h"
 #include "summarizer/summary_store.h"
 
 namespace summarizer {
+
+// Hash of a key's bytes.
+struct key_hash {
+    template <std::size_t N>
+    std::size_t operator()(const std::array<std::uint8_t, N>& key) const {
+        return std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
+    }
+};
 
 struct fast_result {
     std::uint32_t slot;
@@ -44,7 +54,7 @@ struct fast_lesson {
     std::vector<fast_activity*> activities;
     std::uint32_t period = 0;   // round trip the activity list was last brought up to
     std::uint32_t version = 0;  // changes whenever the activity list changes
-    std::unordered_map<std::string, std::pair<fast_activity*, std::uint32_t>> found;
+    std::unordered_map<formats::activity_key, std::pair<fast_activity*, std::uint32_t>, key_hash> found;
 };
 
 struct fast_slot {
@@ -65,7 +75,10 @@ struct fast_summary {
     std::deque<fast_activity> activity_pool;
     std::vector<fast_lesson*> lessons;
     std::uint32_t lesson_version = 0;
-    std::unordered_map<std::string, std::pair<fast_lesson*, std::uint32_t>> found;
+    std::unordered_map<formats::lesson_key, std::pair<fast_lesson*, std::uint32_t>, key_hash> found;
+    // The slot of the student whose block is being folded (-1: not on the roster).
+    formats::roster_id student{};
+    long student_slot = -1;
     // Round trips: one per selection. Key versions: the relative byte order
     // of roster indexes changes only when the version goes up.
     std::uint32_t period = 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/session.h"
 #include "toolkit/toolkit.h"
 
 namespace summarizer {
@@ -68,7 +69,12 @@ void show_error(const std::string& text, bool remove) {
     if (remove) remove_message();
 }
 
-void show_notice(const std::string& text) { show(text, 'N'); }
+void show_notice(const std::string& text) {
+    // Without a screen (batch mode) a notice that waits for nothing is never
+    // shown; the run spares itself laying it out for every block.
+    if (platform::current_mode() == platform::run_mode::batch) return;
+    show(text, 'N');
+}
 
 void report_file_error(const std::string& file_name, int dos_error) {
     show_error("^tFile Error^tFile name - " + file_name + "^nDOS error is: " + dos_error_text(dos_error) +
