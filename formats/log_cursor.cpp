@@ -87,21 +87,31 @@ std::uint16_t log_next_tuple(log_cursor* c, std::uint16_t wanted_id) {
     clear_tuple(c);
     const std::size_t block_end =
         static_cast<std::size_t>(c->block_start) + static_cast<std::size_t>(c->header.block_length);
+    const std::uint8_t* const data = c->data;
+    const std::size_t size = c->size;
+    std::size_t at = c->position;
     for (;;) {
-        if (c->position >= block_end) return 0;
-        if (available(*c) < tuple_head_size) return short_tuple(c);
-        const std::uint16_t id = get_le16(c->data + c->position);
-        const std::uint16_t length = get_le16(c->data + c->position + 2);
-        c->position += tuple_head_size;
-        c->tuple_id = id;
-        c->tuple_length = length;
+        if (at >= block_end) {
+            c->position = at;
+            return 0;
+        }
+        if (at >= size || size - at < tuple_head_size) {
+            c->position = at;
+            return short_tuple(c);
+        }
+        const std::uint16_t id = get_le16(data + at);
+        const std::uint16_t length = get_le16(data + at + 2);
+        at += tuple_head_size;
         if (id == wanted_id || wanted_id == 0) {
-            if (available(*c) < length) return short_tuple(c);
-            c->tuple_data = c->data + c->position;
-            c->position += length;
+            c->position = at;
+            c->tuple_id = id;
+            c->tuple_length = length;
+            if (size - at < length) return short_tuple(c);
+            c->tuple_data = data + at;
+            c->position = at + length;
             return id;
         }
-        c->position += length;
+        at += length;
     }
 }
 
@@ -144,19 +154,23 @@ int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int
     int rc = platform::dos_open(path, platform::dos_read_write, false, &handle);
     if (rc != 0) return rc;
     long length = 0;
-    if (platform::dos_file_length(handle, &length) == 0 && length > 0)
-        bytes->reserve(static_cast<std::size_t>(length));
-    std::uint8_t chunk[65536];
+    if (platform::dos_file_length(handle, &length) != 0 || length < 0) length = 0;
+    // Read straight into the buffer, growing it when the file is longer
+    // than it was when asked.
+    bytes->resize(static_cast<std::size_t>(length) + 1);
+    std::size_t filled = 0;
     for (;;) {
+        if (filled == bytes->size()) bytes->resize(bytes->size() * 2);
         std::size_t got = 0;
-        rc = platform::dos_read(handle, chunk, sizeof chunk, &got);
+        rc = platform::dos_read(handle, bytes->data() + filled, bytes->size() - filled, &got);
         if (rc != 0) {
             *read_error = rc;
             break;
         }
         if (got == 0) break;
-        bytes->insert(bytes->end(), chunk, chunk + got);
+        filled += got;
     }
+    bytes->resize(filled);
     platform::dos_close(handle);
     return 0;
 }

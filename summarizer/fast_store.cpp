@@ -74,6 +74,9 @@ void bring_up(fast_summary& s, fast_activity& a) {
 // list is re-sorted.
 void bring_up(fast_summary& s, fast_lesson& l) {
     if (l.period == s.period) return;
+    l.period = s.period;
+    if (!l.unlettered_codes) return;
+    l.unlettered_codes = false;
     bool changed = false;
     for (fast_activity* a : l.activities)
         if (a->key[key_activity_qualifier] == 0xFF && a->key[key_activity_code] != 0xFF) {
@@ -171,10 +174,12 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
         insert_by_key(l.activities, activity);
         changed = true;
     }
-    if (changed)
+    if (changed) {
         ++l.version;
-    else
+        l.unlettered_codes = true;
+    } else {
         l.found[memo] = {activity, l.version};
+    }
     return activity;
 }
 

@@ -15,11 +15,11 @@
 // costs the same whatever the number of students.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 #include "summarizer/fold_values.h"
@@ -27,12 +27,20 @@
 
 namespace summarizer {
 
-// Hash of a key's bytes.
+// Hash of a key's bytes, eight at a time.
 struct key_hash {
     template <std::size_t N>
     std::size_t operator()(const std::array<std::uint8_t, N>& key) const {
-        return std::hash<std::string_view>()(
-            std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        std::size_t i = 0;
+        for (; i + 8 <= N; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, key.data() + i, 8);
+            h = (h ^ word) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        for (; i < N; ++i) h = (h ^ key[i]) * 0x100000001B3ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
     }
 };
 
@@ -54,6 +62,7 @@ struct fast_lesson {
     std::vector<fast_activity*> activities;
     std::uint32_t period = 0;   // round trip the activity list was last brought up to
     std::uint32_t version = 0;  // changes whenever the activity list changes
+    bool unlettered_codes = false;  // an entry with qualifier 0xFF may hold a code
     std::unordered_map<formats::activity_key, std::pair<fast_activity*, std::uint32_t>, key_hash> found;
 };
 

@@ -69,11 +69,10 @@ void show_error(const std::string& text, bool remove) {
     if (remove) remove_message();
 }
 
+bool notices_shown() { return platform::current_mode() != platform::run_mode::batch; }
+
 void show_notice(const std::string& text) {
-    // Without a screen (batch mode) a notice that waits for nothing is never
-    // shown; the run spares itself laying it out for every block.
-    if (platform::current_mode() == platform::run_mode::batch) return;
-    show(text, 'N');
+    if (notices_shown()) show(text, 'N');
 }
 
 void report_file_error(const std::string& file_name, int dos_error) {

@@ -20,8 +20,10 @@ void report_file_error(const std::string& file_name, int dos_error);
 // An error box (kind E) that waits for a key; `remove` takes it away after.
 void show_error(const std::string& text, bool remove);
 
-// A notice (kind N) that does not wait.
+// A notice (kind N) that does not wait. Without a screen (batch mode) such
+// a notice is never shown, and notices_shown() is false.
 void show_notice(const std::string& text);
+bool notices_shown();
 
 // Reports a damaged or unreadable log (a formats::log_report_fn).
 void report_log_problem(void* context, formats::log_problem problem, int dos_error,

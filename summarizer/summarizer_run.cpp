@@ -56,7 +56,7 @@ void process_log(log_outcome* log, summary_store& store) {
     cursor.report = report_log_problem;
     const formats::roster_id student = student_of_log(log->file_name);
     for (int block = 1; formats::log_next_block(&cursor) == 1; ++block) {
-        show_notice(progress_text(shown, block));
+        if (notices_shown()) show_notice(progress_text(shown, block));
         const int activities = formats::log_count_activities(&cursor);
         const std::int16_t minutes = default_minutes(cursor.header, activities);
         const int summary = store.select(formats::program_name_of(cursor.header));
