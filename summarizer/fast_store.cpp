@@ -115,6 +115,18 @@ std::uint32_t add_student(fast_summary& s, const roster_id& id) {
     if (!s.phantoms.empty()) highest = s.roster.size() + s.phantoms.rbegin()->first;
     if (moved && highest >= 256) ++s.key_version;
     s.inserted_this_period.push_back(slot);
+    // A roster index of 65535 read from a damaged file goes round to 0 and
+    // from then on names the first student, as that student's own does.
+    if (!s.phantoms.empty() && s.roster.size() + s.phantoms.rbegin()->first == 65536) {
+        for (fast_lesson* l : s.lessons)
+            for (fast_activity* a : l->activities) bring_up(s, *a);  // orders of this round trip first
+        const std::uint32_t wrapped = s.phantoms.rbegin()->second;
+        s.phantoms.erase(std::prev(s.phantoms.end()));
+        for (fast_result& r : s.results)
+            if (r.slot == wrapped) r.slot = s.roster.front();
+        s.irregular = true;
+        ++s.key_version;
+    }
     return slot;
 }
 

@@ -1,6 +1,5 @@
 #include "summarizer/summary_io.h"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +23,8 @@ bool plain_program_name(const std::string& program) {
 
 std::string program_key(const std::string& program) {
     std::string key = program.substr(0, 8);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // as file names are matched
     return key;
 }
 
