@@ -17,7 +17,7 @@ constexpr std::uint32_t unknown_version = 0;
 
 std::uint32_t index_of(const fast_summary& s, std::uint32_t slot) {
     const fast_slot& sl = s.slots[slot];
-    return sl.phantom ? static_cast<std::uint32_t>(s.roster.size()) + sl.position : sl.position;
+    return sl.phantom ? static_cast<std::uint32_t>(s.roster_list.size()) + sl.position : sl.position;
 }
 
 std::uint16_t order_of(std::uint32_t index) { return roster_index_order(static_cast<std::uint16_t>(index)); }
@@ -48,7 +48,7 @@ void bring_up(fast_summary& s, fast_activity& a) {
         static std::vector<std::pair<std::uint16_t, std::uint32_t>> keyed;
         keyed.clear();
         bool sorted = true;
-        for (std::uint32_t r : a.order) {
+        for (std::uint32_t r : a.result_list) {
             keyed.push_back({order_of(load_index_of(s, s.results[r].slot)), r});
             sorted = sorted && (keyed.size() < 2 || keyed[keyed.size() - 2].first <= keyed.back().first);
         }
@@ -63,7 +63,7 @@ void bring_up(fast_summary& s, fast_activity& a) {
             if (moves > limit)
                 std::stable_sort(keyed.begin(), keyed.end(),
                                  [](const auto& x, const auto& y) { return x.first < y.first; });
-            for (std::size_t i = 0; i < keyed.size(); ++i) a.order[i] = keyed[i].second;
+            for (std::size_t i = 0; i < keyed.size(); ++i) a.result_list[i] = keyed[i].second;
         }
         a.sorted_version = s.load_key_version;
     }
@@ -78,13 +78,13 @@ void bring_up(fast_summary& s, fast_lesson& l) {
     if (!l.unlettered_codes) return;
     l.unlettered_codes = false;
     bool changed = false;
-    for (fast_activity* a : l.activities)
+    for (fast_activity* a : l.activity_list)
         if (a->key[key_activity_qualifier] == 0xFF && a->key[key_activity_code] != 0xFF) {
             a->key[key_activity_code] = 0xFF;
             changed = true;
         }
     if (changed) {
-        std::stable_sort(l.activities.begin(), l.activities.end(),
+        std::stable_sort(l.activity_list.begin(), l.activity_list.end(),
                          [](const fast_activity* x, const fast_activity* y) { return x->key < y->key; });
         ++l.version;
     }
@@ -93,37 +93,37 @@ void bring_up(fast_summary& s, fast_lesson& l) {
 
 // The slot of the first roster entry equal to the id, or -1.
 long find_slot(const fast_summary& s, const roster_id& id) {
-    auto at = std::lower_bound(s.roster.begin(), s.roster.end(), id,
+    auto at = std::lower_bound(s.roster_list.begin(), s.roster_list.end(), id,
                                [&](std::uint32_t slot, const roster_id& k) { return s.slots[slot].id < k; });
-    return at != s.roster.end() && s.slots[*at].id == id ? static_cast<long>(*at) : -1;
+    return at != s.roster_list.end() && s.slots[*at].id == id ? static_cast<long>(*at) : -1;
 }
 
 std::uint32_t add_student(fast_summary& s, const roster_id& id) {
-    auto at = std::upper_bound(s.roster.begin(), s.roster.end(), id,
+    auto at = std::upper_bound(s.roster_list.begin(), s.roster_list.end(), id,
                                [&](const roster_id& k, std::uint32_t slot) { return k < s.slots[slot].id; });
-    const auto place = static_cast<std::size_t>(at - s.roster.begin());
-    const std::size_t before = s.roster.size();
+    const auto place = static_cast<std::size_t>(at - s.roster_list.begin());
+    const std::size_t before = s.roster_list.size();
     const auto slot = static_cast<std::uint32_t>(s.slots.size());
     s.slots.push_back({id, static_cast<std::uint32_t>(place), false});
-    s.roster.insert(at, slot);
-    for (std::size_t k = place + 1; k < s.roster.size(); ++k)
-        s.slots[s.roster[k]].position = static_cast<std::uint32_t>(k);
+    s.roster_list.insert(at, slot);
+    for (std::size_t k = place + 1; k < s.roster_list.size(); ++k)
+        s.slots[s.roster_list[k]].position = static_cast<std::uint32_t>(k);
     // Moving indexes up by one keeps their byte order while every index
     // stays below 256.
     const bool moved = place < before || !s.phantoms.empty();
     std::size_t highest = before;
-    if (!s.phantoms.empty()) highest = s.roster.size() + s.phantoms.rbegin()->first;
+    if (!s.phantoms.empty()) highest = s.roster_list.size() + s.phantoms.rbegin()->first;
     if (moved && highest >= 256) ++s.key_version;
     s.inserted_this_period.push_back(slot);
     // A roster index of 65535 read from a damaged file goes round to 0 and
     // from then on names the first student, as that student's own does.
-    if (!s.phantoms.empty() && s.roster.size() + s.phantoms.rbegin()->first == 65536) {
-        for (fast_lesson* l : s.lessons)
-            for (fast_activity* a : l->activities) bring_up(s, *a);  // orders of this round trip first
+    if (!s.phantoms.empty() && s.roster_list.size() + s.phantoms.rbegin()->first == 65536) {
+        for (fast_lesson* l : s.lesson_list)
+            for (fast_activity* a : l->activity_list) bring_up(s, *a);  // orders of this round trip first
         const std::uint32_t wrapped = s.phantoms.rbegin()->second;
         s.phantoms.erase(std::prev(s.phantoms.end()));
         for (fast_result& r : s.results)
-            if (r.slot == wrapped) r.slot = s.roster.front();
+            if (r.slot == wrapped) r.slot = s.roster_list.front();
         s.irregular = true;
         ++s.key_version;
     }
@@ -136,15 +136,15 @@ void insert_result(fast_summary& s, fast_activity& a, std::uint32_t result) {
     std::size_t at;
     if (a.sorted_version == s.key_version) {
         at = static_cast<std::size_t>(
-            std::upper_bound(a.order.begin(), a.order.end(), key,
+            std::upper_bound(a.result_list.begin(), a.result_list.end(), key,
                              [&](std::uint16_t k, std::uint32_t r) { return k < order_of(index_of(s, s.results[r].slot)); }) -
-            a.order.begin());
+            a.result_list.begin());
     } else {
         at = 0;
-        while (at < a.order.size() && order_of(index_of(s, s.results[a.order[at]].slot)) <= key) ++at;
+        while (at < a.result_list.size() && order_of(index_of(s, s.results[a.result_list[at]].slot)) <= key) ++at;
         a.sorted_version = unknown_version;
     }
-    a.order.insert(a.order.begin() + static_cast<long>(at), result);
+    a.result_list.insert(a.result_list.begin() + static_cast<long>(at), result);
     const std::uint32_t slot = s.results[result].slot;
     if (a.by_slot.size() <= slot) a.by_slot.resize(slot + 1, 0);
     if (a.by_slot[slot] == 0) a.by_slot[slot] = result + 1;
@@ -155,13 +155,13 @@ fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
     auto it = s.found.find(memo);
     if (it != s.found.end() && it->second.second == s.lesson_version) return it->second.first;
     lesson_key current = input;
-    bool changed = complete_lesson(s.lessons, current);
-    fast_lesson* lesson = find_by_key(s.lessons, current);
+    bool changed = complete_lesson(s.lesson_list, current);
+    fast_lesson* lesson = find_by_key(s.lesson_list, current);
     if (lesson == nullptr) {
         lesson = &s.lesson_pool.emplace_back();
         lesson->key = current;
         lesson->period = s.period;
-        insert_by_key(s.lessons, lesson);
+        insert_by_key(s.lesson_list, lesson);
         changed = true;
     }
     if (changed)
@@ -176,14 +176,14 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
     auto it = l.found.find(memo);
     if (it != l.found.end() && it->second.second == l.version) return it->second.first;
     activity_key current = input;
-    bool changed = complete_activity(l.activities, current);
-    fast_activity* activity = find_by_key(l.activities, current);
+    bool changed = complete_activity(l.activity_list, current);
+    fast_activity* activity = find_by_key(l.activity_list, current);
     if (activity == nullptr) {
         activity = &s.activity_pool.emplace_back();
         activity->key = current;
         activity->period = s.period;
         activity->sorted_version = s.key_version;
-        insert_by_key(l.activities, activity);
+        insert_by_key(l.activity_list, activity);
         changed = true;
     }
     if (changed) {
@@ -208,7 +208,7 @@ void fold_activity(fast_summary& s, const activity_input& input, const roster_id
             result = static_cast<long>(activity->by_slot[static_cast<std::size_t>(slot)]) - 1;
     } else {
         bring_up(s, *activity);
-        for (std::uint32_t r : activity->order) {
+        for (std::uint32_t r : activity->result_list) {
             const fast_slot& sl = s.slots[s.results[r].slot];
             if (!sl.phantom && sl.id == student) {
                 result = r;
@@ -227,13 +227,13 @@ void fold_activity(fast_summary& s, const activity_input& input, const roster_id
 
 std::unique_ptr<fast_summary> build(summary_contents& c) {
     auto s = std::make_unique<fast_summary>();
-    s->titles = c.titles;
-    std::stable_sort(s->titles.begin(), s->titles.end(),
+    s->title_list = c.titles;
+    std::stable_sort(s->title_list.begin(), s->title_list.end(),
                      [](const std::string& a, const std::string& b) { return title_key(a) < title_key(b); });
     std::stable_sort(c.roster.begin(), c.roster.end());
     for (std::size_t i = 0; i < c.roster.size(); ++i) {
         s->slots.push_back({c.roster[i], static_cast<std::uint32_t>(i), false});
-        s->roster.push_back(static_cast<std::uint32_t>(i));
+        s->roster_list.push_back(static_cast<std::uint32_t>(i));
         if (i > 0 && c.roster[i] == c.roster[i - 1]) s->irregular = true;
     }
     const auto roster_size = static_cast<std::uint32_t>(c.roster.size());
@@ -254,18 +254,18 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
                     r.roster_index < roster_size ? r.roster_index : phantom_slot(*s, r.roster_index - roster_size);
                 const auto index = static_cast<std::uint32_t>(s->results.size());
                 s->results.push_back({slot, r});
-                activity.order.push_back(index);
+                activity.result_list.push_back(index);
                 if (activity.by_slot.size() <= slot) activity.by_slot.resize(slot + 1, 0);
                 if (activity.by_slot[slot] != 0 && !s->slots[slot].phantom) s->irregular = true;
                 if (activity.by_slot[slot] == 0) activity.by_slot[slot] = index + 1;
             }
-            lesson.activities.push_back(&activity);
+            lesson.activity_list.push_back(&activity);
         }
-        std::stable_sort(lesson.activities.begin(), lesson.activities.end(),
+        std::stable_sort(lesson.activity_list.begin(), lesson.activity_list.end(),
                          [](const fast_activity* x, const fast_activity* y) { return x->key < y->key; });
-        s->lessons.push_back(&lesson);
+        s->lesson_list.push_back(&lesson);
     }
-    std::stable_sort(s->lessons.begin(), s->lessons.end(),
+    std::stable_sort(s->lesson_list.begin(), s->lesson_list.end(),
                      [](const fast_lesson* x, const fast_lesson* y) { return x->key < y->key; });
     return s;
 }
@@ -274,7 +274,7 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
 
 fast_store::fast_store(std::string summary_directory) : directory_(std::move(summary_directory)) {}
 
-int fast_store::select(const std::string& program) {
+int fast_store::summary_select(const std::string& program) {
     const std::string key = program_key(program);
     if (current_ >= 0 && keys_[static_cast<std::size_t>(current_)] == key) return current_;
     current_ = -1;
@@ -292,9 +292,9 @@ int fast_store::select(const std::string& program) {
         ++s.period;
         s.load_key_version = s.key_version;
         s.inserted_this_period.clear();
-        std::string title = s.titles.empty() ? std::string() : s.titles.front();
+        std::string title = s.title_list.empty() ? std::string() : s.title_list.front();
         title = title.substr(0, title.find('\0')).substr(0, title_key_size);
-        s.titles.assign(1, title);
+        s.title_list.assign(1, title);
         current_ = number;
         return number;
     }
@@ -316,10 +316,10 @@ void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::i
     fast_summary& s = *summaries_[static_cast<std::size_t>(current_)];
     s.student = student;
     s.student_slot = find_slot(s, student);
-    if (s.titles.empty()) {
+    if (s.title_list.empty()) {
         log_tuple title;
         if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
-            s.titles.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
+            s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
     }
     while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
         activity_input input;
@@ -331,16 +331,16 @@ void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::i
 summary_contents fast_store::contents_of(int number) {
     fast_summary& s = *summaries_[static_cast<std::size_t>(number)];
     summary_contents c;
-    c.titles = s.titles;
-    for (std::uint32_t slot : s.roster) c.roster.push_back(s.slots[slot].id);
-    for (fast_lesson* l : s.lessons) {
+    c.titles = s.title_list;
+    for (std::uint32_t slot : s.roster_list) c.roster.push_back(s.slots[slot].id);
+    for (fast_lesson* l : s.lesson_list) {
         bring_up(s, *l);
         summary_lesson out{l->key, {}};
-        for (fast_activity* a : l->activities) {
+        for (fast_activity* a : l->activity_list) {
             bring_up(s, *a);
             summary_activity entry{a->key, {}};
-            entry.results.reserve(a->order.size());
-            for (std::uint32_t r : a->order) {
+            entry.results.reserve(a->result_list.size());
+            for (std::uint32_t r : a->result_list) {
                 result_entry e = s.results[r].fields;
                 e.roster_index = static_cast<std::uint16_t>(index_of(s, s.results[r].slot));
                 entry.results.push_back(e);

@@ -51,15 +51,15 @@ struct fast_result {
 
 struct fast_activity {
     formats::activity_key key;
-    std::vector<std::uint32_t> order;    // results, in list order
+    std::vector<std::uint32_t> result_list;  // results, in list order
     std::vector<std::uint32_t> by_slot;  // slot -> result + 1, 0 for none
     std::uint32_t period = 0;            // round trip the order was last brought up to
-    std::uint32_t sorted_version = 0;    // key order by which `order` is sorted
+    std::uint32_t sorted_version = 0;    // key order by which `result_list` is sorted
 };
 
 struct fast_lesson {
     formats::lesson_key key;
-    std::vector<fast_activity*> activities;
+    std::vector<fast_activity*> activity_list;
     std::uint32_t period = 0;   // round trip the activity list was last brought up to
     std::uint32_t version = 0;  // changes whenever the activity list changes
     bool unlettered_codes = false;  // an entry with qualifier 0xFF may hold a code
@@ -75,14 +75,14 @@ struct fast_slot {
 struct fast_summary {
     std::string path;
     std::string temporary_path;
-    std::vector<std::string> titles;
+    std::vector<std::string> title_list;
     std::vector<fast_slot> slots;
-    std::vector<std::uint32_t> roster;  // slots, in roster order
+    std::vector<std::uint32_t> roster_list;  // slots, in roster order
     std::map<std::uint32_t, std::uint32_t> phantoms;  // distance -> slot
     std::vector<fast_result> results;
     std::deque<fast_lesson> lesson_pool;
     std::deque<fast_activity> activity_pool;
-    std::vector<fast_lesson*> lessons;
+    std::vector<fast_lesson*> lesson_list;
     std::uint32_t lesson_version = 0;
     std::unordered_map<formats::lesson_key, std::pair<fast_lesson*, std::uint32_t>, key_hash> found;
     // The slot of the student whose block is being folded (-1: not on the roster).
@@ -100,7 +100,7 @@ struct fast_summary {
 class fast_store : public summary_store {
 public:
     explicit fast_store(std::string summary_directory);
-    int select(const std::string& program) override;
+    int summary_select(const std::string& program) override;
     void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
                     std::int16_t default_minutes) override;
     std::vector<bool> finish() override;

@@ -1,4 +1,5 @@
-// The summaries as the reference algorithm keeps them: one summary in memory
+// The summaries as the reference algorithm keeps them (its summary_state):
+// one summary in memory
 // at a time in ordered lists, written back (and the next one read) whenever
 // a block names another program. Slow with many students and interleaved
 // programs; the tests and the benchmark compare the fast store against it.
@@ -15,25 +16,25 @@ namespace summarizer {
 
 struct literal_activity {
     formats::activity_key key;
-    std::vector<formats::result_entry> results;  // list order
+    std::vector<formats::result_entry> result_list;
 };
 
 struct literal_lesson {
     formats::lesson_key key;
-    std::vector<literal_activity*> activities;
+    std::vector<literal_activity*> activity_list;
 };
 
 class literal_store : public summary_store {
 public:
     explicit literal_store(std::string summary_directory);
-    int select(const std::string& program) override;
+    int summary_select(const std::string& program) override;
     void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
                     std::int16_t default_minutes) override;
     std::vector<bool> finish() override;
 
 private:
-    void save();
-    void release();
+    void summary_save();
+    void summary_free();
     void fold_activity(const activity_input& input, const formats::roster_id& student,
                        std::int16_t default_minutes);
 
@@ -43,9 +44,9 @@ private:
     int loaded_number_ = -1;
     std::map<std::string, int> numbers_;
     std::vector<bool> complete_;
-    std::vector<std::string> titles_;
-    std::vector<formats::roster_id> roster_;
-    std::vector<literal_lesson*> lessons_;
+    std::vector<std::string> title_list_;
+    std::vector<formats::roster_id> roster_list_;
+    std::vector<literal_lesson*> lesson_list_;
     std::deque<literal_lesson> lesson_pool_;
     std::deque<literal_activity> activity_pool_;
 };

@@ -59,7 +59,7 @@ void process_log(log_outcome* log, summary_store& store) {
         if (notices_shown()) show_notice(progress_text(shown, block));
         const int activities = formats::log_count_activities(&cursor);
         const std::int16_t minutes = default_minutes(cursor.header, activities);
-        const int summary = store.select(formats::program_name_of(cursor.header));
+        const int summary = store.summary_select(formats::program_name_of(cursor.header));
         if (summary >= 0) {
             store.fold_block(&cursor, student, minutes);
             log->summaries.insert(summary);

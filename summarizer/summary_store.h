@@ -19,7 +19,7 @@ public:
     virtual ~summary_store() = default;
     // Makes the program's summary the loaded one. Returns its number (0, 1,
     // ... in order of first use), or -1 when its file cannot be opened.
-    virtual int select(const std::string& program) = 0;
+    virtual int summary_select(const std::string& program) = 0;
     // Folds the run block whose header the cursor has just read.
     virtual void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
                             std::int16_t default_minutes) = 0;
