@@ -167,6 +167,35 @@ TEST_P(fold_test, TitleWrittenInFullWithoutARoundTrip) {
     EXPECT_EQ(math().titles[0], std::string(38, 'T'));
 }
 
+TEST_P(fold_test, TwoLessonsWithOneKeyBothSurviveInTheirOrder) {
+    summary_contents c;
+    c.roster = {roster_id_of("ADAMS")};
+    for (std::uint16_t minutes : {10, 20}) {
+        summary_lesson l{};
+        l.key.fill(0xFF);
+        put_le16(l.key.data() + key_unit_id, 1);
+        put_le16(l.key.data() + key_lesson_id, 1);
+        summary_activity a{};
+        a.key.fill(0);
+        a.key[key_activity_code] = 1;
+        a.results = {{0, 0, 0, 0, 0, 0, minutes}};
+        l.activities = {a};
+        c.lessons.push_back(l);
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(write_summary_records(c, &bytes));
+    write_file(dir + "MATH.SUM", bytes);
+    write_log(dir, "BAKER", {math_block().activity(scored(1, 1, 1, 0, 50))});
+    run();
+    const summary_contents back = math();
+    ASSERT_EQ(back.lessons.size(), 2u);
+    EXPECT_EQ(back.lessons[0].key, back.lessons[1].key);
+    ASSERT_EQ(back.lessons[0].activities[0].results.size(), 2u);  // BAKER joins the first
+    EXPECT_EQ(back.lessons[0].activities[0].results[0].minutes_total, 10);
+    ASSERT_EQ(back.lessons[1].activities[0].results.size(), 1u);
+    EXPECT_EQ(back.lessons[1].activities[0].results[0].minutes_total, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, fold_test, ::testing::Values(store_kind::fast, store_kind::literal),
                          [](const auto& info) { return std::string(store_name(info.param)); });
 

@@ -1,8 +1,8 @@
 // The summaries as the reference algorithm keeps them (its summary_state):
-// one summary in memory
-// at a time in ordered lists, written back (and the next one read) whenever
-// a block names another program. Slow with many students and interleaved
-// programs; the tests and the benchmark compare the fast store against it.
+// one summary in memory at a time in ordered lists, written back (and the
+// next one read) whenever a block names another program. Slow with many
+// students and interleaved programs; the tests and the benchmark compare the
+// fast store against it.
 #pragma once
 
 #include <deque>

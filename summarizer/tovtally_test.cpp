@@ -15,8 +15,9 @@ namespace {
 using namespace formats;
 
 tovtest::run_result tovtally(const std::vector<std::string>& args, bool scripted = false,
-                             const std::string& keys = "") {
+                             const std::string& keys = "", const std::string& cwd = "") {
     tovtest::run_options o;
+    o.cwd = cwd;
     o.program = TOV_BIN_DIR "/tovtally";
     o.args = args;
     o.scripted = scripted;
@@ -126,6 +127,50 @@ TEST(tovtally, SummaryThatCannotBeOpenedIsReportedAndTheLogStays) {
     EXPECT_TRUE(fs::exists(logs + "ADAMS___.__@"));
     // Without a key to answer the box, the scripted run ends at the wait.
     EXPECT_EQ(tovtally({logs, sums}, true, "").exit_code, 124);
+}
+
+TEST(tovtally, RelativeDirectoriesAndTheirSpellings) {
+    scratch s;
+    const std::string logs = s.dir("logs");
+    s.dir("sums");
+    write_log(logs, "ADAMS", {block("MATH")});
+    // One directory in two letter cases: nothing is deleted.
+    EXPECT_EQ(tovtally({"logs/", "LOGS\\"}, false, "", s.root.string()).exit_code, 0);
+    EXPECT_TRUE(fs::exists(logs + "ADAMS___.__@"));
+    EXPECT_TRUE(fs::exists(logs + "MATH.SUM"));
+    // A relative summary directory holding a ".": the temporary file is
+    // made beside the summary, and replaces it.
+    const tovtest::run_result r = tovtally({"logs\\", "./sums/"}, false, "", s.root.string());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(s.root / "sums" / "MATH.SUM"));
+    EXPECT_FALSE(fs::exists(logs + "ADAMS___.__@"));
+    for (const auto& e : fs::recursive_directory_iterator(s.root))
+        EXPECT_NE(e.path().extension(), ".TMP") << e.path();
+}
+
+TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
+    scratch s;
+    demo::demo_options options;
+    options.students = 20;
+    options.runs = 10;
+    options.shapes = demo::all_shapes();
+    std::vector<std::uint8_t> first[3], second[3];
+    for (int run = 0; run < 2; ++run) {
+        const std::string dir = s.dir("run" + std::to_string(run));
+        const std::vector<demo::demo_student> roster = demo::demo_roster(options);
+        for (int i = 0; i < options.students; ++i)
+            write_file(dir + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
+                       demo::student_log_bytes(options, i));
+        EXPECT_EQ(tovtally({dir, dir}).exit_code, 0);
+        const std::vector<demo::demo_program> programs = demo::demo_programs(options);
+        for (std::size_t p = 0; p < 3; ++p)
+            (run == 0 ? first : second)[p] = read_file(dir + programs[p].name + ".SUM");
+    }
+    for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_FALSE(first[p].empty());
+        EXPECT_EQ(first[p], second[p]);
+    }
 }
 
 TEST(DosErrorText, TableAndNumbers) {
