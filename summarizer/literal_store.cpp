@@ -37,7 +37,7 @@ void literal_store::summary_save() {
 }
 
 int literal_store::summary_select(const std::string& program) {
-    if (!loaded_program_.empty() && program_key(program) == program_key(loaded_program_)) return loaded_number_;
+    if (!summary_path_.empty() && program_key(program) == program_key(loaded_program_)) return loaded_number_;
     summary_save();
     summary_free();
     loaded_program_ = program.substr(0, 8);

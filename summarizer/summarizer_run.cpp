@@ -127,7 +127,7 @@ void abort_out_of_memory() {
 }
 
 int tovtally_main(int argc, char** argv) {
-    program_start("TOVTALLY", ident_tovtally, false);
+    program_start("tovtally", ident_tovtally, false);
     memory_reserve = ::operator new(1 << 16);
     std::set_new_handler(out_of_memory);
     saved_cursor_shape = get_cursor_shape();
