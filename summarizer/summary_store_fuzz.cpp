@@ -136,6 +136,10 @@ std::vector<std::uint8_t> make_log(input& in) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::random_device rd;
     root = fs::temp_directory_path() / ("tovtally-fuzz-" + std::to_string(rd()));
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    });
     if (std::getenv("TOV_FUZZ_VERBOSE") == nullptr && std::freopen("/dev/null", "w", stderr) == nullptr) return 0;
     return 0;
 }
