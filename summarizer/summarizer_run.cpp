@@ -30,7 +30,7 @@ void restore_cursor() {
 struct log_outcome {
     std::string file_name;
     std::string path;
-    bool all_folded = true;        // opened, and no block passed over
+    bool all_folded = true;        // opened, read to its end, and no block passed over
     std::set<int> summaries;       // summaries holding its data
 };
 
@@ -50,6 +50,9 @@ void process_log(log_outcome* log, summary_store& store) {
         log->all_folded = false;
         return;
     }
+    // A read that failed part way leaves the rest of the log unread: the log
+    // stays for another run rather than lose those blocks.
+    if (read_error != 0) log->all_folded = false;
     const std::uint32_t mark = read_ticks();
     formats::log_cursor cursor;
     formats::log_start(&cursor, bytes.data(), bytes.size(), read_error, log->file_name);
