@@ -14,7 +14,7 @@ namespace {
 
 using namespace formats;
 
-struct activity_spec {
+struct activity_plan {
     std::uint16_t unit_id, lesson_id;
     std::string unit_name, lesson_name, name;  // empty: never given
     std::uint8_t code, qualifier;
@@ -33,7 +33,7 @@ struct class_maker {
     std::mt19937 rng;
     class_shape shape;
     std::vector<std::string> programs;
-    std::map<std::string, std::vector<activity_spec>> catalog;
+    std::map<std::string, std::vector<activity_plan>> catalog;
     std::map<std::string, std::string> titles;
 
     class_maker(unsigned seed, class_shape s) : rng(seed), shape(s) {
@@ -51,15 +51,15 @@ struct class_maker {
                     const std::string lesson_name = pick(0, 3) ? "Lesson " + std::to_string(l) : "";
                     const int acts = shape.crowded ? 3 : pick(1, 5);
                     for (int a = 0; a < acts; ++a) {
-                        activity_spec spec{unit_id, static_cast<std::uint16_t>(l + 1), unit_name, lesson_name, "", 0, 0};
+                        activity_plan plan{unit_id, static_cast<std::uint16_t>(l + 1), unit_name, lesson_name, "", 0, 0};
                         switch (pick(0, 3)) {
-                            case 0: spec.code = static_cast<std::uint8_t>(a + 1); spec.qualifier = 0; break;
-                            case 1: spec.code = static_cast<std::uint8_t>('a' + a); spec.qualifier = 1; break;
-                            case 2: spec.code = static_cast<std::uint8_t>(pick(0, 1) ? 0xFF : a + 3); spec.qualifier = 0xFF; break;
-                            default: spec.code = static_cast<std::uint8_t>(0x80 + a); spec.qualifier = 0; break;
+                            case 0: plan.code = static_cast<std::uint8_t>(a + 1); plan.qualifier = 0; break;
+                            case 1: plan.code = static_cast<std::uint8_t>('a' + a); plan.qualifier = 1; break;
+                            case 2: plan.code = static_cast<std::uint8_t>(pick(0, 1) ? 0xFF : a + 3); plan.qualifier = 0xFF; break;
+                            default: plan.code = static_cast<std::uint8_t>(0x80 + a); plan.qualifier = 0; break;
                         }
-                        if (pick(0, 2)) spec.name = "Activity " + std::to_string(a) + text(pick(0, 1) ? 0 : 30 + pick(0, 40), 'n');
-                        catalog[program].push_back(spec);
+                        if (pick(0, 2)) plan.name = "Activity " + std::to_string(a) + text(pick(0, 1) ? 0 : 30 + pick(0, 40), 'n');
+                        catalog[program].push_back(plan);
                     }
                 }
             }
@@ -92,9 +92,9 @@ struct class_maker {
         const auto& acts = catalog[program];
         const int count = pick(0, shape.max_activities);
         for (int k = 0; k < count; ++k) {
-            const activity_spec& spec = acts[static_cast<std::size_t>(pick(0, static_cast<int>(acts.size()) - 1))];
-            activity_record r = blank_activity(pick(0, 4) ? spec.unit_id : 0xFFFF, pick(0, 4) ? spec.lesson_id : 0xFFFF,
-                                               spec.code, spec.qualifier);
+            const activity_plan& plan = acts[static_cast<std::size_t>(pick(0, static_cast<int>(acts.size()) - 1))];
+            activity_record r = blank_activity(pick(0, 4) ? plan.unit_id : 0xFFFF, pick(0, 4) ? plan.lesson_id : 0xFFFF,
+                                               plan.code, plan.qualifier);
             if (pick(0, 5) == 0) r.activity_code = 0x99;  // code not given this time
             switch (pick(0, 4)) {
                 case 0: r.score = static_cast<std::uint8_t>(pick(0, 100)); break;
@@ -107,10 +107,10 @@ struct class_maker {
             if (pick(0, 1)) r.minutes = static_cast<std::uint16_t>(pick(0, 30));
             if (pick(0, 1)) r.h_count = static_cast<std::uint16_t>(pick(0, 9));
             b.activity(r);
-            if (!spec.unit_name.empty() && pick(0, 2)) b.text(TUPLE_UNIT_NAME, spec.unit_name);
+            if (!plan.unit_name.empty() && pick(0, 2)) b.text(TUPLE_UNIT_NAME, plan.unit_name);
             if (pick(0, 6) == 0) b.text(99, "not read");
-            if (!spec.lesson_name.empty() && pick(0, 2)) b.text(TUPLE_LESSON_NAME, spec.lesson_name);
-            if (!spec.name.empty() && pick(0, 3)) b.text(TUPLE_ACTIVITY_NAME, spec.name);
+            if (!plan.lesson_name.empty() && pick(0, 2)) b.text(TUPLE_LESSON_NAME, plan.lesson_name);
+            if (!plan.name.empty() && pick(0, 3)) b.text(TUPLE_ACTIVITY_NAME, plan.name);
             for (int i = pick(0, 3) == 0 ? pick(1, 4) : 0; i > 0; --i) b.item_score(static_cast<std::uint8_t>(pick(0, 100)));
         }
         return b;
