@@ -172,6 +172,41 @@ void compare_on(unsigned seed, class_shape shape) {
     expect_same_summaries(reference, fast, what + " round 2");
 }
 
+// The summary's last round trip brings a new student into the middle of a
+// roster of more than 256: the result lists it joins were sorted at that
+// read-back by the indexes of before the student came.
+TEST(StoreCompare, NewStudentInTheMiddleAfterTheLastReadBack) {
+    scratch s;
+    const std::string reference = s.dir("reference"), fast = s.dir("fast");
+    auto record = [](std::uint8_t code) {
+        activity_record r = blank_activity(1, 1, code, 0);
+        r.score = 50;
+        return r;
+    };
+    std::vector<std::string> students;
+    for (int i = 0; i < 300; ++i) students.push_back("S" + std::to_string(1000 + i));
+    for (const std::string& d : {reference, fast}) {
+        for (const std::string& st : students)
+            write_log(d, st, {log_block_builder("MATH", 9, 0, 9, 9).activity(record(1)).activity(record(2))});
+    }
+    run_store(store_kind::literal, reference, reference);
+    run_store(store_kind::fast, fast, fast);
+    expect_same_summaries(reference, fast, "first round");
+    for (const std::string& d : {reference, fast}) {
+        remove_logs(d);
+        // Read back once for READ, once more for MATH with the new student.
+        write_log(d, "S1000", {log_block_builder("MATH", 9, 0, 9, 9).activity(record(3)),
+                               log_block_builder("READ", 9, 0, 9, 9).activity(record(1))});
+        write_log(d, "S1150A", {log_block_builder("MATH", 9, 0, 9, 9).activity(record(3)).activity(record(1))});
+        write_log(d, "S1151", {log_block_builder("MATH", 9, 0, 9, 9).activity(record(3)),
+                               log_block_builder("READ", 9, 0, 9, 9).activity(record(1))});
+        write_log(d, "S1160A", {log_block_builder("MATH", 9, 0, 9, 9).activity(record(2)).activity(record(1))});
+    }
+    run_store(store_kind::literal, reference, reference);
+    run_store(store_kind::fast, fast, fast);
+    expect_same_summaries(reference, fast, "second round");
+}
+
 TEST(StoreCompare, SmallClassesOfManyShapes) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
         class_shape shape;
