@@ -480,22 +480,41 @@ int dos_delete(const std::string& path) {
     return unlink(native.c_str()) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
 }
 
-int dos_rename(const std::string& from, const std::string& to) {
-    std::string native_from;
-    std::string native_to;
-    int rc = resolve_path(from, &native_from);
+namespace {
+
+// The native paths of a rename whose source exists, after the fault hook
+// agreed; 0 or a DOS error code.
+int prepare_rename(const std::string& from, const std::string& to, std::string* native_from,
+                   std::string* native_to) {
+    int rc = resolve_path(from, native_from);
     if (rc != dos_ok) {
         return rc;
     }
-    rc = resolve_path(to, &native_to);
+    rc = resolve_path(to, native_to);
     if (rc != dos_ok) {
         return rc;
     }
     struct stat st {};
-    if (lstat(native_from.c_str(), &st) != 0) {
+    if (lstat(native_from->c_str(), &st) != 0) {
         return detail::dos_error_from_errno(errno);
     }
-    rc = detail::ask_fault_hook(file_op::rename, native_from);
+    return dos_ok;
+}
+
+int rename_result(const std::string& native_from, const std::string& native_to) {
+    return rename(native_from.c_str(), native_to.c_str()) == 0 ? dos_ok
+                                                               : detail::dos_error_from_errno(errno);
+}
+
+}  // namespace
+
+int dos_rename(const std::string& from, const std::string& to) {
+    std::string native_from;
+    std::string native_to;
+    int rc = prepare_rename(from, to, &native_from, &native_to);
+    if (rc == dos_ok) {
+        rc = detail::ask_fault_hook(file_op::rename, native_from);
+    }
     if (rc != dos_ok) {
         return rc;
     }
@@ -514,25 +533,15 @@ int dos_rename(const std::string& from, const std::string& to) {
     if (lstat(native_to.c_str(), &target) == 0) {
         return dos_access_denied;
     }
-    return rename(native_from.c_str(), native_to.c_str()) == 0
-               ? dos_ok
-               : detail::dos_error_from_errno(errno);
+    return rename_result(native_from, native_to);
 }
 
 int dos_replace(const std::string& from, const std::string& to) {
     std::string native_from;
     std::string native_to;
-    int rc = resolve_path(from, &native_from);
+    int rc = prepare_rename(from, to, &native_from, &native_to);
     if (rc != dos_ok) {
         return rc;
-    }
-    rc = resolve_path(to, &native_to);
-    if (rc != dos_ok) {
-        return rc;
-    }
-    struct stat st {};
-    if (lstat(native_from.c_str(), &st) != 0) {
-        return detail::dos_error_from_errno(errno);
     }
     struct stat target {};
     if (lstat(native_to.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
@@ -542,9 +551,7 @@ int dos_replace(const std::string& from, const std::string& to) {
     if (rc != dos_ok) {
         return rc;
     }
-    return rename(native_from.c_str(), native_to.c_str()) == 0
-               ? dos_ok
-               : detail::dos_error_from_errno(errno);
+    return rename_result(native_from, native_to);
 }
 
 int dos_get_attributes(const std::string& path, int* attributes) {
