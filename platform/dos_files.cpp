@@ -274,6 +274,20 @@ void dos_date_time(std::time_t when, std::uint16_t* date, std::uint16_t* time) {
 
 void set_fault_hook(fault_hook hook) { current_hook = hook; }
 
+namespace {
+
+// The native path of a DOS path that names an existing entry, and its
+// status; 0 or a DOS error code.
+int resolve_existing(const std::string& path, std::string* native, struct stat* st) {
+    int rc = resolve_path(path, native);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    return stat(native->c_str(), st) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
+}
+
+}  // namespace
+
 int dos_open(const std::string& path, int access, bool text, int* handle) {
     int flags = 0;
     switch (access) {
@@ -290,13 +304,10 @@ int dos_open(const std::string& path, int access, bool text, int* handle) {
             return dos_invalid_access;
     }
     std::string native;
-    int rc = resolve_path(path, &native);
+    struct stat st {};
+    int rc = resolve_existing(path, &native, &st);
     if (rc != dos_ok) {
         return rc;
-    }
-    struct stat st {};
-    if (stat(native.c_str(), &st) != 0) {
-        return detail::dos_error_from_errno(errno);
     }
     if (S_ISDIR(st.st_mode) || (access != dos_read_only && !owner_may_write(st))) {
         return dos_access_denied;
@@ -556,13 +567,10 @@ int dos_replace(const std::string& from, const std::string& to) {
 
 int dos_get_attributes(const std::string& path, int* attributes) {
     std::string native;
-    int rc = resolve_path(path, &native);
+    struct stat st {};
+    int rc = resolve_existing(path, &native, &st);
     if (rc != dos_ok) {
         return rc;
-    }
-    struct stat st {};
-    if (stat(native.c_str(), &st) != 0) {
-        return detail::dos_error_from_errno(errno);
     }
     *attributes = (S_ISDIR(st.st_mode) ? attr_directory : 0) |
                   (owner_may_write(st) ? 0 : attr_read_only);
@@ -574,13 +582,10 @@ int dos_set_attributes(const std::string& path, int attributes) {
         return dos_access_denied;
     }
     std::string native;
-    int rc = resolve_path(path, &native);
+    struct stat st {};
+    int rc = resolve_existing(path, &native, &st);
     if (rc != dos_ok) {
         return rc;
-    }
-    struct stat st {};
-    if (stat(native.c_str(), &st) != 0) {
-        return detail::dos_error_from_errno(errno);
     }
     rc = detail::ask_fault_hook(file_op::set_attributes, native);
     if (rc != dos_ok) {
