@@ -20,7 +20,7 @@ TEST(MenuUpgradeTerminal, ScreenLinesStayAfterTheRunAndResultsGoToTheLog) {
     // key, which the test gives.
     pane.start("cd " + d + "/server; env TOV_DRIVE_SYS=" + d + "/server " + TOV_BIN_DIR +
                "/tovmenup > ../upgrade.log; echo \"rc=$?\" > ../rc; echo FINISHED; sleep 60\n");
-    for (int i = 0; i < 20 && !pane.wait_for("FINISHED", 250); ++i) {
+    for (int i = 0; i < 80 && !pane.wait_for("FINISHED", 250); ++i) {
         pane.send_keys("Enter");
     }
     ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();

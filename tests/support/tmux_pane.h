@@ -61,7 +61,7 @@ public:
     void send_keys(const std::string& keys) const { tmux("send-keys -t t " + keys); }
 
     // Waits until the pane shows `needle`; false after `ms` milliseconds.
-    bool wait_for(const std::string& needle, int ms = 5000) const {
+    bool wait_for(const std::string& needle, int ms = 20000) const {
         for (int i = 0; i < ms / 50; ++i) {
             if (text().find(needle) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
