@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/tmux_pane.h"
@@ -28,6 +29,37 @@ TEST(MenuUpgradeTerminal, ScreenLinesStayAfterTheRunAndResultsGoToTheLog) {
     EXPECT_NE(shown.find("Creating TEACHER application menus."), std::string::npos) << shown;
     EXPECT_NE(shown.find("Could not load a menu template into memory!"), std::string::npos) << shown;
     EXPECT_EQ(pane.read_file("rc"), "rc=0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuUpgradeTerminal, ResultLinesOnTheTerminalComeAfterTheScreenInOrder) {
+    if (!tovtest::tmux_available()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    tovtest::tmux_pane pane("menup-stdout");
+    std::string d = pane.dir().string();
+    std::filesystem::create_directories(pane.dir() / "server" / "admin");
+    std::filesystem::create_directories(pane.dir() / "server" / "classes" / "JONES___.AB");
+    std::ofstream(pane.dir() / "server" / "admin" / "app_t.mnu", std::ios::binary)
+        << "APP_T\r\nTITLE:\r\nTITLE:\xBA  Teacher Name  \xBA\r\nEND\r\n";
+    // Standard output is the terminal itself: the result line must not be
+    // written over the program's screen, and is there once the run is over.
+    pane.start("cd " + d + "/server; env TOV_DRIVE_SYS=" + d + "/server " + TOV_BIN_DIR +
+               "/tovmenup; echo FINISHED; sleep 60\n");
+    for (int i = 0; i < 80 && !pane.wait_for("FINISHED", 250); ++i) {
+        pane.send_keys("Enter");
+    }
+    ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();
+    std::string shown = pane.text();
+    std::size_t creating = shown.find("Creating TEACHER application menus.");
+    std::size_t created = shown.find("Created teacher application menu file:");
+    ASSERT_NE(creating, std::string::npos) << shown;
+    ASSERT_NE(created, std::string::npos) << shown;
+    EXPECT_LT(creating, created) << shown;
+    EXPECT_NE(shown.find("JONES___.AB-"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
+#include "platform/session_state.h"
 
 namespace platform {
 namespace {
@@ -348,6 +349,10 @@ int dos_read(int handle, void* buffer, std::size_t count, std::size_t* got) {
 
 int dos_write(int handle, const void* buffer, std::size_t count, std::size_t* written) {
     *written = 0;
+    if (capture_console_output(handle, buffer, count)) {
+        *written = count;
+        return dos_ok;
+    }
     open_file* f = lookup(handle);
     if (f == nullptr) {
         return dos_invalid_handle;

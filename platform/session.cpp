@@ -24,6 +24,17 @@ fault_handler on_fault = nullptr;
 std::string transcript;
 constexpr std::size_t transcript_limit = 64 * 1024;
 
+void keep_in_transcript(unsigned char character) {
+    if (character == '\n') {
+        transcript += '\n';
+    } else if (character >= 0x20) {
+        append_utf8(cp437_to_unicode(character), &transcript);
+    }
+    if (transcript.size() > transcript_limit) {
+        transcript.erase(0, transcript.size() - transcript_limit / 2);
+    }
+}
+
 void close_terminal() {
     if (mode != run_mode::terminal) {
         return;
@@ -119,6 +130,9 @@ void write_error_text(const std::string& text) {
     if (line.empty() || line.back() != '\n') {
         line += '\n';
     }
+    if (capture_console_output(2, line.data(), line.size())) {
+        return;
+    }
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
@@ -135,6 +149,17 @@ void write_error_bytes(const char* data, std::size_t count) {
     }
 }
 
+bool capture_console_output(int handle, const void* data, std::size_t count) {
+    if (mode != run_mode::terminal || (handle != 1 && handle != 2) || isatty(handle) == 0) {
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < count; ++i) {
+        keep_in_transcript(bytes[i]);
+    }
+    return true;
+}
+
 void teletype_output(unsigned char character) {
     switch (mode) {
     case run_mode::batch:
@@ -144,14 +169,7 @@ void teletype_output(unsigned char character) {
         }
         break;
     case run_mode::terminal:
-        if (character == '\n') {
-            transcript += '\n';
-        } else if (character >= 0x20) {
-            append_utf8(cp437_to_unicode(character), &transcript);
-        }
-        if (transcript.size() > transcript_limit) {
-            transcript.erase(0, transcript.size() - transcript_limit / 2);
-        }
+        keep_in_transcript(character);
         break;
     case run_mode::scripted:
         break;

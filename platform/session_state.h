@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/session.h"
@@ -9,6 +10,13 @@
 namespace platform {
 
 extern volatile std::sig_atomic_t break_pending;
+
+// Output for standard output or standard error (handle 1 or 2) while the
+// terminal shows the program's screen and that handle is the terminal too:
+// kept with the teletype lines and written once the terminal is restored,
+// instead of being written over the screen. False when the handle is not
+// the terminal; the caller then writes the bytes itself.
+bool capture_console_output(int handle, const void* data, std::size_t count);
 
 // Writes the scripted frame of a key wait or of the exit.
 void scripted_write_frame(const char* kind);
