@@ -64,4 +64,15 @@ TEST_F(TerminalRun, TerminalIsRestoredWhenTheProgramIsKilled) {
     EXPECT_EQ(pane->text().find("FILE ERROR"), std::string::npos);
 }
 
+TEST_F(TerminalRun, SmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
+    pane->start(run_line("; echo FINISHED; sleep 60\n"), 60, 20);
+    ASSERT_TRUE(pane->wait_for("Please enlarge it.")) << pane->text();
+    EXPECT_NE(pane->text().find("has 60 columns and 20 rows."), std::string::npos) << pane->text();
+    pane->send_keys("Escape");  // not taken while the screen does not fit
+    pane->resize(80, 25);
+    ASSERT_TRUE(pane->wait_for("FILE ERROR")) << pane->text();
+    pane->send_keys("Escape");
+    EXPECT_TRUE(pane->wait_for("FINISHED")) << pane->text();
+}
+
 }  // namespace

@@ -133,9 +133,16 @@ void update_size() {
 
 void show_enlarge_request() {
     erase();
-    std::string text = "Please make the terminal at least 80 columns by 25 rows (it is " +
-                       std::to_string(COLS) + " by " + std::to_string(LINES) + ").";
-    mvaddnstr(0, 0, text.c_str(), COLS);
+    const std::string request[] = {
+        "The screen needs 80 columns",
+        "and 25 rows; this terminal",
+        "has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) + " rows.",
+        "Please enlarge it.",
+    };
+    int row = 0;
+    for (const std::string& line : request) {
+        mvaddnstr(row++, 0, line.c_str(), COLS);
+    }
     refresh();
 }
 

@@ -1,5 +1,5 @@
-// A real terminal for end-to-end tests: tmux runs a shell script in an 80x25
-// pane on a private server; capture-pane reads what the terminal shows.
+// A real terminal for end-to-end tests: tmux runs a shell script in a pane
+// (80x25 unless asked otherwise) on a private server; capture-pane reads what the terminal shows.
 #pragma once
 
 #include <unistd.h>
@@ -46,10 +46,14 @@ public:
     // A scratch directory that lives as long as the pane.
     const std::filesystem::path& dir() const { return dir_; }
 
-    void start(const std::string& script) {
+    void start(const std::string& script, int columns = 80, int rows = 25) {
         std::ofstream(dir_ / "run.sh") << script;
-        tmux("new-session -d -s t -x 80 -y 25 env TERM=xterm-256color LANG=C.UTF-8 sh " +
-             (dir_ / "run.sh").string());
+        tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+             " env TERM=xterm-256color LANG=C.UTF-8 sh " + (dir_ / "run.sh").string());
+    }
+
+    void resize(int columns, int rows) const {
+        tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     }
 
     std::string tmux(const std::string& args) const {
