@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/scripted.h"
+#include "platform/video.h"
 
 namespace platform {
 namespace {
@@ -51,6 +52,8 @@ void sleep_ticks(std::uint32_t n) {
         virtual_tick_count = (virtual_tick_count + n) % ticks_per_day;
         return;
     }
+    // A wait is when the program's screen is looked at.
+    present();
     std::this_thread::sleep_for(std::chrono::microseconds(
         static_cast<long long>(n * 1e6 / ticks_per_second)));
 }

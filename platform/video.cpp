@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,9 +87,23 @@ void get_cursor_shape(int* start_line, int* end_line) {
     *end_line = video().shape_end;
 }
 
+namespace {
+
+std::chrono::steady_clock::time_point last_present;
+
+}  // namespace
+
 void present() {
     if (current_mode() == run_mode::terminal) {
         terminal_present(video());
+        last_present = std::chrono::steady_clock::now();
+    }
+}
+
+void present_soon() {
+    if (current_mode() == run_mode::terminal &&
+        std::chrono::steady_clock::now() - last_present > std::chrono::milliseconds(20)) {
+        present();
     }
 }
 

@@ -28,5 +28,9 @@ void get_cursor_shape(int* start_line, int* end_line);
 
 // Shows the buffer on the terminal now (only the changed cells are sent).
 void present();
+// Shows the buffer unless it was shown very recently: for output that does
+// not wait (notices, teletype lines), so that it appears as it is written
+// without a terminal update for every character.
+void present_soon();
 
 }  // namespace platform

@@ -53,7 +53,7 @@ void process_log(log_outcome* log, summary_store& store) {
     // A read that failed part way leaves the rest of the log unread: the log
     // stays for another run rather than lose those blocks.
     if (read_error != 0) log->all_folded = false;
-    const std::uint32_t mark = read_ticks();
+    wait_ticks(0);  // the clock mark the hold below counts from
     formats::log_cursor cursor;
     formats::log_start(&cursor, bytes.data(), bytes.size(), read_error, log->file_name);
     cursor.report = report_log_problem;
@@ -70,9 +70,8 @@ void process_log(log_outcome* log, summary_store& store) {
             log->all_folded = false;
         }
     }
-    std::uint32_t now = read_ticks();
-    if (now < mark) now += platform::ticks_per_day;
-    if (now - mark < hold_ticks) wait_ticks(hold_ticks - (now - mark));
+    // Every log stays on the screen at least this long after its mark.
+    wait_ticks(hold_ticks);
 }
 
 }  // namespace

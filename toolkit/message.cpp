@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/session.h"
+#include "platform/video.h"
 #include "toolkit/batch.h"
 #include "toolkit/message_layout.h"
 #include "toolkit/screen.h"
@@ -151,11 +152,13 @@ void show_message(const char* text, std::size_t length, char escape, char kind,
 
     screen = kept;
     message_anchor = {0, 0, {0, 0, 0}};
+    platform::present_soon();
 }
 
 void remove_message() {
     clear_pending_box();
     restore_region();
+    platform::present_soon();
 }
 
 void set_message_position(const char* direction, int column, int row) {

@@ -254,6 +254,9 @@ int tty_put_char(int character) {
         }
     }
     tty_advance(character);
+    if (character == 10) {
+        platform::present_soon();
+    }
     return character;
 }
 

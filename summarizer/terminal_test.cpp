@@ -1,0 +1,37 @@
+// The summarizer on a terminal: every log's progress box is on the screen
+// while it is worked on, and stays there for its hold.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/tmux_pane.h"
+#include "tools/demo_class.h"
+
+namespace {
+
+TEST(SummarizerTerminal, ProgressBoxIsShownWhileTheLogIsHeld) {
+    if (!tovtest::tmux_available()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    tovtest::tmux_pane pane("tally");
+    demo::demo_options options;
+    options.students = 1;
+    options.runs = 3;
+    const auto roster = demo::demo_roster(options);
+    std::filesystem::create_directories(pane.dir() / "logs");
+    std::filesystem::create_directories(pane.dir() / "sums");
+    const auto log = demo::student_log_bytes(options, 0);
+    std::ofstream(pane.dir() / "logs" / (demo::file_name_form(roster[0].user_id) + "@"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(log.size()));
+    pane.start("cd " + pane.dir().string() + "; " + TOV_BIN_DIR +
+               "/tovtally logs/ sums/; echo \"rc=$?\" > rc; echo FINISHED; sleep 60\n");
+    ASSERT_TRUE(pane.wait_for("Processing log data for:")) << pane.text();
+    EXPECT_NE(pane.text().find("Please wait..."), std::string::npos) << pane.text();
+    ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();
+    EXPECT_EQ(pane.read_file("rc"), "rc=0");
+    EXPECT_FALSE(std::filesystem::is_empty(pane.dir() / "sums"));
+}
+
+}  // namespace
