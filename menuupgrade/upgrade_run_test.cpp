@@ -2,6 +2,8 @@
 // lines, the screen lines, every file of the tree and the exit code.
 #include <gtest/gtest.h>
 
+#include "tests/support/program_run.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,15 +95,14 @@ protected:
 
     // Runs tovmenup from the root in batch mode: no terminal, no key script.
     run_output run(const std::string& standard_output = "") {
-        fs::path out = standard_output.empty() ? base_ / "out" : fs::path(standard_output);
-        std::string command = "cd '" + root_.string() + "' && env -u TOV_KEYS TOV_DRIVE_SYS='" +
-                              root_.string() + "' setsid -w '" TOV_BIN_DIR "/tovmenup' </dev/null >'" +
-                              out.string() + "' 2>'" + (base_ / "err").string() + "'; echo $? >'" +
-                              (base_ / "rc").string() + "'";
-        std::system(command.c_str());
-        run_output result{std::atoi(slurp(base_ / "rc").c_str()), "", lf(slurp(base_ / "err"))};
-        if (standard_output.empty()) result.out = slurp(out);
-        return result;
+        tovtest::run_options o;
+        o.program = TOV_BIN_DIR "/tovmenup";
+        o.scripted = false;
+        o.cwd = root_.string();
+        o.env = {{"TOV_DRIVE_SYS", root_.string()}};
+        o.stdout_path = standard_output;
+        tovtest::run_result r = tovtest::run_program(o);
+        return run_output{r.exit_code, r.out, lf(r.err)};
     }
 
     fs::path base_;

@@ -13,8 +13,6 @@ message_anchor_state message_anchor = {0, 0, {0, 0, 0}};
 
 namespace {
 
-std::string pending_box;
-
 std::uint8_t kind_attribute(char kind) {
     bool mono = monochrome();
     switch (kind) {
@@ -108,17 +106,6 @@ std::string box_text(const std::uint8_t* work_area, int lines) {
 }
 
 }  // namespace
-
-bool batch_mode() { return platform::current_mode() == platform::run_mode::batch; }
-void set_pending_box(const std::string& text) { pending_box = text; }
-void clear_pending_box() { pending_box.clear(); }
-
-void report_pending_box() {
-    if (batch_mode() && !pending_box.empty()) {
-        platform::write_error_text(pending_box);
-        pending_box.clear();
-    }
-}
 
 void show_message(const char* text, std::size_t length, char escape, char kind,
                   std::uint8_t* work_area) {

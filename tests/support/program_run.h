@@ -89,6 +89,7 @@ struct run_options {
     std::string keys;                    // TOV_KEYS (scripted mode)
     bool scripted = true;                // false: batch mode (no terminal, no keys)
     std::string cwd;
+    std::string stdout_path;             // standard output goes here instead (not read back)
 };
 
 inline std::string slurp(const std::string& path) {
@@ -132,7 +133,7 @@ inline run_result run_program(const run_options& o) {
         for (auto& s : arg_strings) argv.push_back(s.data());
         argv.push_back(nullptr);
         FILE* in = std::freopen("/dev/null", "r", stdin);
-        FILE* out = std::freopen(out_path.c_str(), "w", stdout);
+        FILE* out = std::freopen(o.stdout_path.empty() ? out_path.c_str() : o.stdout_path.c_str(), "w", stdout);
         FILE* err = std::freopen(err_path.c_str(), "w", stderr);
         if (in == nullptr || out == nullptr || err == nullptr) _exit(126);
         execve(o.program.c_str(), argv.data(), envp.data());
