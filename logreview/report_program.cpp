@@ -5,6 +5,7 @@
 #include <string>
 
 #include "logreview/startup.h"
+#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
@@ -95,6 +96,7 @@ int run_report_program(int argc, const char* const* argv) {
         error_box(memory_error, fallback_work_area);
         return 0;
     }
+    logreview::program_work_area = work_area;
     int code = -1;
     std::string teacher, class_id, login;
     bool have_all = platform::get_environment("C", &class_id) &&
