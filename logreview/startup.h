@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace logreview {
+
 struct startup_info {
     char today_date[9];        // YYYYMMDD
     std::string teacher_id;    // D
@@ -36,3 +38,5 @@ void read_teacher_name(const std::string& login, char* name);
 
 // Today's date as YYYYMMDD.
 void form_today_date(char* text);
+
+}  // namespace logreview

@@ -7,6 +7,8 @@
 #include "logreview/startup.h"
 #include "tests/support/program_run.h"
 
+namespace logreview {
+
 namespace {
 
 TEST(CommandLine, DefaultsAndReplacements) {
@@ -171,3 +173,5 @@ TEST_F(StartupRun, WithoutTerminalOrScriptRefusesToStart) {
 }
 
 }  // namespace
+
+}  // namespace logreview
