@@ -14,6 +14,8 @@
 
 namespace logreview {
 
+using namespace toolkit;
+
 namespace {
 
 constexpr int report_lines_per_page = 55;
@@ -26,7 +28,7 @@ const char report_title[] = "CLASS ROSTER REPORT";
 help_record roster_help{"TOVDAT4.HLP", '$', nullptr};
 
 list_pane roster_pane{1, 0, nullptr, nullptr, "", "Home", "PgUp", "End", "PgDn", nullptr, -1, 0,
-                      "\x1b", "=", "", "", 0, nullptr};
+                      char_keys<key_esc>, scan_keys<key_f3>, "", "", 0, nullptr};
 window_desc roster_window{1, 5, 80, 25,
                           "             STUDENT NAME                          STUDENT ID           ",
                           "", "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &roster_help,

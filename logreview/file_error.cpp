@@ -6,6 +6,8 @@
 
 namespace logreview {
 
+using namespace toolkit;
+
 namespace {
 
 // A write that stores fewer bytes than asked without a DOS error code: the

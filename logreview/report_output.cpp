@@ -10,6 +10,8 @@
 
 namespace logreview {
 
+using namespace toolkit;
+
 namespace {
 
 constexpr std::size_t file_name_width = 38;
@@ -17,8 +19,6 @@ const char print_alternative[] = " Print the Report ";
 const char save_alternative[] = "  Save to a File  ";
 const char key_line[] = "[F1]=Help  [F10]=Continue  [Esc]=Exit";
 const char open_error[] = "Output file cannot be opened.$b[Esc]=Continue.$b";
-const char form_exit_chars[] = "\x1b";
-const char form_exit_scans[] = {static_cast<char>(key_f10 >> 8), '\0'};
 
 // Kept between calls, as the teacher left them.
 std::string output_file_name;
@@ -59,7 +59,7 @@ void write_at(int row, int column, const char* text) {
 
 int run_one_field_form(form_field* head, const char* help_file) {
     int field_number = 1;
-    return run_form(&head, &field_number, form_exit_chars, form_exit_scans, '[', ']', ' ', ' ',
+    return run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ', ' ',
                     '$', help_file, program_work_area);
 }
 
@@ -91,7 +91,7 @@ int run_choice_form(const report_text& report) {
     }
     form_field* head = &print_choice;
     int field_number = 1;
-    int key = run_form(&head, &field_number, form_exit_chars, form_exit_scans, '[', ']', ' ',
+    int key = run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ',
                        ' ', '$', report.choice_help, program_work_area);
     print_save_choice = same_text_ignoring_case(head->field_text, print_alternative) ? 'p' : 's';
     return key;

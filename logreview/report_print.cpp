@@ -10,6 +10,8 @@
 
 namespace logreview {
 
+using namespace toolkit;
+
 namespace {
 
 constexpr int line_feed = 10;

@@ -9,6 +9,8 @@
 
 namespace logreview {
 
+using namespace toolkit;
+
 namespace {
 
 constexpr int short_write = 14;  // fewer bytes stored than asked, no DOS error code

@@ -9,6 +9,8 @@
 
 namespace logreview {
 
+using namespace toolkit;
+
 namespace {
 
 const char read_error[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";

@@ -46,7 +46,7 @@ std::string text_argument(int argc, char** argv, const char* name, const char* o
 }
 
 int run(int argc, char** argv) {
-    static std::uint8_t work_area[work_area_size];
+    static std::uint8_t work_area[toolkit::work_area_size];
     logreview::program_work_area = work_area;
     int header_count = number_argument(argc, argv, "header", 9);
     int body_count = number_argument(argc, argv, "body", 10);
@@ -102,6 +102,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_start("tovreprt", ident_tovreprt, true);
-    exit_program(run(argc, argv));
+    toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
+    toolkit::exit_program(run(argc, argv));
 }
