@@ -6,8 +6,6 @@ namespace logreview {
 
 void parent_report_flow(startup_info&, int&) {}
 
-void summary_report_flow(startup_info&, int&, int) {}
-
 void class_roster_flow(startup_info&, int&) {}
 
 }  // namespace logreview
