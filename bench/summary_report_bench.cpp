@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     keys += "Esc";
     setenv("TOV_KEYS", keys.c_str(), 1);
     unsetenv("TOV_SCREEN");
-    program_start("tovreprt", ident_tovreprt, true);
-    std::vector<std::uint8_t> work_area(work_area_size);
+    toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
+    std::vector<std::uint8_t> work_area(toolkit::work_area_size);
     program_work_area = work_area.data();
 
     double start = now_seconds();

@@ -23,8 +23,8 @@ void put_centred(const std::string& text, int row) {
     const int column = text.size() > static_cast<std::size_t>(screen_width)
                            ? 1
                            : (screen_width - static_cast<int>(text.size())) / 2 + 1;
-    window_goto(row, column);
-    for (char c : shown) put_char(static_cast<unsigned char>(c));
+    toolkit::window_goto(row, column);
+    for (char c : shown) toolkit::put_char(static_cast<unsigned char>(c));
 }
 
 }  // namespace
@@ -54,21 +54,21 @@ int lesson_report(const lesson_choice& choice) {
     std::vector<const char*> items;
     items.reserve(lines.size());
     for (const std::string& line : lines) items.push_back(line.c_str());
-    help_record help{kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP", '$', program_work_area};
+    toolkit::help_record help{kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP", '$', program_work_area};
     // The pane keeps its position between showings, so F3 comes back to it.
-    list_pane pane{1, static_cast<int>(items.size()), items.data(), nullptr, "", "Home", "PgUp", "End", "PgDn",
-                   "Highlighted Item \xff of ", kind == 'M' ? 0 : -1, 0, "\x1b", "=", "", "", 0, nullptr};
+    toolkit::list_pane pane{1, static_cast<int>(items.size()), items.data(), nullptr, "", "Home", "PgUp", "End", "PgDn",
+                   "Highlighted Item \xff of ", kind == 'M' ? 0 : -1, 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f3>, "", "", 0, nullptr};
     for (;;) {
-        clear_screen();
-        set_window(1, 1, screen_width, 25);
+        toolkit::clear_screen();
+        toolkit::set_window(1, 1, screen_width, 25);
         put_centred(title, 1);
         put_centred(class_text, 2);
         put_centred(unit_text, 3);
-        window_desc window{1, 4, 80, 25, band.c_str(), column_header.c_str(),
+        toolkit::window_desc window{1, 4, 80, 25, band.c_str(), column_header.c_str(),
                            "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1,
                            &pane};
-        run_window(window, nullptr);
-        if (pane.last_key != key_f3) return 0;
+        toolkit::run_window(window, nullptr);
+        if (pane.last_key != toolkit::key_f3) return 0;
         column_header.erase(column_header.find_last_not_of(' ') + 1);
         const std::vector<std::string> header = print_header(title, class_text, unit_text, band, column_header);
         // Printing or saving comes here.

@@ -17,9 +17,9 @@ const char read_error[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b"
 const char close_error[] = "Unable to close file.$b[Esc]=Continue$b";
 
 bool error_box(const char* text) {
-    show_message(text, std::strlen(text), '$', 'E', program_work_area);
-    wait_key();
-    remove_message();
+    toolkit::show_message(text, std::strlen(text), '$', 'E', program_work_area);
+    toolkit::wait_key();
+    toolkit::remove_message();
     return false;
 }
 

@@ -14,7 +14,6 @@ namespace logreview {
 namespace {
 
 constexpr std::uint32_t please_wait_ticks = 50;
-constexpr std::uint16_t esc = 27;
 
 struct flow_help {
     const char* programs;
@@ -96,12 +95,12 @@ void unit_level(char report_kind, startup_info& info, const student_entries& stu
 void program_level(char report_kind, startup_info& info, const student_entries& students) {
     if (students.empty()) return;
     static const char please_wait[] = "Please Wait ...";
-    wait_ticks(0);
-    show_message(please_wait, std::strlen(please_wait), '$', 'N', program_work_area);
+    toolkit::wait_ticks(0);
+    toolkit::show_message(please_wait, std::strlen(please_wait), '$', 'N', program_work_area);
     std::vector<program_entry> programs;
     const int status = collect_programs(info.data_directory, "*.SUM", &programs);
-    wait_ticks(please_wait_ticks);
-    remove_message();
+    toolkit::wait_ticks(please_wait_ticks);
+    toolkit::remove_message();
     if (status != 0 || programs.empty()) {
         show_flow_box("No Program information found", 'N');
         return;
@@ -122,13 +121,13 @@ void program_level(char report_kind, startup_info& info, const student_entries& 
 
 void show_flow_box(const std::string& text, char kind) {
     const std::string box = text + " $b [Esc]=Continue $b ";
-    show_message(box.c_str(), box.size(), '$', kind, program_work_area);
-    while (wait_key() != esc) beep(100, 2);
-    remove_message();
+    toolkit::show_message(box.c_str(), box.size(), '$', kind, program_work_area);
+    while (toolkit::wait_key() != toolkit::key_esc) toolkit::beep(100, 2);
+    toolkit::remove_message();
 }
 
 void summary_report_flow(startup_info& info, int& report_flow_result, int main_menu_choice) {
-    hide_cursor();
+    toolkit::hide_cursor();
     student_entries students;
     if (!read_report_students(info, &students)) {
         report_flow_result = 1;
