@@ -6,6 +6,4 @@ namespace logreview {
 
 void parent_report_flow(startup_info&, int&) {}
 
-void summary_report_flow(startup_info&, int&, int) {}
-
 }  // namespace logreview
