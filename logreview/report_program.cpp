@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "logreview/main_menu.h"
 #include "logreview/startup.h"
+#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
@@ -114,7 +116,8 @@ int run_report_program(int argc, const char* const* argv) {
         code = read_class_title(info, work_area, info.class_title);
     }
     if (code < 0) {
-        // The main menu's loop runs here.
+        logreview::program_work_area = work_area;
+        logreview::main_loop(info, work_area);
         show_message(please_wait, std::strlen(please_wait), '$', 'N', work_area);
         code = 0;
     }
