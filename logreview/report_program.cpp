@@ -73,7 +73,7 @@ int read_class_title(const startup_info& info, std::uint8_t* work_area, char* ti
         error_box(close_error, work_area);
         return 0;
     }
-    class_title_from(data, got, title);
+    formats::class_title_from(data, got, title);
     std::free(data);
     return -1;
 }

@@ -45,14 +45,6 @@ std::string run_date_text(int year, int month, int day) {
     return text + y;
 }
 
-void class_title_from(const std::uint8_t* data, std::size_t length, char* title) {
-    std::size_t n = 0;
-    for (std::size_t i = 2; i < length && n < 38 && data[i] != '^'; ++i) {
-        title[n++] = static_cast<char>(data[i]);
-    }
-    title[n] = '\0';
-}
-
 void read_teacher_name(const std::string& login, char* name) {
     // The request and reply buffers of the bindery's Read Property Value.
     std::uint8_t request[256] = {};

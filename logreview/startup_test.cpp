@@ -33,25 +33,6 @@ TEST(CommandLine, DefaultsAndReplacements) {
     EXPECT_EQ(std::strlen(info.data_directory), 64u);
 }
 
-TEST(ClassTitle, TakesTextBeforeCaretUpToThirtyEightCharacters) {
-    struct {
-        std::string data;
-        const char* title;
-    } cases[] = {
-        {"xxGrade 5 Science^rest", "Grade 5 Science"},
-        {"xx" + std::string(45, 'A'), "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
-        {"xx" + std::string(40, 'B') + "^", "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"},
-        {"xxShort", "Short"},
-        {"x", ""},
-        {"xx^", ""},
-    };
-    for (const auto& c : cases) {
-        char title[39];
-        class_title_from(reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size(), title);
-        EXPECT_STREQ(title, c.title);
-    }
-}
-
 TEST(RunDateText, MonthNamesAndOutOfRange) {
     EXPECT_EQ(run_date_text(1988, 1, 5), "January 5, 1988");
     EXPECT_EQ(run_date_text(2026, 12, 22), "December 22, 2026");
