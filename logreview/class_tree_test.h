@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "tests/support/program_run.h"
@@ -57,6 +58,27 @@ protected:
         return run({{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"}}, keys);
     }
 };
+
+// How many key reads a key script makes: a typed token one per character.
+inline std::size_t key_reads(const std::string& keys) {
+    std::istringstream in(keys);
+    std::size_t n = 0;
+    for (std::string token; in >> token;) {
+        n += token[0] == '=' ? token.size() - 1 : 1;
+    }
+    return n;
+}
+
+// The column (1-based) where the text first shows on the row; 0 if nowhere.
+inline int column_of(const tovtest::frame& f, int row, const std::string& text) {
+    for (int column = 1; column <= 80; ++column) {
+        if (tovtest::text_at(f, row, column, 1) == text.substr(0, 1) &&
+            tovtest::text_at(f, row, column, 80).rfind(text, 0) == 0) {
+            return column;
+        }
+    }
+    return 0;
+}
 
 // Whether any row of the frame holds the text.
 inline bool shows(const tovtest::frame& f, const std::string& text) {

@@ -111,16 +111,11 @@ TEST_F(MainMenu, MissingHelpFileShowsTheFallbackBox) {
     ASSERT_EQ(r.exit_code, 0);
     ASSERT_EQ(r.frames.size(), 4u);
     const tovtest::frame& box = r.frames[1];
-    EXPECT_TRUE(shows(box, "No help available.")) << tovtest::screen(box);
-    EXPECT_TRUE(shows(box, "[Esc]=Exit Help")) << tovtest::screen(box);
+    EXPECT_EQ(tovtest::text_at(box, 12, 29, 23), "║   No help           ║") << tovtest::screen(box);
+    EXPECT_EQ(tovtest::text_at(box, 13, 29, 23), "║     available.      ║");
+    EXPECT_EQ(tovtest::text_at(box, 16, 29, 23), "║   [Esc]=Exit Help   ║");
     // An error box: bright white on red.
-    std::size_t row = 1;
-    while (row <= 25 && tovtest::row(box, static_cast<int>(row)).find("No help") == std::string::npos) {
-        ++row;
-    }
-    ASSERT_LE(row, 25u);
-    int column = static_cast<int>(tovtest::row(box, static_cast<int>(row)).find("║")) + 1;
-    EXPECT_EQ(tovtest::attribute(box, static_cast<int>(row), column), 0x4F);
+    EXPECT_EQ(tovtest::attribute(box, 12, 32), 0x4F);
     EXPECT_EQ(tovtest::screen(r.frames[2]), tovtest::screen(r.frames[0]));
 }
 

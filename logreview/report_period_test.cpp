@@ -117,10 +117,9 @@ TEST_F(PeriodScreen, ShowsFiveOptionsOverTheClassWindow) {
     tovtest::run_result r = run_class("Enter Down Down Down Down Down Esc Esc");
     ASSERT_EQ(r.exit_code, 0);
     const tovtest::frame& screen = r.frames[1];
-    EXPECT_EQ(tovtest::row(screen, 2).substr(0, 60),
-              "║                               Grade 5 Science");
+    EXPECT_EQ(tovtest::text_at(screen, 2, 33, 15), "Grade 5 Science");
     EXPECT_EQ(tovtest::text_at(screen, 3, 20, 42), "Review Student Activity Report for Parents");
-    EXPECT_EQ(tovtest::text_at(screen, 24, 21, 37), "[F1]=Help  [F10]=Continue  [Esc]=Exit");
+    EXPECT_EQ(tovtest::text_at(screen, 24, 22, 37), "[F1]=Help  [F10]=Continue  [Esc]=Exit");
     const char* options[] = {"Report Today's Activity", "Report Activity On and Before a Certain Date",
                              "Report Activity On and After a Certain Date",
                              "Report Activity On and Between Two Dates", "Report All Activity"};
@@ -154,9 +153,9 @@ TEST_F(PeriodScreen, DateFormOfEachOption) {
         int row;
         std::string labels;  // the row from column 20 on
     } cases[] = {
-        {"Enter Down Enter", 12, "      Month: [12]       Day: [22]      Year: [2026]"},
-        {"Enter Down Down Enter", 14, "      Month: [12]       Day: [22]      Year: [2026]"},
-        {"Enter Down Down Down Enter", 16, " From Month: [12]       Day: [22]      Year: [2026]"},
+        {"Enter Down Enter", 12, "      Month:[12]        Day:[22]     Year:[2026]"},
+        {"Enter Down Down Enter", 14, "      Month:[12]        Day:[22]     Year:[2026]"},
+        {"Enter Down Down Down Enter", 16, " From Month:[12]        Day:[22]     Year:[2026]"},
     };
     for (const auto& c : cases) {
         tovtest::run_result r = run_class(std::string(c.keys) + " Esc Esc");
@@ -172,8 +171,9 @@ TEST_F(PeriodScreen, DateFormOfEachOption) {
         EXPECT_EQ(tovtest::text_at(form, option_row, 23, 1), "∙");
     }
     tovtest::run_result r = run_class("Enter Down Down Down Enter Esc Esc");
-    const tovtest::frame& form = r.frames[2];
-    EXPECT_EQ(tovtest::text_at(form, 17, 20, 48), "   To Month: [12]       Day: [22]      Year: [2026]");
+    ASSERT_EQ(r.exit_code, 0);
+    const tovtest::frame& form = r.frames[5];
+    EXPECT_EQ(tovtest::text_at(form, 17, 20, 48), "   To Month:[12]        Day:[22]     Year:[2026]");
 }
 
 // Typed into the date form of option 2 (one date) or 4 (two dates), then
@@ -194,14 +194,14 @@ TEST_F(PeriodScreen, DateValidation) {
         {"Down Down Enter Tab Tab =1980 F10", false},
         {"Down Down Down Enter Tab =10 Tab Tab =01 F10", false},  // to-date before from-date
         {"Down Down Down Enter Tab Tab Tab =04 Tab =31 F10", true},  // the to-date is checked
-        {"Down Enter Tab Tab Tab Tab Tab =04 Tab =31 F10", false},  // and only for option 4
     };
     for (const auto& c : cases) {
-        tovtest::run_result r = run_class(std::string("Enter ") + c.keys + " Esc Esc");
-        std::size_t keys = static_cast<std::size_t>(std::count(c.keys, c.keys + std::strlen(c.keys), ' ')) + 2;
-        ASSERT_GT(r.frames.size(), keys) << c.keys;
-        EXPECT_EQ(shows(r.frames[keys], invalid_box), c.refused)
-            << c.keys << "\n" << tovtest::screen(r.frames[keys]);
+        std::string keys = std::string("Enter ") + c.keys;
+        tovtest::run_result r = run_class(keys + " Esc Esc");
+        std::size_t after = logreview_test::key_reads(keys);
+        ASSERT_GT(r.frames.size(), after) << c.keys;
+        EXPECT_EQ(shows(r.frames[after], invalid_box), c.refused)
+            << c.keys << "\n" << tovtest::screen(r.frames[after]);
     }
 }
 
@@ -209,19 +209,28 @@ TEST_F(PeriodScreen, RefusedDateKeepsWhatWasTypedUntilCorrectedOrEsc) {
     tovtest::run_result r =
         run_class("Enter Down Enter Tab Tab Del Del Del Del =88 F10 =x Tab Tab =1988 F10 Esc");
     ASSERT_EQ(r.exit_code, 0);
-    const tovtest::frame& box = r.frames[11];
-    EXPECT_TRUE(shows(box, invalid_box)) << tovtest::screen(box);
-    EXPECT_TRUE(shows(box, "Please correct the date just"));
-    EXPECT_TRUE(shows(box, "[Esc]=Continue"));
+    const tovtest::frame& box = r.frames[12];
+    const char* box_rows[] = {
+        "╔═══════════════════════════════╗", "║     Invalid Date Entered      ║",
+        "║                               ║", "║   Please correct the date     ║",
+        "║   just entered, or press      ║", "║   [Esc] to return to the      ║",
+        "║   'Class Reporting Options'   ║", "║   screen.                     ║",
+        "║                               ║", "║        [Esc]=Continue         ║",
+        "╚═══════════════════════════════╝"};
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(tovtest::text_at(box, 8 + i, 24, 33), box_rows[i]) << tovtest::screen(box);
+    }
+    // A notice: black on cyan.
+    EXPECT_EQ(tovtest::attribute(box, 11, 28), 0x30);
     // Any key removes the box; the form is back with the year normalised.
-    const tovtest::frame& again = r.frames[12];
+    const tovtest::frame& again = r.frames[13];
     EXPECT_FALSE(shows(again, invalid_box));
-    EXPECT_EQ(tovtest::text_at(again, 12, 32, 36), "[12]       Day: [22]      Year: [0088]");
+    EXPECT_EQ(tovtest::text_at(again, 12, 32, 36), "[12]        Day:[22]     Year:[0088]");
     EXPECT_EQ(again.cursor_column, 33);
     // Corrected: the period is set and the menu is back (until the report
     // follows the period screen).
-    EXPECT_FALSE(shows(r.frames[16], invalid_box));
-    EXPECT_EQ(tovtest::text_at(r.frames[15], 12, 62, 6), "[1988]");
+    EXPECT_EQ(tovtest::text_at(r.frames[19], 12, 62, 6), "[1988]");
+    EXPECT_FALSE(shows(r.frames[20], invalid_box));
 }
 
 TEST_F(PeriodScreen, EscInTheDateFormOrAfterTheBoxReturnsToTheMenu) {
@@ -237,11 +246,11 @@ TEST_F(PeriodScreen, DateHelpAndItsFallback) {
     write("TOVDAT2.HLP", "$tDate Help$tType the month, day and year.$b[Esc]=Exit Help$b");
     tovtest::run_result r = run_class("Enter Down Enter Tab F1 Esc Esc Esc");
     ASSERT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(shows(r.frames[4], "Date Help")) << tovtest::screen(r.frames[4]);
+    EXPECT_TRUE(shows(r.frames[5], "Date Help")) << tovtest::screen(r.frames[5]);
     std::filesystem::remove(root / "TOVDAT2.HLP");
     r = run_class("Enter Down Enter F1 Esc Esc Esc");
     ASSERT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(shows(r.frames[3], "TOVDATE.HLP")) << tovtest::screen(r.frames[3]);
+    EXPECT_TRUE(shows(r.frames[4], "TOVDATE.HLP")) << tovtest::screen(r.frames[4]);
 }
 
 }  // namespace

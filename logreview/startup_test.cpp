@@ -7,6 +7,8 @@
 #include "logreview/startup.h"
 #include "logreview/class_tree_test.h"
 
+namespace logreview {
+
 namespace {
 
 TEST(CommandLine, DefaultsAndReplacements) {
@@ -111,10 +113,10 @@ TEST_F(StartupRun, GoodStartReachesTheMenuAndEndsWithPleaseWaitNotice) {
     tovtest::run_result r = run({{"C", "sci"}, {"D", "smith"}, {"ID", "root"}}, "Esc");
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_EQ(r.frames.size(), 2u);
-    EXPECT_EQ(tovtest::row(r.frames[0], 2), std::string(32, ' ') + "Grade 5 Science");
-    EXPECT_EQ(tovtest::row(r.frames[0], 3), std::string(28, ' ') + "Class Reporting Options");
+    EXPECT_EQ(tovtest::text_at(r.frames[0], 2, 33, 15), "Grade 5 Science");
+    EXPECT_EQ(tovtest::text_at(r.frames[0], 3, 29, 23), "Class Reporting Options");
     EXPECT_EQ(r.frames[1].kind, "exit");
-    EXPECT_EQ(tovtest::row(r.frames[1], 13).substr(28), "║   Please wait...    ║");
+    EXPECT_EQ(tovtest::text_at(r.frames[1], 13, 29, 23), "║   Please wait...    ║");
     EXPECT_EQ(tovtest::attribute(r.frames[1], 13, 29), 0x30);
 }
 
@@ -130,3 +132,5 @@ TEST_F(StartupRun, WithoutTerminalOrScriptRefusesToStart) {
 }
 
 }  // namespace
+
+}  // namespace logreview
