@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
+#include "logreview/menu_form.h"
 #include "logreview/report_flows.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
 
 namespace {
-
-using toolkit::form_field;
 
 constexpr int item_count = 4;
 constexpr int item_width = 43;  // the bullet and 42 characters
@@ -29,28 +28,14 @@ toolkit::window_desc menu_window{1,    1,    80,   25,   nullptr, "Class Reporti
                                  0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, -1, nullptr};
 
 char item_text[item_count][item_width + 1];
-form_field items[item_count];
+toolkit::form_field items[item_count];
 
-// Each item is a choice field whose only alternative is itself; the first
-// item's previous and the last item's next field are the items themselves,
-// so Up and Down stop there.
 void build_items() {
     for (int i = 0; i < item_count; ++i) {
         std::snprintf(item_text[i], sizeof item_text[i], "\xf9%-42s", item_texts[i]);
-        form_field& f = items[i];
-        f = form_field{i > 0 ? &items[i - 1] : &f,
-                       &f,
-                       9 + 2 * i,
-                       23,
-                       item_width,
-                       item_width,
-                       item_text[i],
-                       "",
-                       menu_help,
-                       nullptr,
-                       &f,
-                       i + 1 < item_count ? &items[i + 1] : &f};
+        set_menu_item(items[i], 9 + 2 * i, 23, item_width, item_text[i], menu_help);
     }
+    chain_fields(items, item_count, true);
 }
 
 }  // namespace
@@ -61,12 +46,7 @@ int main_menu(const startup_info& info, std::uint8_t* work_area, int& main_menu_
     toolkit::run_window(menu_window, nullptr);
 
     build_items();
-    form_field* head = &items[0];
-    main_menu_choice = 1;
-    return toolkit::run_form(&head, &main_menu_choice,
-                             platform::char_keys<platform::key_enter, platform::key_esc>,
-                             platform::scan_keys<platform::key_f10>, ' ', ' ', ' ', ' ', '$',
-                             no_help, work_area);
+    return run_menu(items, main_menu_choice, no_help, work_area);
 }
 
 void main_loop(startup_info& info, std::uint8_t* work_area) {

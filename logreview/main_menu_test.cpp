@@ -5,6 +5,8 @@
 
 #include "logreview/class_tree_test.h"
 
+namespace logreview {
+
 namespace {
 
 using logreview_test::shows;
@@ -143,3 +145,5 @@ TEST_F(MainMenu, EnterAndF10OnTheFirstItemOpenThePeriodScreenAndEscComesBack) {
 }
 
 }  // namespace
+
+}  // namespace logreview

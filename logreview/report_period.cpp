@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "logreview/menu_form.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -76,34 +77,18 @@ void write_at(int row, int column, const char* text) {
     toolkit::tty_put_text(text);
 }
 
-// The options as a menu of choice fields, each its own only alternative.
 int choose_option(int& choice, std::uint8_t* work_area) {
     for (int i = 0; i < option_count; ++i) {
         std::snprintf(option_text[i], sizeof option_text[i], "\xf9%-44s", options[i].text);
-        form_field& f = option_fields[i];
-        f = form_field{i > 0 ? &option_fields[i - 1] : nullptr,
-                       &f,
-                       options[i].row,
-                       option_column,
-                       option_width,
-                       option_width,
-                       option_text[i],
-                       "",
-                       options[i].help_file,
-                       nullptr,
-                       &f,
-                       i + 1 < option_count ? &option_fields[i + 1] : nullptr};
+        set_menu_item(option_fields[i], options[i].row, option_column, option_width, option_text[i],
+                      options[i].help_file);
     }
-    form_field* head = &option_fields[0];
-    choice = 1;
-    return toolkit::run_form(&head, &choice,
-                             platform::char_keys<platform::key_enter, platform::key_esc>,
-                             platform::scan_keys<platform::key_f10>, ' ', ' ', ' ', ' ', '$',
-                             missing_help, work_area);
+    chain_fields(option_fields, option_count, false);
+    return run_menu(option_fields, choice, missing_help, work_area);
 }
 
-// One row of the date form: labels and the month, day and year fields,
-// chained after `previous`.
+// One row of the date form: its labels, and its month, day and year fields
+// in fields[0..2].
 void place_date_row(int row, int month_label_column, const char* month_label, char* month,
                     char* day, char* year, form_field* fields) {
     write_at(row, month_label_column, month_label);
@@ -127,16 +112,11 @@ int run_date_form(int choice, std::uint8_t* work_area) {
                        dates.to_year, &date_form[3]);
         field_count = 6;
     }
-    for (int i = 0; i < field_count; ++i) {
-        date_form[i].prev_field = i > 0 ? &date_form[i - 1] : nullptr;
-        date_form[i].next_field = i + 1 < field_count ? &date_form[i + 1] : nullptr;
-    }
+    chain_fields(date_form, field_count, false);
     form_field* head = &date_form[0];
     int field = 1;
-    return toolkit::run_form(&head, &field,
-                             platform::char_keys<platform::key_enter, platform::key_esc>,
-                             platform::scan_keys<platform::key_f10>, '[', ']', ' ', ' ', '$',
-                             missing_help, work_area);
+    return toolkit::run_form(&head, &field, form_exit_chars, form_exit_scans, '[', ']', ' ', ' ',
+                             '$', missing_help, work_area);
 }
 
 void normalize_field(char* text, int width) {

@@ -9,22 +9,22 @@
 
 #include "logreview/class_tree_test.h"
 
+namespace logreview {
+
 namespace {
 
-using logreview::date_fields;
-using logreview::report_period;
 using logreview_test::shows;
 
 TEST(DateFields, NormalizeShiftsShortFieldsRight) {
     date_fields f{};
-    logreview::fill_date_fields(f, "20261222");
+    fill_date_fields(f, "20261222");
     EXPECT_STREQ(f.from_year, "2026");
     EXPECT_STREQ(f.to_month, "12");
     std::strcpy(f.from_month, "5");
     std::memset(f.from_day, 0, sizeof f.from_day);
     std::memcpy(f.from_year, "88  ", 4);
     std::memcpy(f.to_year, "1\0\0\0", 4);
-    logreview::normalize_date_fields(f);
+    normalize_date_fields(f);
     EXPECT_STREQ(f.from_month, "05");
     EXPECT_STREQ(f.from_day, "00");
     EXPECT_STREQ(f.from_year, "0088");
@@ -63,7 +63,7 @@ TEST(DateFields, ValidDates) {
         {"1a", "01", "1988", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(logreview::valid_date(c.month, c.day, c.year), c.valid)
+        EXPECT_EQ(valid_date(c.month, c.day, c.year), c.valid)
             << c.month << "/" << c.day << "/" << c.year;
     }
 }
@@ -103,7 +103,7 @@ TEST(PeriodTest, WhichRunsBelongToThePeriod) {
         {5, "20261222", "20261222", "19800101", "29991231", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(logreview::in_report_period(c.start, c.end, period(c.choice, c.from, c.to)), c.in)
+        EXPECT_EQ(in_report_period(c.start, c.end, period(c.choice, c.from, c.to)), c.in)
             << c.choice << " " << c.from << "-" << c.to << ": " << c.start << "-" << c.end;
     }
 }
@@ -254,3 +254,5 @@ TEST_F(PeriodScreen, DateHelpAndItsFallback) {
 }
 
 }  // namespace
+
+}  // namespace logreview
