@@ -79,7 +79,7 @@ TEST_F(SummaryReportRun, ProgramsListedByTitleWithoutRegardToCase) {
     summary("C.SUM", "ALPHA2");
     const tovtest::run_result r = run(mastered_menu + "Esc Esc");
     EXPECT_EQ(r.exit_code, 0);
-    const tovtest::frame& list = r.frames.at(1);
+    const tovtest::frame& list = r.frames.at(2);
     EXPECT_NE(row_of(list, "Activities Mastered/Completed Report - Program Selection"), 0);
     EXPECT_NE(row_of(list, "Programs Run"), 0);
     EXPECT_NE(row_of(list, "[F1]=Help  [F10]=Investigate Highlighted Program  [Esc]=Exit"), 0);
@@ -96,12 +96,17 @@ TEST_F(SummaryReportRun, AnEmptySummaryFailsTheListAndOnlyEscLeaves) {
     write(class_dir / "EMPTY.SUM", {});
     const tovtest::run_result r = run(summary_menu + "Enter F10 Esc Esc");
     EXPECT_EQ(r.exit_code, 0);
-    ASSERT_GE(r.frames.size(), 4u);
-    for (int k = 1; k <= 3; ++k) EXPECT_NE(row_of(r.frames[k], "No Program information found"), 0) << k;
-    EXPECT_EQ(r.frames[1].beeps, std::vector<std::string>{"beep 100 2"});
-    EXPECT_EQ(r.frames[2].beeps, std::vector<std::string>{"beep 100 2"});
+    ASSERT_GE(r.frames.size(), 8u);
+    for (int k = 4; k <= 6; ++k) {
+        const int at = row_of(r.frames[k], "║   No Program        ║");
+        ASSERT_NE(at, 0) << tovtest::screen(r.frames[k]);
+        EXPECT_NE(tovtest::row(r.frames[k], at + 1).find("║   information       ║"), std::string::npos);
+        EXPECT_NE(tovtest::row(r.frames[k], at + 2).find("║   found             ║"), std::string::npos);
+    }
+    EXPECT_EQ(r.frames[4].beeps, std::vector<std::string>{"beep 100 2"});
+    EXPECT_EQ(r.frames[5].beeps, std::vector<std::string>{"beep 100 2"});
     // Back on the main menu.
-    EXPECT_NE(row_of(r.frames[4], "Class Reporting Options"), 0);
+    EXPECT_NE(row_of(r.frames[7], "Class Reporting Options"), 0);
 }
 
 TEST_F(SummaryReportRun, UnitsGroupedAndNamedAsTheFileHasThem) {
@@ -110,7 +115,7 @@ TEST_F(SummaryReportRun, UnitsGroupedAndNamedAsTheFileHasThem) {
              lesson_of(1, "Decimals", 3, "Tenths"), lesson_of(0x0142, "Shapes", 4, "Squares"),
              lesson_of(7, nullptr, 5, nullptr)});
     const tovtest::run_result r = run(summary_menu + "F10 F10 Esc Down Down Down Down F10 Esc Esc Esc Esc");
-    const tovtest::frame& units = r.frames.at(2);
+    const tovtest::frame& units = r.frames.at(5);
     EXPECT_NE(row_of(units, "Class Summary Report - Unit Selection"), 0);
     EXPECT_NE(row_of(units, "PROGRAM: Math Facts"), 0);
     const int first = row_of(units, "│1 : Fractions");
@@ -120,7 +125,7 @@ TEST_F(SummaryReportRun, UnitsGroupedAndNamedAsTheFileHasThem) {
     EXPECT_EQ(row_of(units, "│7 : Unit not named"), first + 3);
     EXPECT_NE(row_of(units, "Highlighted Item 1 of 4"), 0);
 
-    const tovtest::frame& lessons = r.frames.at(3);
+    const tovtest::frame& lessons = r.frames.at(6);
     EXPECT_NE(row_of(lessons, "Class Summary Report - Lesson Selection"), 0);
     EXPECT_NE(row_of(lessons, "PROGRAM: Math Facts          UNIT: 1 - Fractions"), 0);
     EXPECT_NE(row_of(lessons, "│1 : Halves"), 0);
@@ -128,8 +133,8 @@ TEST_F(SummaryReportRun, UnitsGroupedAndNamedAsTheFileHasThem) {
     EXPECT_NE(row_of(lessons, "[F10]=Investigate Highlighted Lesson"), 0);
 
     // Esc goes back one level, to the unit list with its highlight kept.
-    EXPECT_NE(row_of(r.frames.at(4), "Units Run"), 0);
-    const tovtest::frame& unnamed = r.frames.at(9);
+    EXPECT_NE(row_of(r.frames.at(7), "Units Run"), 0);
+    const tovtest::frame& unnamed = r.frames.at(12);
     EXPECT_NE(row_of(unnamed, "UNIT: 7 - Unit not named"), 0) << tovtest::screen(unnamed);
     EXPECT_NE(row_of(unnamed, "│5 : Lesson not named"), 0);
 }
@@ -164,8 +169,8 @@ std::vector<summary_activity> activities(int n) {
 TEST_F(SummaryReportRun, MasteredReportShowsItsHeadingsAndCountsItsLines) {
     summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(40))});
     const tovtest::run_result r = run(mastered_menu + "F10 F10 F10 Esc Esc Esc Esc Esc");
-    const tovtest::frame& report = r.frames.at(4);
-    EXPECT_EQ(tovtest::row(report, 1), "            Activities Mastered/Completed Report          December 21, 1987");
+    const tovtest::frame& report = r.frames.at(5);
+    EXPECT_EQ(tovtest::row(report, 1), "        Activities Mastered/Completed Report          December 21, 1987");
     EXPECT_EQ(tovtest::row(report, 2),
               "CLASS: Grade 5 Science                  PROGRAM: Math Facts");
     EXPECT_EQ(tovtest::row(report, 3), "UNIT: 1 - Fractions                     LESSON: 3 - Halves");
@@ -180,20 +185,20 @@ TEST_F(SummaryReportRun, MasteredReportShowsItsHeadingsAndCountsItsLines) {
     EXPECT_NE(tovtest::row(report, ann).find("X  /  X  /"), std::string::npos);
     EXPECT_NE(tovtest::row(report, ann + 1).find("Roe, Bob"), std::string::npos);
     // Esc goes back to the lesson list.
-    EXPECT_NE(row_of(r.frames.at(5), "Lessons Run"), 0);
+    EXPECT_NE(row_of(r.frames.at(6), "Lessons Run"), 0);
 }
 
 TEST_F(SummaryReportRun, ClassSummaryReportScrollsWithoutHighlightOrCounter) {
     summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(40))});
     const tovtest::run_result r = run(summary_menu + "F10 F10 F10 Esc Esc Esc Esc Esc");
-    const tovtest::frame& report = r.frames.at(4);
-    EXPECT_EQ(tovtest::row(report, 1), "                   Class Summary Report          December 21, 1987");
+    const tovtest::frame& report = r.frames.at(7);
+    EXPECT_EQ(tovtest::row(report, 1), "                Class Summary Report          December 21, 1987");
     EXPECT_NE(row_of(report, "ACTIVITIES COMPLETED"), 0);
     EXPECT_NE(row_of(report, " STUDENT NAME                AVG.    1    2"), 0);
     EXPECT_EQ(row_of(report, "Highlighted Item"), 0);
     const int ann = row_of(report, "Doe, Ann");
     ASSERT_NE(ann, 0) << tovtest::screen(report);
-    EXPECT_EQ(tovtest::row(report, ann + 1).substr(0, 44), "│                          S   90   90   90");
+    EXPECT_NE(tovtest::row(report, ann + 1).find("│                          S   90   90   90   90"), std::string::npos);
     EXPECT_EQ(tovtest::attribute(report, ann, 3), 0x17);
 }
 
