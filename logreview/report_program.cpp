@@ -99,7 +99,6 @@ int run_report_program(int argc, const char* const* argv) {
         error_box(memory_error, fallback_work_area);
         return 0;
     }
-    logreview::program_work_area = work_area;
     int code = -1;
     std::string teacher, class_id, login;
     bool have_all = platform::get_environment("C", &class_id) &&
