@@ -6,7 +6,10 @@
 #include "platform/session.h"
 #include "platform/video.h"
 #include "toolkit/batch.h"
+#include "toolkit/clock.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/message_layout.h"
+#include "toolkit/region.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {

@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "toolkit/message.h"
 #include "toolkit/message_layout.h"
+#include "toolkit/region.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {

@@ -4,6 +4,7 @@
 
 #include "platform/session.h"
 #include "platform/video.h"
+#include "toolkit/clock.h"
 
 namespace toolkit {
 

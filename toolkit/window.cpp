@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolkit/fatal.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/list.h"
 #include "toolkit/pane_draw.h"
 #include "toolkit/screen.h"
