@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/session.h"
 #include "platform/video.h"
 #include "toolkit/batch.h"
@@ -81,19 +82,19 @@ void keep_on_screen(box_rect* r) {
 
 void draw_border(int width, int height) {
     window_goto(1, 1);
-    put_char(201);
-    for (int i = 2; i < width; ++i) put_char(205);
-    put_char(187);
+    put_char(platform::box_double_top_left);
+    for (int i = 2; i < width; ++i) put_char(platform::box_double_horizontal);
+    put_char(platform::box_double_top_right);
     for (int row = 2; row < height; ++row) {
         window_goto(row, 1);
-        put_char(186);
+        put_char(platform::box_double_vertical);
         window_goto(row, width);
-        put_char(186);
+        put_char(platform::box_double_vertical);
     }
     window_goto(height, 1);
-    put_char(200);
-    for (int i = 2; i < width; ++i) put_char(205);
-    put_cell(188);
+    put_char(platform::box_double_bottom_left);
+    for (int i = 2; i < width; ++i) put_char(platform::box_double_horizontal);
+    put_cell(platform::box_double_bottom_right);
 }
 
 std::string box_text(const std::uint8_t* work_area, int lines) {
