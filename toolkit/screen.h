@@ -14,12 +14,9 @@ struct screen_position {
 struct screen_state {
     screen_position window_origin;  // 0-based
     screen_position window_limit;   // 0-based
-    std::uint16_t retrace_port;
-    std::uint16_t screen_columns;
-    std::uint16_t video_segment;
-    std::uint16_t cell_offset;
     screen_position output_position;  // 1-based, absolute
     std::uint8_t attribute;
+    bool monochrome_adapter;  // set up in video mode 7
 };
 
 extern screen_state screen;
