@@ -100,8 +100,8 @@ void draw_border(int width, int height) {
 std::string box_text(const std::uint8_t* work_area, int lines) {
     std::string text;
     for (int i = 0; i < lines; ++i) {
-        const std::uint8_t* l = work_area + static_cast<std::size_t>(i) * message_line_size;
-        std::string line(reinterpret_cast<const char*>(l + 2), l[1]);
+        const message_line& l = message_lines(work_area)[i];
+        std::string line(reinterpret_cast<const char*>(l.text), l.length);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         if (!line.empty()) {
             text += line;
@@ -132,13 +132,13 @@ void show_message(const char* text, std::size_t length, char escape, char kind,
     clear_window();
     draw_border(w + 8, h + 2);
     for (int i = 0; i < h; ++i) {
-        const std::uint8_t* l = work_area + static_cast<std::size_t>(i) * message_line_size;
-        if (l[1] == 0) {
+        const message_line& l = message_lines(work_area)[i];
+        if (l.length == 0) {
             continue;
         }
-        window_goto(i + 2, l[0] + 4);
-        for (int c = 0; c < l[1]; ++c) {
-            put_char(l[2 + c]);
+        window_goto(i + 2, l.column + 4);
+        for (int c = 0; c < l.length; ++c) {
+            put_char(l.text[c]);
         }
     }
     set_pending_box(box_text(work_area, h));
