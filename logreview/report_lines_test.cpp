@@ -6,6 +6,7 @@
 
 #include "formats/summary_builder.h"
 #include "logreview/report_headings.h"
+#include "logreview/report_fixture.h"
 #include "logreview/report_lines.h"
 
 namespace {
@@ -13,25 +14,8 @@ namespace {
 using namespace formats;
 using namespace logreview;
 
-std::string entry(const std::string& name, const std::string& id) {
-    std::string e = name;
-    e.resize(25, ' ');
-    std::string i = id;
-    i.resize(10, ' ');
-    return e + "(" + i + ")";
-}
-
-activity_entry act(std::uint16_t number, const char* name, std::vector<result_entry> results) {
-    activity_entry a{};
-    a.activity_number = number;
-    if (name == nullptr) {
-        a.activity_name.fill(255);
-    } else {
-        std::copy(name, name + std::strlen(name), a.activity_name.begin());
-    }
-    a.results = std::move(results);
-    return a;
-}
+using logreview::testing::act;
+using logreview::testing::entry;
 
 // A class of three (one never ran the program) and the teacher.
 struct small_class {
