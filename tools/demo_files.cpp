@@ -123,6 +123,8 @@ int generate_class(const demo_options& options, const std::string& dir, std::str
             w.write(server / "TEACHERS" / "MENUS" / (std::string(demo_teacher_id) + "#"),
                     user_menu("Mr. Smith", "T.MNU", true));
         }
+        // The menu system's working copy of the teacher's menu.
+        w.write(root / "home" / "SMITHG.BAT", user_menu("Mr. Smith", "T.MNU", true));
         // The class index of the server, sorted by description.
         if (w.make_dir(server / "ADMIN")) {
             w.write(server / "ADMIN" / "CLASSIDS.TOV",
