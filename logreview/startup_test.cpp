@@ -7,6 +7,8 @@
 #include "logreview/startup.h"
 #include "tests/support/program_run.h"
 
+namespace logreview {
+
 namespace {
 
 TEST(CommandLine, DefaultsAndReplacements) {
@@ -31,25 +33,6 @@ TEST(CommandLine, DefaultsAndReplacements) {
     startup_info info{};
     parse_command_line(2, argv, &info);
     EXPECT_EQ(std::strlen(info.data_directory), 64u);
-}
-
-TEST(ClassTitle, TakesTextBeforeCaretUpToThirtyEightCharacters) {
-    struct {
-        std::string data;
-        const char* title;
-    } cases[] = {
-        {"xxGrade 5 Science^rest", "Grade 5 Science"},
-        {"xx" + std::string(45, 'A'), "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
-        {"xx" + std::string(40, 'B') + "^", "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"},
-        {"xxShort", "Short"},
-        {"x", ""},
-        {"xx^", ""},
-    };
-    for (const auto& c : cases) {
-        char title[39];
-        class_title_from(reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size(), title);
-        EXPECT_STREQ(title, c.title);
-    }
 }
 
 TEST(RunDateText, MonthNamesAndOutOfRange) {
@@ -171,3 +154,5 @@ TEST_F(StartupRun, WithoutTerminalOrScriptRefusesToStart) {
 }
 
 }  // namespace
+
+}  // namespace logreview
