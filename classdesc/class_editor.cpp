@@ -15,27 +15,27 @@ namespace {
 
 constexpr std::size_t description_size = 38;
 
-help_record help{"TOVCDES0.HLP", '^', nullptr};
+toolkit::help_record help{"TOVCDES0.HLP", '^', nullptr};
 
 std::vector<const char*> list_items;
-list_pane class_pane{1, 0, nullptr, nullptr, "Class Descriptions", "Home", "PgUp", "End", "PgDn",
-                     "Highlighted Item \xff of ", 0, 0, "\x1b", "D", "", "", 0, nullptr};
-window_desc list_window{1, 1, 80, 25, "Modify Class Information Utility", "",
+toolkit::list_pane class_pane{1, 0, nullptr, nullptr, "Class Descriptions", "Home", "PgUp", "End", "PgDn",
+                     "Highlighted Item \xff of ", 0, 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f10>, "", "", 0, nullptr};
+toolkit::window_desc list_window{1, 1, 80, 25, "Modify Class Information Utility", "",
                         "[F1]=Help  [F10]=Modify Highlighted  [Esc]=Exit", &help,
                         0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &class_pane};
 
-list_pane form_pane{1, 0, nullptr, nullptr, "", "", "", "", "", nullptr, -1, 0, "\x1b", "D", "", "",
+toolkit::list_pane form_pane{1, 0, nullptr, nullptr, "", "", "", "", "", nullptr, -1, 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f10>, "", "",
                     0, nullptr};
-window_desc edit_window{1, 1, 80, 25, "Modify Class Information Utility", "",
+toolkit::window_desc edit_window{1, 1, 80, 25, "Modify Class Information Utility", "",
                         "[F1]=Help  [F10]=Save Changes  [Esc]=Exit", &help,
                         0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, &form_pane};
 
 char description_chars[0x7F - 0x20 + 2];
 char description_text[description_size + 1];
 char permission_text[2];
-form_field permission_field{nullptr, nullptr, 14, 68, 1, 1, permission_text, " ANYany",
+toolkit::form_field permission_field{nullptr, nullptr, 14, 68, 1, 1, permission_text, " ANYany",
                             "tovmdmsg.hlp", nullptr, nullptr, nullptr};
-form_field description_field{nullptr, nullptr, 11, 31, 38, 38, description_text, description_chars,
+toolkit::form_field description_field{nullptr, nullptr, 11, 31, 38, 38, description_text, description_chars,
                              "tovcdes1.hlp", nullptr, nullptr, &permission_field};
 
 const char no_classes[] = "There are no classes for this user at this time.$b[Esc] = Continue$b";
@@ -48,9 +48,9 @@ const char environment_error[] =
     "$tENVIRONMENT ERROR$tThe menu variable V is missing.$b[Esc]=Continue.$b";
 
 void error_box(const char* text) {
-    show_message(text, std::strlen(text), '$', 'E', work_area());
-    wait_key();
-    remove_message();
+    toolkit::show_message(text, std::strlen(text), '$', 'E', work_area());
+    toolkit::wait_key();
+    toolkit::remove_message();
 }
 
 std::string with_separator(std::string dir) {
@@ -83,7 +83,7 @@ void load_classes(editor_state& state) {
 }
 
 void draw_edit_window() {
-    run_window(edit_window, nullptr);
+    toolkit::run_window(edit_window, nullptr);
     const struct {
         int row, column;
         const char* text;
@@ -93,27 +93,27 @@ void draw_edit_window() {
         {16, 15, "(Y = Yes  /  N = No  /  A = Administrator's Choice)"},
     };
     for (const auto& l : labels) {
-        set_cursor(l.row, l.column);
-        tty_put_text(l.text);
+        toolkit::set_cursor(l.row, l.column);
+        toolkit::tty_put_text(l.text);
     }
 }
 
 // Runs the form until it ends with Esc, or with F10 and a description.
 int run_edit_form() {
     for (;;) {
-        form_field* head = &description_field;
+        toolkit::form_field* head = &description_field;
         int field = 1;
-        const int key = run_form(&head, &field, "\x1b", "D", '[', ']', '\x11', '\x10', '^',
+        const int key = toolkit::run_form(&head, &field, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f10>, '[', ']', '\x11', '\x10', '^',
                                  "tovcdes1.hlp", work_area());
-        hide_cursor();
+        toolkit::hide_cursor();
         const std::string trimmed = trim_trailing_blanks(description_text);
         std::memset(description_text, 0, sizeof description_text);
         std::memcpy(description_text, trimmed.data(), trimmed.size());
         permission_text[0] = ascii_upper(permission_text[0]);
-        if (key == key_f10 && trimmed.empty()) {
-            show_message(no_description, sizeof no_description - 1, '$', 'E', work_area());
-            wait_key_in("\x1b");
-            remove_message();
+        if (key == toolkit::key_f10 && trimmed.empty()) {
+            toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E', work_area());
+            toolkit::wait_key_in(toolkit::char_keys<toolkit::key_esc>);
+            toolkit::remove_message();
             continue;
         }
         return key;
@@ -157,7 +157,7 @@ void edit_class(editor_state& state) {
     permission_text[0] = loaded;
     permission_text[1] = '\0';
     for (;;) {
-        if (run_edit_form() == key_esc) return;
+        if (run_edit_form() == toolkit::key_esc) return;
         const std::string class_dir = state.paths.class_dir(class_id);
         if (permission_text[0] != loaded && !state.rejected && permission_text[0] != ' ') {
             write_permission(class_dir, permission_text[0]);
@@ -169,18 +169,18 @@ void edit_class(editor_state& state) {
         if (same_text(new_description, old_description)) continue;
         const rename_result result = rename_in_held_index(state, old_description, new_description);
         if (result == rename_result::refused) {
-            show_message(not_unique, sizeof not_unique - 1, '$', 'E', work_area());
-            wait_key();
-            remove_message();
+            toolkit::show_message(not_unique, sizeof not_unique - 1, '$', 'E', work_area());
+            toolkit::wait_key();
+            toolkit::remove_message();
             state.rejected = true;
         }
-        if (result == rename_result::not_saved) remove_message();  // its "Please wait..."
+        if (result == rename_result::not_saved) toolkit::remove_message();  // its "Please wait..."
         if (result != rename_result::saved) continue;
         state.new_description = new_description;
         state.rejected = false;
         regenerate(state.paths, {class_id, old_description, new_description});
         load_classes(state);
-        remove_message();
+        toolkit::remove_message();
         state.selected_class = -1;
         for (std::size_t i = 0; i < state.classes.size(); ++i) {
             if (state.classes[i].id == class_id) state.selected_class = static_cast<int>(i);
@@ -192,8 +192,8 @@ void edit_class(editor_state& state) {
 void list_cycle(editor_state& state) {
     class_pane.current_item = 0;
     class_pane.top_item = 0;
-    run_window(list_window, nullptr);
-    if (class_pane.last_key == key_esc) {
+    toolkit::run_window(list_window, nullptr);
+    if (class_pane.last_key == toolkit::key_esc) {
         state.quit_requested = true;
         return;
     }
@@ -246,30 +246,30 @@ const char* const version_text = "tovcdesc 1.0 (TOVCDESC Allow Update of Class D
 
 int run_class_editor(int argc, const char* const* argv) {
     install_memory_stop();
-    hide_cursor();
+    toolkit::hide_cursor();
     for (int c = 0x20; c <= 0x7F; ++c) description_chars[c - 0x20] = static_cast<char>(c);
-    if (get_video_mode() != 7) {
-        set_video_mode(3);
-        set_colour(7, 1);
+    if (toolkit::get_video_mode() != 7) {
+        toolkit::set_video_mode(3);
+        toolkit::set_colour(7, 1);
     }
     take_work_area();
     help.help_work_area = work_area();
-    ignore_break();
+    toolkit::ignore_break();
 
     editor_state state;
     if (!take_parameters(argc, argv, &state.paths)) return exit_failed;
     load_classes(state);
     if (state.classes.empty()) {
-        clear_screen();
-        show_message(no_classes, sizeof no_classes - 1, '$', 'N', work_area());
-        wait_key_in("\x1b");
-        remove_message();
+        toolkit::clear_screen();
+        toolkit::show_message(no_classes, sizeof no_classes - 1, '$', 'N', work_area());
+        toolkit::wait_key_in(toolkit::char_keys<toolkit::key_esc>);
+        toolkit::remove_message();
         return exit_failed;
     }
     while (!state.classes.empty() && !state.quit_requested) {
         list_cycle(state);
     }
-    set_cursor(1, 1);
+    toolkit::set_cursor(1, 1);
     return exit_done;
 }
 

@@ -19,14 +19,14 @@ void report_index_open_failure(int code, const std::string& path) {
         report_dos_error(code, path);
         return;
     }
-    remove_message();
+    toolkit::remove_message();
     std::string text = dos_error_text(code, path);
     const char e = escape_for(text);
     text += std::string{e, 'n', e, 'n'} + "Press any key to try again." + e + "b[Esc]=Exit" + e + "b";
-    show_message(text.c_str(), text.size(), e, 'E', work_area());
-    const int key = wait_key();
-    remove_message();
-    if (key == key_esc) {
+    toolkit::show_message(text.c_str(), text.size(), e, 'E', work_area());
+    const int key = toolkit::wait_key();
+    toolkit::remove_message();
+    if (key == toolkit::key_esc) {
         end_program(exit_failed);
     }
 }
@@ -35,18 +35,18 @@ void report_index_open_failure(int code, const std::string& path) {
 
 index_hold::index_hold(const editor_paths& paths) {
     const std::string name = paths.index_backup_path();
-    if (semaphore_open(name.c_str(), 1, &handle_) != 0) {
+    if (toolkit::semaphore_open(name.c_str(), 1, &handle_) != 0) {
         report_dos_error(code_not_protected, name);
     }
-    if (semaphore_wait(handle_, index_write_timeout) != 0) {
-        semaphore_close(handle_);
+    if (toolkit::semaphore_wait(handle_, index_write_timeout) != 0) {
+        toolkit::semaphore_close(handle_);
         report_dos_error(code_not_protected, name);
     }
 }
 
 index_hold::~index_hold() {
-    semaphore_signal(handle_);
-    semaphore_close(handle_);
+    toolkit::semaphore_signal(handle_);
+    toolkit::semaphore_close(handle_);
 }
 
 index_records load_index(const editor_paths& paths) {
@@ -56,8 +56,8 @@ index_records load_index(const editor_paths& paths) {
         report_index_open_failure(rc, path);
     }
     std::uint32_t semaphore = 0;
-    if (semaphore_open(path.c_str(), 1, &semaphore) != 0 ||
-        semaphore_wait(semaphore, index_read_timeout) != 0) {
+    if (toolkit::semaphore_open(path.c_str(), 1, &semaphore) != 0 ||
+        toolkit::semaphore_wait(semaphore, index_read_timeout) != 0) {
         report_dos_error(code_not_protected, path);
     }
     std::string bytes;
@@ -76,8 +76,8 @@ index_records load_index(const editor_paths& paths) {
     }
     const int rc = platform::dos_close(handle);
     if (rc != 0) report_dos_error(rc, path);
-    semaphore_signal(semaphore);
-    semaphore_close(semaphore);
+    toolkit::semaphore_signal(semaphore);
+    toolkit::semaphore_close(semaphore);
     return formats::read_index_records(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
 }

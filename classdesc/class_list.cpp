@@ -24,7 +24,7 @@ std::vector<class_entry> build_class_list(const editor_paths& paths) {
         int handle = 0;
         int open_rc = platform::dos_open(path, platform::dos_read_only, false, &handle);
         if (open_rc != 0) {
-            clear_screen();
+            toolkit::clear_screen();
             report_dos_error(open_rc, path);
             continue;
         }

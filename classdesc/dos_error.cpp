@@ -20,7 +20,7 @@ const char no_memory[] = "Not enough memory to run Update Class Descriptions.";
 std::uint8_t* work_area() { return the_work_area; }
 
 void take_work_area() {
-    the_work_area = static_cast<std::uint8_t*>(std::calloc(work_area_size, 1));
+    the_work_area = static_cast<std::uint8_t*>(std::calloc(toolkit::work_area_size, 1));
     if (the_work_area == nullptr) {
         out_of_memory_stop();
     }
@@ -76,23 +76,23 @@ int dos_error_exit_code(int code) {
 }
 
 void show_box_and_wait(const std::string& text, char kind, char escape) {
-    show_message(text.c_str(), text.size(), escape, kind, the_work_area);
-    wait_key();
-    remove_message();
+    toolkit::show_message(text.c_str(), text.size(), escape, kind, the_work_area);
+    toolkit::wait_key();
+    toolkit::remove_message();
 }
 
 void show_please_wait() {
-    show_message(please_wait, sizeof please_wait - 1, '$', 'N', the_work_area);
+    toolkit::show_message(please_wait, sizeof please_wait - 1, '$', 'N', the_work_area);
 }
 
 void end_program(int code) {
     show_please_wait();
-    exit_program(code);
+    toolkit::exit_program(code);
 }
 
 void report_dos_error(int code, const std::string& name) {
-    remove_message();
-    set_cursor(1, 1);
+    toolkit::remove_message();
+    toolkit::set_cursor(1, 1);
     if (code == 0) {
         return;
     }
@@ -106,7 +106,7 @@ void report_dos_error(int code, const std::string& name) {
     show_please_wait();
     const int exit = dos_error_exit_code(code);
     if (exit >= 0) {
-        exit_program(exit);
+        toolkit::exit_program(exit);
     }
 }
 
@@ -114,20 +114,20 @@ void out_of_memory_stop() {
     std::set_new_handler(nullptr);
     if (the_work_area == nullptr) {
         // Not even a box can be had: the texts go to the cursor.
-        tty_put_text("\n");
-        tty_put_text(no_memory);
-        tty_put_text("\n");
-        tty_put_text(press_any_key);
-        wait_key();
-        exit_program(exit_no_memory);
+        toolkit::tty_put_text("\n");
+        toolkit::tty_put_text(no_memory);
+        toolkit::tty_put_text("\n");
+        toolkit::tty_put_text(press_any_key);
+        toolkit::wait_key();
+        toolkit::exit_program(exit_no_memory);
     }
     static char text[sizeof no_memory + sizeof press_any_key];
     std::strcpy(text, no_memory);
     std::strcat(text, press_any_key);
-    remove_message();
-    show_message(text, std::strlen(text), '$', 'E', the_work_area);
-    wait_key();
-    remove_message();
+    toolkit::remove_message();
+    toolkit::show_message(text, std::strlen(text), '$', 'E', the_work_area);
+    toolkit::wait_key();
+    toolkit::remove_message();
     end_program(exit_no_memory);
 }
 

@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
         std::fputs(classdesc::version_text, stdout);
         return 0;
     }
-    program_start("tovcdesc", ident_tovcdesc, true);
-    exit_program(classdesc::run_class_editor(argc, argv));
+    toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
+    toolkit::exit_program(classdesc::run_class_editor(argc, argv));
 }

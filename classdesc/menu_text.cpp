@@ -1,9 +1,9 @@
 #include "classdesc/menu_text.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "classdesc/text.h"
+#include "formats/class_item.h"
 
 namespace classdesc {
 namespace {
@@ -86,9 +86,15 @@ std::string rewrite_title(const std::string& content, const std::string& old_des
 }
 
 std::string item_file_with(const std::string& content, const std::string& new_description) {
-    const std::string head = content.substr(0, std::min<std::size_t>(2, content.size()));
-    const std::size_t caret = content.size() > 2 ? content.find('^', 2) : std::string::npos;
-    return head + new_description + (caret == std::string::npos ? "^" : content.substr(caret));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(content.data());
+    formats::class_item item;
+    if (!formats::decode_class_item(data, content.size(), &item)) {
+        // No "^" ends the old description: it ran to the end of the file.
+        std::copy_n(data, std::min(content.size(), item.head.size()), item.head.begin());
+    }
+    item.description = new_description;
+    const std::vector<std::uint8_t> bytes = formats::encode_class_item(item);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string class_list_description(const std::string& content) {
@@ -100,29 +106,10 @@ std::string class_list_description(const std::string& content) {
     return data.substr(2, std::min(caret - 2, list_description_limit));
 }
 
-bool roster_menu_file(const std::string& record, std::string* path) {
-    const std::size_t slash = record.find('\\');
-    if (slash == std::string::npos) return false;
-    const std::string text = record.substr(slash);
-    std::size_t run = 0;
-    while (run < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[run]);
-        if (!(std::isalnum(c) || c == ':' || c == '\\' || c == '_')) break;
-        ++run;
-    }
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos) return false;
-    std::string extension = text.substr(dot, 4);
-    const std::size_t stop = extension.find_first_of(" \r\n\t", 0);
-    if (stop != std::string::npos) extension.resize(stop);
-    if (extension.find('\0') != std::string::npos) extension.resize(extension.find('\0'));
-    *path = text.substr(0, run) + extension;
-    return true;
-}
-
 bool is_batch_target(const std::string& path) {
-    const std::size_t dot = path.find('.');
-    return dot != std::string::npos && same_text(path.substr(dot, 4), ".bat");
+    // A roster target ends with its four characters from the "."; the
+    // teacher's with "g.bat", whatever "." V itself holds.
+    return path.size() >= 4 && same_text(path.substr(path.size() - 4), ".bat");
 }
 
 }  // namespace classdesc

@@ -34,8 +34,8 @@ std::string rewrite_title(const std::string& content, const std::string& old_des
                           const std::string& new_description);
 
 // The class item file with the new description: its two leading bytes,
-// the description, and the old content from the first "^" after them on
-// (a "^" alone when it had none).
+// the description, "^" and the rest after the old description's "^"
+// (nothing when it had none).
 std::string item_file_with(const std::string& content, const std::string& new_description);
 
 // The description the class list shows: the first 1000 bytes, the last of
@@ -44,12 +44,6 @@ std::string item_file_with(const std::string& content, const std::string& new_de
 std::string class_list_description(const std::string& content);
 constexpr std::size_t item_read_limit = 1000;
 constexpr std::size_t list_description_limit = 49;
-
-// The menu file a roster record names: from the record's first "\", the
-// run of letters, digits, ":", "\" and "_", then the four characters from
-// the first "." on (fewer when blanks or the record end come first). False
-// when the record names none (no "\" or no ".").
-bool roster_menu_file(const std::string& record, std::string* path);
 
 // Whether a rewrite target is the teacher's menu batch file: its
 // four-character extension is ".bat", letter case ignored.

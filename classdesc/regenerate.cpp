@@ -3,13 +3,13 @@
 #include "classdesc/dos_error.h"
 #include "classdesc/file_rewrite.h"
 #include "classdesc/menu_text.h"
+#include "formats/roster.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
 namespace classdesc {
 namespace {
 
-constexpr std::size_t roster_record_size = 70;
 constexpr int menu_file_timeout = 65535;
 
 // Reads a file whole, trying again after the DOS error box while that
@@ -43,7 +43,7 @@ void warn_outside_server(const std::string& path) {
     std::string text = "The menu file, " + path + ", is not on the server drive and is not changed.";
     const char e = escape_for(text);
     text = e + std::string("tWARNING") + e + "t" + text + e + "n" + e + "nPress any key to continue.";
-    remove_message();
+    toolkit::remove_message();
     show_box_and_wait(text, 'W', e);
     show_please_wait();
 }
@@ -89,7 +89,7 @@ std::vector<std::string> rewrite_targets(const editor_paths& paths, const std::s
     int handle = 0;
     if (platform::dos_open(roster, platform::dos_read_only, false, &handle) == 0) {
         for (;;) {
-            std::string record(roster_record_size, '\0');
+            std::string record(formats::roster_record_size, '\0');
             std::size_t got = 0;
             const int rc = platform::dos_read(handle, record.data(), record.size(), &got);
             if (rc != 0) {
@@ -98,8 +98,9 @@ std::vector<std::string> rewrite_targets(const editor_paths& paths, const std::s
             }
             if (got == 0) break;
             record.resize(got);
-            std::string path;
-            if (roster_menu_file(record, &path)) targets.push_back(path);
+            const std::string path = formats::roster_menu_path(
+                reinterpret_cast<const std::uint8_t*>(record.data()), record.size());
+            if (!path.empty()) targets.push_back(path);
         }
         platform::dos_close(handle);
     }
@@ -111,9 +112,9 @@ int rewrite_entry_line(const editor_paths& paths, const description_change& chan
                        const std::string& target, std::string* failed_path) {
     *failed_path = target;
     std::uint32_t semaphore = 0;
-    if (semaphore_open(target.c_str(), 1, &semaphore) != 0) return code_semaphore_failed;
-    if (semaphore_wait(semaphore, menu_file_timeout) != 0) {
-        semaphore_close(semaphore);
+    if (toolkit::semaphore_open(target.c_str(), 1, &semaphore) != 0) return code_semaphore_failed;
+    if (toolkit::semaphore_wait(semaphore, menu_file_timeout) != 0) {
+        toolkit::semaphore_close(semaphore);
         return code_semaphore_failed;
     }
     std::string content;
@@ -124,8 +125,8 @@ int rewrite_entry_line(const editor_paths& paths, const description_change& chan
         rc = replace_file(target, backup_name(target),
                           rewrite_entry_lines(content, change.old_description, rest), failed_path);
     }
-    semaphore_signal(semaphore);
-    semaphore_close(semaphore);
+    toolkit::semaphore_signal(semaphore);
+    toolkit::semaphore_close(semaphore);
     return rc;
 }
 

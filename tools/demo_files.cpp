@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formats/class_index.h"
 #include "formats/user_id.h"
 #include "tools/demo_class.h"
 
@@ -83,11 +84,10 @@ std::string class_menu(const std::vector<demo_program>& programs, bool teacher) 
 }
 
 std::string index_record(const std::string& description, const std::string& owner) {
-    std::string r = description;
-    r.resize(38, ' ');
-    std::string o = owner;
-    o.resize(10, ' ');
-    return r + o + std::string(10, ' ');
+    std::string bytes(formats::index_record_size, ' ');
+    formats::write_index_record({description, owner},
+                                reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
 }
 
 }  // namespace
