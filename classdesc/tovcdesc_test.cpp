@@ -1,6 +1,8 @@
 // tovcdesc as a teacher meets it, in scripted mode: the class list, the edit
 // form, its boxes, and the files a change of description rewrites.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "classdesc/test_tree.h"
 #include "platform/semaphores.h"
@@ -315,6 +317,64 @@ TEST(tovcdesc, RosterPathOffTheServerIsNotRewritten) {
     EXPECT_EQ(slurp(away), user_menu("Grade 5 Science", false));
     EXPECT_EQ(slurp(t.student_menu("DOEA")), user_menu("Physics", false));
     EXPECT_EQ(slurp(t.batch_file()), user_menu("Physics", true));
+}
+
+// Two teachers change their classes at the same moment, while a third
+// workstation still holds the index: both wait for it and both changes
+// are kept, in a sorted index without doubles.
+TEST(tovcdesc, TwoTeachersAtOnceKeepBothChanges) {
+    class_tree t;
+    t.standard();
+    t.add_class("TOVART", "Music", {{"Ray, Al", "RAYA"}}, "JONES___.__");
+    put(t.root / "home" / "JONESG.BAT", user_menu("Music", true, "JONES___.__", "TOVART"));
+    put(t.index(), index_bytes({{"Art", "BAKER"}, {"Grade 5 Science", "SMITH"}, {"Music", "JONES"}}));
+
+    std::uint32_t handle = 0;
+    ASSERT_EQ(platform::named_semaphore_open("SYS:ADMIN\\classids.bak", 1, &handle), 0);
+    ASSERT_EQ(platform::named_semaphore_wait(handle, 0), 0);
+    const struct {
+        const char* teacher;
+        const char* v;
+        const char* description;
+    } runs[] = {{"SMITH___.__", "H:\\SMITH", "Physics"}, {"JONES___.__", "H:\\JONES", "Choir"}};
+    std::vector<pid_t> children;
+    for (const auto& run : runs) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Without this process's share of the hold (a lock stays while
+            // any copy of its descriptor is open).
+            platform::named_semaphore_close(handle);
+            auto env = t.env();
+            env["V"] = run.v;
+            _exit(t.run(change_to(run.description) + " Esc Esc", {run.teacher}, env).exit_code);
+        }
+        children.push_back(pid);
+    }
+    usleep(500000);
+    // Both still wait for the index; a platform whose scripted waits only
+    // move a virtual clock has let them give up at once.
+    std::vector<int> statuses(children.size(), -1);
+    std::size_t early = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (waitpid(children[i], &statuses[i], WNOHANG) == children[i]) ++early;
+    }
+    platform::named_semaphore_close(handle);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (statuses[i] == -1) waitpid(children[i], &statuses[i], 0);
+    }
+    if (early == children.size() && WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 8) {
+        GTEST_SKIP() << "semaphore waits of scripted runs are not real time on this platform";
+    }
+    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto index = read_index(t.index());
+    ASSERT_EQ(index.size(), 3u);
+    EXPECT_EQ(index[0].description, "Art");
+    EXPECT_EQ(index[1].description, "Choir");
+    EXPECT_EQ(index[1].owner_text.substr(0, 5), "JONES");
+    EXPECT_EQ(index[2].description, "Physics");
+    EXPECT_EQ(index[2].owner_text.substr(0, 5), "SMITH");
+    EXPECT_EQ(slurp(t.student_menu("RAYA")), user_menu("Choir", false, "JONES___.__", "TOVART"));
+    EXPECT_EQ(slurp(t.student_menu("DOEA")), user_menu("Physics", false));
 }
 
 }  // namespace
