@@ -17,26 +17,38 @@ constexpr std::size_t description_size = 38;
 
 toolkit::help_record help{"TOVCDES0.HLP", '^', nullptr};
 
-std::vector<const char*> list_items;
-toolkit::list_pane class_pane{1, 0, nullptr, nullptr, "Class Descriptions", "Home", "PgUp", "End", "PgDn",
-                     "Highlighted Item \xff of ", 0, 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f10>, "", "", 0, nullptr};
-toolkit::window_desc list_window{1, 1, 80, 25, "Modify Class Information Utility", "",
-                        "[F1]=Help  [F10]=Modify Highlighted  [Esc]=Exit", &help,
-                        0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &class_pane};
+using toolkit::char_keys;
+using toolkit::key_esc;
+using toolkit::key_f10;
+using toolkit::scan_keys;
 
-toolkit::list_pane form_pane{1, 0, nullptr, nullptr, "", "", "", "", "", nullptr, -1, 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f10>, "", "",
-                    0, nullptr};
-toolkit::window_desc edit_window{1, 1, 80, 25, "Modify Class Information Utility", "",
-                        "[F1]=Help  [F10]=Save Changes  [Esc]=Exit", &help,
-                        0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, &form_pane};
+// The screens: static records as the toolkit takes them.
+std::vector<const char*> list_items;
+toolkit::list_pane class_pane{
+    1, 0, nullptr, nullptr, "Class Descriptions", "Home", "PgUp", "End", "PgDn",
+    "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0, nullptr};
+toolkit::window_desc list_window{
+    1, 1, 80, 25, "Modify Class Information Utility", "",
+    "[F1]=Help  [F10]=Modify Highlighted  [Esc]=Exit", &help,
+    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &class_pane};
+
+toolkit::list_pane form_pane{
+    1, 0, nullptr, nullptr, "", "", "", "", "", nullptr, -1, 0, char_keys<key_esc>,
+    scan_keys<key_f10>, "", "", 0, nullptr};
+toolkit::window_desc edit_window{
+    1, 1, 80, 25, "Modify Class Information Utility", "",
+    "[F1]=Help  [F10]=Save Changes  [Esc]=Exit", &help,
+    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, &form_pane};
 
 char description_chars[0x7F - 0x20 + 2];
 char description_text[description_size + 1];
 char permission_text[2];
-toolkit::form_field permission_field{nullptr, nullptr, 14, 68, 1, 1, permission_text, " ANYany",
-                            "tovmdmsg.hlp", nullptr, nullptr, nullptr};
-toolkit::form_field description_field{nullptr, nullptr, 11, 31, 38, 38, description_text, description_chars,
-                             "tovcdes1.hlp", nullptr, nullptr, &permission_field};
+toolkit::form_field permission_field{
+    nullptr, nullptr, 14, 68, 1, 1, permission_text, " ANYany", "tovmdmsg.hlp",
+    nullptr, nullptr, nullptr};
+toolkit::form_field description_field{
+    nullptr, nullptr, 11, 31, 38, 38, description_text, description_chars, "tovcdes1.hlp",
+    nullptr, nullptr, &permission_field};
 
 const char no_classes[] = "There are no classes for this user at this time.$b[Esc] = Continue$b";
 const char no_description[] = "You must provide a Class Description.$n[Esc] = Continue";
@@ -47,12 +59,6 @@ const char parameter_error[] =
 const char environment_error[] =
     "$tENVIRONMENT ERROR$tThe menu variable V is missing.$b[Esc]=Continue.$b";
 
-void error_box(const char* text) {
-    toolkit::show_message(text, std::strlen(text), '$', 'E', work_area());
-    toolkit::wait_key();
-    toolkit::remove_message();
-}
-
 std::string with_separator(std::string dir) {
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
     return dir;
@@ -61,14 +67,14 @@ std::string with_separator(std::string dir) {
 // The parameters and V; false after the box that refuses them.
 bool take_parameters(int argc, const char* const* argv, editor_paths* paths) {
     if (argc < 2 || !is_teacher_id(argv[1])) {
-        error_box(parameter_error);
+        show_box_and_wait(parameter_error, 'E');
         return false;
     }
     paths->teacher_id = argv[1];
     paths->admin_dir = argc > 2 ? with_separator(argv[2]) : "SYS:ADMIN\\";
     paths->classes_root = argc > 3 ? with_separator(argv[3]) : "SYS:CLASSES\\";
     if (!platform::get_environment("V", &paths->menu_prefix)) {
-        error_box(environment_error);
+        show_box_and_wait(environment_error, 'E');
         return false;
     }
     return true;
@@ -103,16 +109,17 @@ int run_edit_form() {
     for (;;) {
         toolkit::form_field* head = &description_field;
         int field = 1;
-        const int key = toolkit::run_form(&head, &field, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f10>, '[', ']', '\x11', '\x10', '^',
-                                 "tovcdes1.hlp", work_area());
+        const int key = toolkit::run_form(&head, &field, char_keys<key_esc>,
+                                          scan_keys<key_f10>, '[', ']', '\x11',
+                                          '\x10', '^', "tovcdes1.hlp", work_area());
         toolkit::hide_cursor();
         const std::string trimmed = trim_trailing_blanks(description_text);
         std::memset(description_text, 0, sizeof description_text);
         std::memcpy(description_text, trimmed.data(), trimmed.size());
         permission_text[0] = ascii_upper(permission_text[0]);
-        if (key == toolkit::key_f10 && trimmed.empty()) {
+        if (key == key_f10 && trimmed.empty()) {
             toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E', work_area());
-            toolkit::wait_key_in(toolkit::char_keys<toolkit::key_esc>);
+            toolkit::wait_key_in(char_keys<key_esc>);
             toolkit::remove_message();
             continue;
         }
@@ -123,7 +130,8 @@ int run_edit_form() {
 std::vector<std::string> other_descriptions(const editor_state& state) {
     std::vector<std::string> others;
     for (std::size_t i = 0; i < state.classes.size(); ++i) {
-        if (static_cast<int>(i) != state.selected_class) others.push_back(state.classes[i].description);
+        if (static_cast<int>(i) != state.selected_class)
+            others.push_back(state.classes[i].description);
     }
     return others;
 }
@@ -150,14 +158,15 @@ rename_result rename_in_held_index(editor_state& state, const std::string& old_d
 void edit_class(editor_state& state) {
     draw_edit_window();
     std::string class_id = state.classes[static_cast<std::size_t>(state.selected_class)].id;
-    const std::string current = state.classes[static_cast<std::size_t>(state.selected_class)].description;
+    const std::string current =
+        state.classes[static_cast<std::size_t>(state.selected_class)].description;
     std::memset(description_text, 0, sizeof description_text);
     std::memcpy(description_text, current.data(), std::min(current.size(), description_size));
     char loaded = read_permission(state.paths.class_dir(class_id));
     permission_text[0] = loaded;
     permission_text[1] = '\0';
     for (;;) {
-        if (run_edit_form() == toolkit::key_esc) return;
+        if (run_edit_form() == key_esc) return;
         const std::string class_dir = state.paths.class_dir(class_id);
         if (permission_text[0] != loaded && !state.rejected && permission_text[0] != ' ') {
             write_permission(class_dir, permission_text[0]);
@@ -169,9 +178,7 @@ void edit_class(editor_state& state) {
         if (same_text(new_description, old_description)) continue;
         const rename_result result = rename_in_held_index(state, old_description, new_description);
         if (result == rename_result::refused) {
-            toolkit::show_message(not_unique, sizeof not_unique - 1, '$', 'E', work_area());
-            toolkit::wait_key();
-            toolkit::remove_message();
+            show_box_and_wait(not_unique, 'E');
             state.rejected = true;
         }
         if (result == rename_result::not_saved) toolkit::remove_message();  // its "Please wait..."
@@ -193,7 +200,7 @@ void list_cycle(editor_state& state) {
     class_pane.current_item = 0;
     class_pane.top_item = 0;
     toolkit::run_window(list_window, nullptr);
-    if (class_pane.last_key == toolkit::key_esc) {
+    if (class_pane.last_key == key_esc) {
         state.quit_requested = true;
         return;
     }
@@ -262,7 +269,7 @@ int run_class_editor(int argc, const char* const* argv) {
     if (state.classes.empty()) {
         toolkit::clear_screen();
         toolkit::show_message(no_classes, sizeof no_classes - 1, '$', 'N', work_area());
-        toolkit::wait_key_in(toolkit::char_keys<toolkit::key_esc>);
+        toolkit::wait_key_in(char_keys<key_esc>);
         toolkit::remove_message();
         return exit_failed;
     }

@@ -22,7 +22,8 @@ void report_index_open_failure(int code, const std::string& path) {
     toolkit::remove_message();
     std::string text = dos_error_text(code, path);
     const char e = escape_for(text);
-    text += std::string{e, 'n', e, 'n'} + "Press any key to try again." + e + "b[Esc]=Exit" + e + "b";
+    text +=
+        std::string{e, 'n', e, 'n'} + "Press any key to try again." + e + "b[Esc]=Exit" + e + "b";
     toolkit::show_message(text.c_str(), text.size(), e, 'E', work_area());
     const int key = toolkit::wait_key();
     toolkit::remove_message();
@@ -124,8 +125,8 @@ void rename_in_index(index_records& records, const std::string& teacher_id,
 bool save_index(const editor_paths& paths, const index_records& records) {
     std::string bytes(records.size() * formats::index_record_size, '\0');
     for (std::size_t i = 0; i < records.size(); ++i) {
-        formats::write_index_record(
-            records[i], reinterpret_cast<std::uint8_t*>(bytes.data()) + i * formats::index_record_size);
+        formats::write_index_record(records[i], reinterpret_cast<std::uint8_t*>(bytes.data()) +
+                                                    i * formats::index_record_size);
     }
     std::string failed_path;
     const int rc = replace_file(paths.index_path(), paths.index_backup_path(), bytes, &failed_path);

@@ -28,15 +28,23 @@ TEST(class_index, UniquenessIgnoresLetterCase) {
 }
 
 TEST(class_index, RenameTouchesOnlyTheTeachersRecordAndSorts) {
-    index_records r = records({{"Zoology", "SMITH"}, {"Math", "JONES"}, {"math", "SMITH"},
-                               {"Math", "SMITHSON"}, {"apple", "BAKER"}});
+    index_records r = records({{"Zoology", "SMITH"},
+                               {"Math", "JONES"},
+                               {"math", "SMITH"},
+                               {"Math", "SMITHSON"},
+                               {"apple", "BAKER"}});
     rename_in_index(r, "SMITH___.__", "MATH", "Botany");
     ASSERT_EQ(r.size(), 5u);
-    const char* expected[][2] = {{"apple", "BAKER"}, {"Botany", "SMITH"}, {"Math", "JONES"},
-                                 {"Math", "SMITHSON"}, {"Zoology", "SMITH"}};
+    const char* expected[][2] = {{"apple", "BAKER"},
+                                 {"Botany", "SMITH"},
+                                 {"Math", "JONES"},
+                                 {"Math", "SMITHSON"},
+                                 {"Zoology", "SMITH"}};
     for (std::size_t i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i].description, expected[i][0]) << i;
-        EXPECT_EQ(r[i].owner_text.substr(0, 10), (std::string(expected[i][1]) + "        ").substr(0, 10)) << i;
+        EXPECT_EQ(r[i].owner_text.substr(0, 10),
+                  (std::string(expected[i][1]) + "        ").substr(0, 10))
+            << i;
     }
 }
 
@@ -52,7 +60,8 @@ TEST(class_index, CutShortRenameIsRecognisedOnlyForTheTeachersOwnClass) {
     // Another teacher's class, or another class of his own, is no resumption.
     EXPECT_FALSE(resumes_cut_short_rename(r, "SMITH___.__", "Science", "Art", {"Music"}));
     EXPECT_FALSE(resumes_cut_short_rename(r, "SMITH___.__", "Science", "Music", {"Music"}));
-    EXPECT_FALSE(resumes_cut_short_rename(r, "SMITH___.__", "Science", "Physics", {"Music", "Physics"}));
+    EXPECT_FALSE(
+        resumes_cut_short_rename(r, "SMITH___.__", "Science", "Physics", {"Music", "Physics"}));
     // The class's current description still in the index: a plain clash.
     const index_records both = records({{"Physics", "SMITH"}, {"Science", "SMITH"}});
     EXPECT_FALSE(resumes_cut_short_rename(both, "SMITH___.__", "Science", "Physics", {"Physics"}));
@@ -62,8 +71,8 @@ TEST(class_index, RecordsKeepTheirLastBytesAndACutRecordIsPadded) {
     std::string bytes = testing::index_bytes({{"Art", "BAKER"}});
     bytes.replace(48, 10, "0123456789");
     bytes += "Short";
-    const index_records r =
-        formats::read_index_records(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const index_records r = formats::read_index_records(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].owner_text, "BAKER     0123456789");
     EXPECT_EQ(r[1].description, "Short");

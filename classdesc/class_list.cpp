@@ -17,7 +17,8 @@ constexpr int read_fault = 30;
 std::vector<class_entry> build_class_list(const editor_paths& paths) {
     std::vector<class_entry> classes;
     platform::find_data found{};
-    int rc = platform::dos_find_first(paths.teacher_dir() + "tov*", platform::attr_directory, &found);
+    int rc =
+        platform::dos_find_first(paths.teacher_dir() + "tov*", platform::attr_directory, &found);
     for (; rc == 0; rc = platform::dos_find_next(&found)) {
         const std::string id = found.name;
         const std::string path = paths.class_dir(id) + id + ".ITM";

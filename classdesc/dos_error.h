@@ -12,7 +12,7 @@ enum own_code : int {
     code_short_write = 14,        // fewer bytes written than asked
     code_semaphore_failed = 253,  // a menu file's semaphore was not obtained
     code_delete_failed = 255,
-    code_not_protected = 1000,    // the class index's semaphore was not obtained
+    code_not_protected = 1000,  // the class index's semaphore was not obtained
 };
 
 // Exit codes of the program.

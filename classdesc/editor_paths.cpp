@@ -8,7 +8,8 @@ bool is_teacher_id(const std::string& id) {
         return false;
     }
     for (unsigned char c : id) {
-        if (c < 0x21 || std::string("\"*+,;<=>?[]|").find(static_cast<char>(c)) != std::string::npos) {
+        if (c < 0x21 ||
+            std::string("\"*+,;<=>?[]|").find(static_cast<char>(c)) != std::string::npos) {
             return false;
         }
     }

@@ -22,9 +22,8 @@ int read_whole_file(const std::string& path, std::string* content) {
 }
 
 std::string backup_name(const std::string& path) {
-    const std::size_t name_start = path.find_last_of("\\/:") == std::string::npos
-                                       ? 0
-                                       : path.find_last_of("\\/:") + 1;
+    const std::size_t name_start =
+        path.find_last_of("\\/:") == std::string::npos ? 0 : path.find_last_of("\\/:") + 1;
     const std::size_t dot = path.find('.', name_start);
     if (dot == std::string::npos) return path + ".!";
     const std::size_t extension = path.size() - dot - 1;

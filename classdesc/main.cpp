@@ -7,11 +7,11 @@
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(classdesc::usage_text, stdout);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs(classdesc::version_text, stdout);
         return 0;
     }

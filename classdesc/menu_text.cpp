@@ -33,8 +33,8 @@ std::string entry_menu_text(const std::string& line) {
 
 std::string entry_line_rest(const std::string& description, const std::string& teacher_id,
                             const std::string& class_id, bool teacher) {
-    return ":" + description + "^CD T:\\CLASSES\\" + teacher_id + "\\" + class_id + "^COPY T:" +
-           (teacher ? "T.MNU" : "S.MNU") + " %V%G.BAT >NUL^%V%G";
+    return ":" + description + "^CD T:\\CLASSES\\" + teacher_id + "\\" + class_id +
+           "^COPY T:" + (teacher ? "T.MNU" : "S.MNU") + " %V%G.BAT >NUL^%V%G";
 }
 
 std::string rewrite_entry_lines(const std::string& content, const std::string& old_description,

@@ -16,10 +16,11 @@ TEST(entry_lines, OnlyTheFirstMatchingLineIsReplacedAndKeepsItsKey) {
         "\xB1:Typing^T:\\TYPE\r\n"
         "\xB2:old name^CD T:\\CLASSES\\SMITH___.__\\TOVSCI^COPY T:S.MNU %V%G.BAT >NUL^%V%G\r\n"
         "\xB3:Old Name^CD T:\\CLASSES\\SMITH___.__\\TOVSCI^COPY T:S.MNU %V%G.BAT >NUL^%V%G\r\n";
-    EXPECT_EQ(rewrite_entry_lines(menu, "Old Name", rest),
-              "\xB1:Typing^T:\\TYPE\r\n"
-              "\xB2:New Name^CD T:\\CLASSES\\SMITH___.__\\TOVSCI^COPY T:S.MNU %V%G.BAT >NUL^%V%G\r\n"
-              "\xB3:Old Name^CD T:\\CLASSES\\SMITH___.__\\TOVSCI^COPY T:S.MNU %V%G.BAT >NUL^%V%G\r\n");
+    EXPECT_EQ(
+        rewrite_entry_lines(menu, "Old Name", rest),
+        "\xB1:Typing^T:\\TYPE\r\n"
+        "\xB2:New Name^CD T:\\CLASSES\\SMITH___.__\\TOVSCI^COPY T:S.MNU %V%G.BAT >NUL^%V%G\r\n"
+        "\xB3:Old Name^CD T:\\CLASSES\\SMITH___.__\\TOVSCI^COPY T:S.MNU %V%G.BAT >NUL^%V%G\r\n");
 }
 
 TEST(entry_lines, EmptyLinesAreDroppedAndEveryLineEndsWithCrLf) {
@@ -43,7 +44,8 @@ TEST(entry_lines, MenuTextIsAtMost38CharactersUpToTheCaret) {
     EXPECT_EQ(entry_menu_text("X:abc^def"), "abc");
     EXPECT_EQ(entry_menu_text("X:" + std::string(45, 'a')), std::string(38, 'a'));
     EXPECT_EQ(entry_menu_text("X:"), "");
-    EXPECT_EQ(entry_line_rest("D", "T", "C", true), ":D^CD T:\\CLASSES\\T\\C^COPY T:T.MNU %V%G.BAT >NUL^%V%G");
+    EXPECT_EQ(entry_line_rest("D", "T", "C", true),
+              ":D^CD T:\\CLASSES\\T\\C^COPY T:T.MNU %V%G.BAT >NUL^%V%G");
 }
 
 TEST(entry_lines, TheTeachersTargetIsTheBatchFile) {
@@ -61,7 +63,8 @@ TEST(title_line, NewDescriptionIsCentredAndTheLengthKept) {
     const std::string out = rewrite_title(menu, "science", "Physics 2");
     ASSERT_EQ(out.size(), menu.size());
     // title_line_length 29: (29 - 7) / 2 - 9 / 2 - 1 = 6 after the marker.
-    EXPECT_EQ(out, "SET T=X\r\nTITLE:\xC9===\r\n" + marker + "      Physics 2     \xBA\r\n\xB1:Science^x\r\n");
+    EXPECT_EQ(out, "SET T=X\r\nTITLE:\xC9===\r\n" + marker +
+                       "      Physics 2     \xBA\r\n\xB1:Science^x\r\n");
 }
 
 TEST(title_line, LongerDescriptionOverwritesItsNeighboursWithinTheFile) {
@@ -76,8 +79,8 @@ TEST(title_line, LongerDescriptionOverwritesItsNeighboursWithinTheFile) {
 }
 
 TEST(title_line, WithoutMarkerOrOldDescriptionTheContentStays) {
-    for (const std::string& menu : {std::string("TITLE: Science\r\n"), marker + "Art\r\n",
-                                    "Science " + marker + "Art\r\n"}) {
+    for (const std::string& menu :
+         {std::string("TITLE: Science\r\n"), marker + "Art\r\n", "Science " + marker + "Art\r\n"}) {
         EXPECT_EQ(rewrite_title(menu, "Science", "Physics"), menu);
     }
 }
@@ -88,7 +91,10 @@ TEST(item_file, ThreeLettersToEightMakeItFiveBytesLonger) {
     EXPECT_EQ(out, std::string("\x01\x5E", 2) + "Painting^rest^more\r\n");
     EXPECT_EQ(out.size(), item.size() + 5);
     // No "^": the old description ran to the end.
-    EXPECT_EQ(item_file_with("\x01\x02" "Art", "Painting"), "\x01\x02Painting^");
+    EXPECT_EQ(item_file_with("\x01\x02"
+                             "Art",
+                             "Painting"),
+              "\x01\x02Painting^");
 }
 
 TEST(item_file, ClassListDescriptionReadsTheFirst1000Bytes) {
@@ -103,7 +109,8 @@ TEST(item_file, ClassListDescriptionReadsTheFirst1000Bytes) {
         {"\x01", ""},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(class_list_description(c.content), c.expected) << c.content;
+    for (const auto& c : cases)
+        EXPECT_EQ(class_list_description(c.content), c.expected) << c.content;
 }
 
 TEST(backup_names, DifferentFilesNeverShareABackup) {

@@ -25,7 +25,8 @@ bool read_or_skip(const std::string& path, std::string* content) {
 
 // Replaces the file, trying again after the DOS error box while that
 // fails (the box ends the program for most failures).
-void replace_or_retry(const std::string& path, const std::string& backup, const std::string& content) {
+void replace_or_retry(const std::string& path, const std::string& backup,
+                      const std::string& content) {
     for (;;) {
         std::string failed;
         const int rc = replace_file(path, backup, content, &failed);
@@ -34,15 +35,21 @@ void replace_or_retry(const std::string& path, const std::string& backup, const 
     }
 }
 
+// Whether a roster's menu path lies on the server drive. A path whose
+// directory is missing is left to the rewrite, which reports it.
 bool inside_server(const std::string& path) {
     bool within = false;
-    return platform::dos_path_within(path, server_root, &within) != 0 || within;
+    const int rc = platform::dos_path_within(path, server_root, &within);
+    return rc == platform::dos_file_not_found || rc == platform::dos_path_not_found ||
+           (rc == 0 && within);
 }
 
 void warn_outside_server(const std::string& path) {
-    std::string text = "The menu file, " + path + ", is not on the server drive and is not changed.";
+    std::string text =
+        "The menu file, " + path + ", is not on the server drive and is not changed.";
     const char e = escape_for(text);
-    text = e + std::string("tWARNING") + e + "t" + text + e + "n" + e + "nPress any key to continue.";
+    text =
+        e + std::string("tWARNING") + e + "t" + text + e + "n" + e + "nPress any key to continue.";
     toolkit::remove_message();
     show_box_and_wait(text, 'W', e);
     show_please_wait();

@@ -36,8 +36,8 @@ inline void put(const fs::path& p, const std::string& bytes) {
 inline std::string index_bytes(const std::vector<formats::index_record>& records) {
     std::string out(records.size() * formats::index_record_size, ' ');
     for (std::size_t i = 0; i < records.size(); ++i) {
-        formats::write_index_record(records[i],
-                                    reinterpret_cast<std::uint8_t*>(out.data()) + i * formats::index_record_size);
+        formats::write_index_record(records[i], reinterpret_cast<std::uint8_t*>(out.data()) +
+                                                    i * formats::index_record_size);
     }
     return out;
 }
@@ -59,8 +59,9 @@ inline const std::string crlf = "\r\n";
 inline std::string class_menu(const std::string& description) {
     std::string inner(40, ' ');
     inner.replace((40 - description.size() + 1) / 2, description.size(), description);
-    return "SET T=SMITH___.__" + crlf + "SET C=TOVSCI" + crlf + "TITLE:\xC9" + std::string(40, '\xCD') +
-           "\xBB" + crlf + "TITLE:\xBA" + inner + "\xBA" + crlf + "\xB1:Fractions^T:\\FRAC^%V%G" + crlf;
+    return "SET T=SMITH___.__" + crlf + "SET C=TOVSCI" + crlf + "TITLE:\xC9" +
+           std::string(40, '\xCD') + "\xBB" + crlf + "TITLE:\xBA" + inner + "\xBA" + crlf +
+           "\xB1:Fractions^T:\\FRAC^%V%G" + crlf;
 }
 
 inline std::string entry_line(char key, const std::string& description, const std::string& teacher,
@@ -71,7 +72,8 @@ inline std::string entry_line(char key, const std::string& description, const st
 
 // A user's menu with the class's entry line between two other lines.
 inline std::string user_menu(const std::string& description, bool teacher_menu,
-                             const std::string& teacher = "SMITH___.__", const std::string& cls = "TOVSCI") {
+                             const std::string& teacher = "SMITH___.__",
+                             const std::string& cls = "TOVSCI") {
     return "TITLE:\xBA Menu \xBA" + crlf + "\xB1:Typing^T:\\TYPE^%V%G" + crlf +
            entry_line('\xB2', description, teacher, cls, teacher_menu) + crlf + "\xB3~" + crlf;
 }
@@ -108,7 +110,8 @@ struct class_tree {
     class_tree(const class_tree&) = delete;
     class_tree& operator=(const class_tree&) = delete;
 
-    fs::path class_dir(const std::string& cls = "TOVSCI", const std::string& t = "SMITH___.__") const {
+    fs::path class_dir(const std::string& cls = "TOVSCI",
+                       const std::string& t = "SMITH___.__") const {
         return server / "CLASSES" / t / cls;
     }
     fs::path student_menu(const std::string& id) const {
@@ -126,7 +129,9 @@ struct class_tree {
         std::vector<std::uint8_t> roster;
         for (const student& s : students) {
             formats::encode_roster_record(
-                {s.name, s.user_id, "\\STUDENTS\\MENUS\\" + formats::user_file_name(s.user_id, '#')}, &roster);
+                {s.name, s.user_id,
+                 "\\STUDENTS\\MENUS\\" + formats::user_file_name(s.user_id, '#')},
+                &roster);
             put(student_menu(s.user_id), user_menu(description, false, t, cls));
         }
         put(dir / (cls + ".USE"), std::string(roster.begin(), roster.end()));
@@ -141,7 +146,8 @@ struct class_tree {
         add_class("TOVSCI", "Grade 5 Science", {{"Doe, Ann", "DOEA"}, {"Kim, Lee", "KIML"}});
         put(batch_file(), user_menu("Grade 5 Science", true));
         put(teacher_menu(), user_menu("Grade 5 Science", true));
-        put(index(), index_bytes({{"Art", "BAKER"}, {"Grade 5 Science", "SMITH"}, {"Music", "JONES"}}));
+        put(index(),
+            index_bytes({{"Art", "BAKER"}, {"Grade 5 Science", "SMITH"}, {"Music", "JONES"}}));
     }
 
     std::map<std::string, std::string> env() const {
@@ -151,7 +157,8 @@ struct class_tree {
                 {"V", "H:\\SMITH"}};
     }
 
-    tovtest::run_result run(const std::string& keys, std::vector<std::string> args = {"SMITH___.__"},
+    tovtest::run_result run(const std::string& keys,
+                            std::vector<std::string> args = {"SMITH___.__"},
                             std::map<std::string, std::string> environment = {}) const {
         tovtest::run_options o;
         o.program = std::string(TOV_BIN_DIR) + "/tovcdesc";

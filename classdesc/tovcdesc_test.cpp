@@ -60,7 +60,9 @@ bool has_row(const tovtest::frame& f, const std::string& text) {
 }
 
 // A row of the class list's pane.
-std::string pane_row(const std::string& text) { return "║│" + text + std::string(76 - text.size(), ' ') + "│║"; }
+std::string pane_row(const std::string& text) {
+    return "║│" + text + std::string(76 - text.size(), ' ') + "│║";
+}
 
 TEST(tovcdesc, HelpAndVersionTouchNoFile) {
     class_tree t;
@@ -79,7 +81,8 @@ TEST(tovcdesc, HelpAndVersionTouchNoFile) {
     o.program = std::string(TOV_BIN_DIR) + "/tovcdesc";
     o.args = {"--help"};
     const tovtest::run_result r = tovtest::run_program(o);
-    for (const char* word : {"TEACHER_ID", "ADMIN_DIR", "CLASSES_ROOT", "  V ", "CLASSIDS.TOV", "Exit codes", "  8 "}) {
+    for (const char* word : {"TEACHER_ID", "ADMIN_DIR", "CLASSES_ROOT", "  V ", "CLASSIDS.TOV",
+                             "Exit codes", "  8 "}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
@@ -93,7 +96,8 @@ TEST(tovcdesc, ClassListShowsTheTeachersClassesByDescription) {
     const tovtest::run_result r = t.run("Esc");
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_GE(r.frames.size(), 1u);
-    EXPECT_EQ(row(r.frames[0], 2), "║                       Modify Class Information Utility                       ║");
+    EXPECT_EQ(row(r.frames[0], 2),
+              "║                       Modify Class Information Utility                       ║");
     EXPECT_EQ(row(r.frames[0], 3).find("║┌Class Descriptions─"), 0u);
     EXPECT_EQ(row(r.frames[0], 4), pane_row("art and crafts"));
     EXPECT_EQ(row(r.frames[0], 5), pane_row("Band"));
@@ -130,7 +134,8 @@ TEST(tovcdesc, NewDescriptionRewritesEveryFileThatCarriesIt) {
     EXPECT_EQ(slurp(t.batch_file()), user_menu("Grade 5 Physics", true));
     // The teacher's menu is the copy of the batch file, with its time.
     EXPECT_EQ(slurp(t.teacher_menu()), user_menu("Grade 5 Physics", true));
-    struct stat copy {}, batch {};
+    struct stat copy {
+    }, batch{};
     ::stat(t.teacher_menu().c_str(), &copy);
     ::stat(t.batch_file().c_str(), &batch);
     EXPECT_LE(batch.st_mtime - copy.st_mtime, 2);
@@ -157,9 +162,12 @@ TEST(tovcdesc, EditFormShowsTheClassAndItsPermission) {
     const tovtest::run_result r = t.run("F10 Esc Esc");
     ASSERT_GE(r.frames.size(), 2u);
     const tovtest::frame& f = r.frames[1];
-    EXPECT_EQ(row(f, 11), "║│   New Class Description.. [Grade 5 Science                       ]         │║");
-    EXPECT_EQ(row(f, 14), "║│   Allow students to send messages when in this class (Y/N/A).. [A]         │║");
-    EXPECT_EQ(row(f, 16), "║│            (Y = Yes  /  N = No  /  A = Administrator's Choice)             │║");
+    EXPECT_EQ(row(f, 11),
+              "║│   New Class Description.. [Grade 5 Science                       ]         │║");
+    EXPECT_EQ(row(f, 14),
+              "║│   Allow students to send messages when in this class (Y/N/A).. [A]         │║");
+    EXPECT_EQ(row(f, 16),
+              "║│            (Y = Yes  /  N = No  /  A = Administrator's Choice)             │║");
     EXPECT_TRUE(has_row(f, "[F1]=Help  [F10]=Save Changes  [Esc]=Exit"));
     EXPECT_EQ(r.exit_code, 0);
 }
@@ -204,7 +212,8 @@ TEST(tovcdesc, EmptyDescriptionAsksForOne) {
     EXPECT_EQ(t.files(), before);
     ASSERT_GE(r.frames.size(), 3u);
     const tovtest::frame& box = r.frames[r.frames.size() - 5];
-    EXPECT_TRUE(has_row(box, "You must provide a Class Description. [Esc] = Continue")) << screen(box);
+    EXPECT_TRUE(has_row(box, "You must provide a Class Description. [Esc] = Continue"))
+        << screen(box);
     EXPECT_EQ(box.beeps.size(), 1u);  // Enter is refused
 }
 
@@ -224,7 +233,8 @@ TEST(tovcdesc, BadParametersAndUnsetVAreRefusedBeforeAnyFile) {
     class_tree t;
     t.standard();
     const auto before = t.files();
-    const std::vector<std::string> ids = {"..", "..\\OTHER", "A/B", "SYS:X", "TOOLONGNAME", "A.B.C"};
+    const std::vector<std::string> ids = {"..",    "..\\OTHER",   "A/B",
+                                          "SYS:X", "TOOLONGNAME", "A.B.C"};
     for (const std::string& id : ids) {
         const tovtest::run_result r = t.run("Esc", {id});
         EXPECT_EQ(r.exit_code, 8) << id;
@@ -270,7 +280,8 @@ TEST(tovcdesc, MissingRosterRewritesOnlyTheTeachersFile) {
 TEST(tovcdesc, ReadOnlyMenuFileGivesItsBoxAndExitCode8) {
     class_tree t;
     t.standard();
-    fs::permissions(t.student_menu("KIML"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(t.student_menu("KIML"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const tovtest::run_result r = t.run(change_to("Physics") + " Enter");
     EXPECT_EQ(r.exit_code, 8);
@@ -294,7 +305,9 @@ TEST(tovcdesc, BusyIndexGivesItsBoxAndExitCode8) {
     EXPECT_EQ(r.exit_code, 8);
     EXPECT_EQ(t.files(), before);
     const tovtest::frame& box = r.frames[r.frames.size() - 2];
-    EXPECT_TRUE(has_row(box, "Unable to protect file: SYS:ADMIN\\CLASSIDS.TOV Press any key to continue.")) << screen(box);
+    EXPECT_TRUE(
+        has_row(box, "Unable to protect file: SYS:ADMIN\\CLASSIDS.TOV Press any key to continue."))
+        << screen(box);
 }
 
 TEST(tovcdesc, RosterPathOffTheServerIsNotRewritten) {
@@ -327,7 +340,8 @@ TEST(tovcdesc, TwoTeachersAtOnceKeepBothChanges) {
     t.standard();
     t.add_class("TOVART", "Music", {{"Ray, Al", "RAYA"}}, "JONES___.__");
     put(t.root / "home" / "JONESG.BAT", user_menu("Music", true, "JONES___.__", "TOVART"));
-    put(t.index(), index_bytes({{"Art", "BAKER"}, {"Grade 5 Science", "SMITH"}, {"Music", "JONES"}}));
+    put(t.index(),
+        index_bytes({{"Art", "BAKER"}, {"Grade 5 Science", "SMITH"}, {"Music", "JONES"}}));
 
     std::uint32_t handle = 0;
     ASSERT_EQ(platform::named_semaphore_open("SYS:ADMIN\\classids.bak", 1, &handle), 0);
@@ -365,7 +379,8 @@ TEST(tovcdesc, TwoTeachersAtOnceKeepBothChanges) {
     if (early == children.size() && WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 8) {
         GTEST_SKIP() << "semaphore waits of scripted runs are not real time on this platform";
     }
-    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const auto index = read_index(t.index());
     ASSERT_EQ(index.size(), 3u);
     EXPECT_EQ(index[0].description, "Art");
