@@ -4,6 +4,7 @@
 #include "classdesc/menu_text.h"
 #include "classdesc/text.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
 #include "toolkit/toolkit.h"
 
 namespace classdesc {

@@ -5,26 +5,15 @@
 
 #include "formats/summary_builder.h"
 #include "logreview/report_csv.h"
+#include "logreview/report_fixture.h"
 
 namespace {
 
 using namespace formats;
 using namespace logreview;
 
-std::string entry(const std::string& name, const std::string& id) {
-    std::string e = name;
-    e.resize(25, ' ');
-    std::string i = id;
-    i.resize(10, ' ');
-    return e + "(" + i + ")";
-}
-
-activity_entry act(std::uint16_t number, std::vector<result_entry> results) {
-    activity_entry a{};
-    a.activity_number = number;
-    a.results = std::move(results);
-    return a;
-}
+using logreview::testing::act;
+using logreview::testing::entry;
 
 std::string joined(const std::vector<std::string>& rows) {
     std::string s;
@@ -39,8 +28,8 @@ struct small_class {
                                          entry("Smith, Teacher", "SMITH")};
     std::vector<roster_id> roster = {roster_id_of("ANN"), roster_id_of("MAX")};
     std::vector<activity_entry> activities = {
-        act(1, {result_of(0, true, 2, 80, 3, 65), result_of(1, false, 1, 40, 0, 5)}),
-        act(0xFF61, {result_of(0, false, 1, 50, 1, 5)})};
+        act(1, "A", {result_of(0, true, 2, 80, 3, 65), result_of(1, false, 1, 40, 0, 5)}),
+        act(0xFF61, "A", {result_of(0, false, 1, 50, 1, 5)})};
     std::vector<std::string> rows(char kind, const char* marks = "X/-") {
         return report_csv_rows({kind, &students, &roster, &activities, marks});
     }
