@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "formats/log_builder.h"
 
 namespace formats {
@@ -134,7 +134,7 @@ TEST_F(log_fixture, CutAtEveryOffset) {
         std::size_t at = log.size() + run_header_size;
         while (at < log.size() + run_header_size + b.tuples.size()) {
             tuple_starts.push_back(at);
-            at += 4 + get_le16(b.tuples.data() + (at - log.size() - run_header_size) + 2);
+            at += 4 + platform::get_le16(b.tuples.data() + (at - log.size() - run_header_size) + 2);
         }
         b.append_to(&log);
     };
@@ -194,7 +194,7 @@ TEST_F(log_fixture, BlockLengthBelowHeaderEndsTheLog) {
         log.clear();
         log_block_builder("MATH", 10, 0, 10, 20).append_to(&log);
         log_block_builder("MATH", 10, 0, 10, 20).append_to(&log);
-        put_le16(log.data() + 26, static_cast<std::uint16_t>(length));
+        platform::put_le16(log.data() + 26, static_cast<std::uint16_t>(length));
         start();
         EXPECT_EQ(log_next_block(&cursor), 1);
         EXPECT_EQ(log_next_block(&cursor), 0);
@@ -214,7 +214,7 @@ TEST_F(log_fixture, ZeroLengthTuplesAreEmptyAndLengthsBeyondTheBlockStop) {
     ASSERT_TRUE(log_find_attribute(&cursor, TUPLE_PROGRAM_TITLE, &title));
     EXPECT_EQ(title.tuple_length, 0);
     // A tuple claiming more data than the log holds.
-    put_le16(log.data() + 26 + 2, 60000);
+    platform::put_le16(log.data() + 26 + 2, 60000);
     start();
     ASSERT_EQ(log_next_block(&cursor), 1);
     EXPECT_EQ(log_next_tuple(&cursor, 0), 0);

@@ -5,6 +5,7 @@
 
 #include "platform/bindery.h"
 #include "platform/clock.h"
+#include "platform/little_endian.h"
 
 void parse_command_line(int argc, const char* const* argv, startup_info* info) {
     std::strcpy(info->data_directory, "T:");
@@ -53,8 +54,7 @@ void read_teacher_name(const std::string& login, char* name) {
     std::size_t n = login.size() > 47 ? 47 : login.size();
     std::size_t m = sizeof property - 1;
     std::size_t rest = n + m + 6;
-    request[0] = static_cast<std::uint8_t>(rest & 0xFF);
-    request[1] = static_cast<std::uint8_t>(rest >> 8);
+    platform::put_le16(request, static_cast<std::uint16_t>(rest));
     request[2] = 0x3D;
     request[3] = 0;  // object type 1 (user), high byte first
     request[4] = 1;

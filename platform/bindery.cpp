@@ -11,6 +11,7 @@
 
 #include "platform/bindery.h"
 #include "platform/dos_internal.h"
+#include "platform/little_endian.h"
 
 namespace platform {
 namespace {
@@ -68,7 +69,7 @@ int bindery_request(const std::uint8_t* request, std::size_t request_size, std::
     if (request == nullptr || reply == nullptr || request_size < 2 || reply_size < 2) {
         return bindery_bad_request;
     }
-    std::size_t length = request[0] | (request[1] << 8);
+    std::size_t length = get_le16(request);
     if (length + 2 > request_size) {
         return bindery_bad_request;
     }
@@ -91,7 +92,7 @@ int bindery_request(const std::uint8_t* request, std::size_t request_size, std::
     }
     const std::uint8_t* property = p + 6 + name_length;
 
-    std::size_t reply_room = reply[0] | (reply[1] << 8);
+    std::size_t reply_room = get_le16(reply);
     if (reply_room + 2 > reply_size) {
         reply_room = reply_size - 2;
     }

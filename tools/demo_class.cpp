@@ -10,7 +10,6 @@
 #include "tools/demo_calendar.h"
 #include "tools/demo_catalogue.h"
 #include "tools/demo_random.h"
-#include "tools/log_builder.h"
 
 namespace demo {
 
