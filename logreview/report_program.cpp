@@ -9,6 +9,8 @@
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
 
+namespace logreview {
+
 namespace {
 
 const char memory_error[] =
@@ -24,12 +26,12 @@ const char please_wait[] = "Please wait...";
 
 // Used only for the box that reports that the work_area itself could not be
 // had.
-std::uint8_t fallback_work_area[work_area_size];
+std::uint8_t fallback_work_area[toolkit::work_area_size];
 
 void error_box(const char* text, std::uint8_t* work_area) {
-    show_message(text, std::strlen(text), '$', 'E', work_area);
-    wait_key();
-    remove_message();
+    toolkit::show_message(text, std::strlen(text), '$', 'E', work_area);
+    toolkit::wait_key();
+    toolkit::remove_message();
 }
 
 // Reads the class description from the class item file. Returns -1 when all
@@ -79,18 +81,18 @@ int read_class_title(const startup_info& info, std::uint8_t* work_area, char* ti
 }  // namespace
 
 int run_report_program(int argc, const char* const* argv) {
-    ignore_break();
-    if (get_video_mode() != 7) {
-        set_video_mode(3);
-        set_colour(7, 1);
+    toolkit::ignore_break();
+    if (toolkit::get_video_mode() != 7) {
+        toolkit::set_video_mode(3);
+        toolkit::set_colour(7, 1);
     } else {
-        set_colour(7, 0);
+        toolkit::set_colour(7, 0);
     }
 
     static startup_info info;
     parse_command_line(argc, argv, &info);
 
-    auto* work_area = static_cast<std::uint8_t*>(std::malloc(work_area_size));
+    auto* work_area = static_cast<std::uint8_t*>(std::malloc(toolkit::work_area_size));
     if (work_area == nullptr) {
         error_box(memory_error, fallback_work_area);
         return 0;
@@ -115,9 +117,11 @@ int run_report_program(int argc, const char* const* argv) {
     }
     if (code < 0) {
         // The main menu's loop runs here.
-        show_message(please_wait, std::strlen(please_wait), '$', 'N', work_area);
+        toolkit::show_message(please_wait, std::strlen(please_wait), '$', 'N', work_area);
         code = 0;
     }
     std::free(work_area);
     return code;
 }
+
+}  // namespace logreview

@@ -7,6 +7,8 @@
 #include "platform/clock.h"
 #include "platform/little_endian.h"
 
+namespace logreview {
+
 void parse_command_line(int argc, const char* const* argv, startup_info* info) {
     std::strcpy(info->data_directory, "T:");
     info->grid_marks[0] = 'X';
@@ -85,3 +87,5 @@ void form_today_date(char* text) {
     std::memcpy(text, buffer, 8);
     text[8] = '\0';
 }
+
+}  // namespace logreview

@@ -7,6 +7,8 @@
 
 #include "formats/class_item.h"
 
+namespace logreview {
+
 struct startup_info {
     char today_date[9];        // YYYYMMDD
     std::string teacher_id;    // D
@@ -34,3 +36,5 @@ void read_teacher_name(const std::string& login, char* name);
 
 // Today's date as YYYYMMDD.
 void form_today_date(char* text);
+
+}  // namespace logreview

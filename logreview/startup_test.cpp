@@ -7,6 +7,8 @@
 #include "logreview/startup.h"
 #include "tests/support/program_run.h"
 
+namespace logreview {
+
 namespace {
 
 TEST(CommandLine, DefaultsAndReplacements) {
@@ -152,3 +154,5 @@ TEST_F(StartupRun, WithoutTerminalOrScriptRefusesToStart) {
 }
 
 }  // namespace
+
+}  // namespace logreview

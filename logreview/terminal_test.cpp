@@ -7,6 +7,8 @@
 
 #include "tests/support/tmux_pane.h"
 
+namespace logreview {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,3 +78,5 @@ TEST_F(TerminalRun, SmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace logreview
