@@ -6,6 +6,7 @@
 
 #include "logreview/startup.h"
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
 
@@ -37,14 +38,14 @@ void error_box(const char* text, std::uint8_t* work_area) {
 // Reads the class description from the class item file. Returns -1 when all
 // went well, otherwise the exit code after the error box.
 int read_class_title(const startup_info& info, std::uint8_t* work_area, char* title) {
-    char* path = static_cast<char*>(std::calloc(65, 1));
+    char* path = static_cast<char*>(std::calloc(platform::dos_path_size, 1));
     if (path == nullptr) {
         error_box(memory_error, work_area);
         return 0;
     }
     std::string p = "T:\\CLASSES\\" + info.teacher_id + "\\" + info.class_id + "\\" +
                     info.class_id + ".ITM";
-    std::strncpy(path, p.c_str(), 64);
+    std::strncpy(path, p.c_str(), platform::dos_path_size - 1);
     int handle = 0;
     int rc = platform::dos_open(path, platform::dos_read_only, false, &handle);
     std::free(path);
@@ -102,9 +103,9 @@ int run_report_program(int argc, const char* const* argv) {
     bool have_all = platform::get_environment("C", &class_id) &&
                     platform::get_environment("D", &teacher) &&
                     platform::get_environment("ID", &login);
-    // C and D become directory names in the class path: anything else could
-    // lead the path out of the class tree.
-    if (!have_all || !is_directory_name(class_id) || !is_directory_name(teacher)) {
+    // C and D become directory names in the class path: anything but a DOS
+    // name could lead the path out of the class tree.
+    if (!have_all || !platform::is_dos_name(class_id) || !platform::is_dos_name(teacher)) {
         error_box(environment_error, work_area);
         code = 0;
     }
