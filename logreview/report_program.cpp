@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "logreview/main_menu.h"
 #include "logreview/startup.h"
+#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/session.h"
@@ -117,10 +119,12 @@ int run_report_program(int argc, const char* const* argv) {
         code = read_class_title(info, work_area, info.class_title);
     }
     if (code < 0) {
-        // The main menu's loop runs here.
+        program_work_area = work_area;
+        main_loop(info, work_area);
         toolkit::show_message(please_wait, std::strlen(please_wait), '$', 'N', work_area);
         code = 0;
     }
+    program_work_area = nullptr;
     std::free(work_area);
     return code;
 }
