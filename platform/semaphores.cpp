@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
-#include "platform/clock.h"
+#include "platform/bios_clock.h"
 #include "platform/dos_internal.h"
 #include "platform/semaphores.h"
 
