@@ -2,6 +2,8 @@
 // tov-semaphores directory in the temporary directory), held with record
 // locks on open file descriptions, so that two opens conflict even inside one
 // process, and several processes and NFS clients see each other's holders.
+#include "platform/named_semaphores.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +18,8 @@
 
 #include "platform/ascii.h"
 #include "platform/bios_clock.h"
-#include "platform/real_clock.h"
 #include "platform/dos_internal.h"
-#include "platform/semaphores.h"
+#include "platform/real_clock.h"
 
 namespace platform {
 namespace {
