@@ -202,5 +202,30 @@ TEST_F(SummaryReportRun, ClassSummaryReportScrollsWithoutHighlightOrCounter) {
     EXPECT_EQ(tovtest::attribute(report, ann, 3), 0x17);
 }
 
+TEST_F(SummaryReportRun, SummariesWithoutRosterOrLessonsSayWhatIsMissing) {
+    std::vector<std::uint8_t> title_only = summary_bytes("Alpha", {}, {});
+    title_only.resize(10);  // the title record alone
+    write(class_dir / "A.SUM", title_only);
+    summary("B.SUM", "Beta", {});
+    const tovtest::run_result r = run(mastered_menu + "F10 Esc Down F10 Esc Esc Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(row_of(r.frames.at(3), "Error finding"), 0) << tovtest::screen(r.frames.at(3));
+    EXPECT_NE(row_of(r.frames.at(3), "Student"), 0);
+    EXPECT_EQ(tovtest::attribute(r.frames.at(3), row_of(r.frames.at(3), "Error finding"), 40) >> 4, 4);
+    EXPECT_NE(row_of(r.frames.at(4), "Programs Run"), 0);  // back to the program list
+    EXPECT_NE(row_of(r.frames.at(6), "No Unit"), 0) << tovtest::screen(r.frames.at(6));
+    EXPECT_NE(row_of(r.frames.at(7), "│Beta"), 0);
+}
+
+TEST_F(SummaryReportRun, EachListShowsItsOwnHelp) {
+    summary("MATH.SUM", "Math Facts");
+    std::ofstream(class_dir / "TOVRPRT2.HLP") << "$tPROGRAM HELP$tThe programs.$b[Esc]=Exit Help$b";
+    std::ofstream(class_dir / "TOVRPRT6.HLP") << "$tLESSON HELP$tThe lessons.$b[Esc]=Exit Help$b";
+    const tovtest::run_result r = run(summary_menu + "F1 Esc F10 F10 F1 Esc Esc Esc Esc Esc");
+    EXPECT_NE(row_of(r.frames.at(5), "PROGRAM HELP"), 0) << tovtest::screen(r.frames.at(5));
+    EXPECT_EQ(row_of(r.frames.at(6), "PROGRAM HELP"), 0);
+    EXPECT_NE(row_of(r.frames.at(9), "LESSON HELP"), 0) << tovtest::screen(r.frames.at(9));
+}
+
 }  // namespace
 }  // namespace logreview
