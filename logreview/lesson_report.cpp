@@ -69,7 +69,7 @@ int lesson_report(const lesson_choice& choice) {
                            &pane};
         toolkit::run_window(window, nullptr);
         if (pane.last_key != toolkit::key_f3) return 0;
-        column_header.erase(column_header.find_last_not_of(' ') + 1);
+        column_header = without_trailing_blanks(std::move(column_header));
         const std::vector<std::string> header = print_header(title, class_text, unit_text, band, column_header);
         // Printing or saving comes here.
         (void)header;
