@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace logreview {
 namespace {
 
@@ -13,8 +15,6 @@ void put_ending_at(std::string* line, std::size_t end, const std::string& text) 
     if (text.size() > end + 1) return;
     line->replace(end + 1 - text.size(), text.size(), text);
 }
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ int find_roster_index(const std::string& student, const std::vector<formats::ros
     for (std::size_t k = 0; k < roster.size(); ++k) {
         bool same = true;
         for (std::size_t i = 0; i < formats::roster_id_size && same; ++i) {
-            same = fold(static_cast<char>(roster[k][i])) == fold(id[i]);
+            same = platform::ascii_upper(static_cast<char>(roster[k][i])) == platform::ascii_upper(id[i]);
         }
         if (same) return static_cast<int>(k);
     }
