@@ -148,8 +148,6 @@ bool match_entry(const std::string& dir, const std::string& name, std::string* f
 
 }  // namespace
 
-namespace detail {
-
 bool is_drive_root(const std::string& native_directory) {
     std::string dir = canonical_directory(native_directory);
     if (dir == "/") {
@@ -162,8 +160,6 @@ bool is_drive_root(const std::string& native_directory) {
     }
     return false;
 }
-
-}  // namespace detail
 
 int resolve_path(const std::string& dos_path, std::string* native) {
     std::string cwd;
