@@ -1,5 +1,6 @@
 // Pieces shared by the DOS file services: the errno to DOS code table, the
-// fault hook and DOS file date and time. Internal to platform/.
+// fault hook, native path joining and DOS file date and time. Internal to
+// platform/.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,10 @@ int dos_error_from_errno(int error_number);
 // Asks the fault hook (if one is set) before a mutating operation.
 int ask_fault_hook(file_op op, const std::string& native_path);
 
+// A native path of a directory and a name in it ("/" + name at the root).
+std::string native_join(const std::string& dir, const std::string& name);
+
 // Modification time in DOS packed form; clamped to 1980-2107.
 void dos_date_time(std::time_t when, std::uint16_t* date, std::uint16_t* time);
-
-// ASCII upper case of a byte; other bytes unchanged.
-inline char upper_byte(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 }  // namespace platform::detail
