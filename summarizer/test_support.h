@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -26,15 +28,29 @@ enum class store_kind { fast, literal };
 
 inline const char* store_name(store_kind k) { return k == store_kind::fast ? "fast" : "literal"; }
 
+// A scratch directory per test; the runs of the test (and the programs it
+// starts) take their semaphores in a directory of its own inside it, so that
+// tests running at the same time never wait for each other.
 struct scratch {
     fs::path root;
+    std::string old_semaphores;
+    bool had_semaphores = false;
     scratch() {
         std::random_device rd;
         root = fs::temp_directory_path() /
                ("tovtally-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(root);
+        if (const char* old = std::getenv("TOV_SEMAPHORES")) {
+            had_semaphores = true;
+            old_semaphores = old;
+        }
+        setenv("TOV_SEMAPHORES", (root / ".semaphores").c_str(), 1);
     }
     ~scratch() {
+        if (had_semaphores)
+            setenv("TOV_SEMAPHORES", old_semaphores.c_str(), 1);
+        else
+            unsetenv("TOV_SEMAPHORES");
         std::error_code ec;
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(root, ec);
@@ -64,6 +80,18 @@ inline void write_log(const std::string& dir, const std::string& student,
     std::vector<std::uint8_t> bytes;
     for (const auto& b : blocks) b.append_to(&bytes);
     write_file(dir + formats::user_file_name(student, '@'), bytes);
+}
+
+// Every file under a directory (the semaphores left out) with its bytes, by
+// path from the directory.
+using tree_files = std::map<std::string, std::vector<std::uint8_t>>;
+inline tree_files files_under(const fs::path& dir) {
+    tree_files all;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).generic_string();
+        if (e.is_regular_file() && name.rfind(".semaphores", 0) != 0) all[name] = read_file(e.path().string());
+    }
+    return all;
 }
 
 inline formats::summary_contents read_summary(const std::string& path) {
