@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 
 namespace platform::detail {
 
@@ -24,8 +25,6 @@ bool is_drive_root(const std::string& native_directory);
 void dos_date_time(std::time_t when, std::uint16_t* date, std::uint16_t* time);
 
 // ASCII upper case of a byte; other bytes unchanged.
-inline char upper_byte(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+inline char upper_byte(char c) { return ascii_upper(c); }
 
 }  // namespace platform::detail

@@ -18,12 +18,12 @@ constexpr std::size_t kept_end = 60;
 }  // namespace
 
 semaphore_hold::~semaphore_hold() {
-    if (held_) semaphore_signal(handle_);
-    if (open_) semaphore_close(handle_);
+    if (held_) toolkit::semaphore_signal(handle_);
+    if (open_) toolkit::semaphore_close(handle_);
 }
 
 int semaphore_hold::try_take(const std::string& name) {
-    const int rc = semaphore_open(name.c_str(), 1, &handle_);
+    const int rc = toolkit::semaphore_open(name.c_str(), 1, &handle_);
     if (rc != 0) return rc;
     open_ = true;
     return wait(0);
@@ -31,7 +31,7 @@ int semaphore_hold::try_take(const std::string& name) {
 
 int semaphore_hold::wait(int timeout_ticks) {
     if (!open_) return -1;
-    const int rc = semaphore_wait(handle_, timeout_ticks);
+    const int rc = toolkit::semaphore_wait(handle_, timeout_ticks);
     held_ = rc == 0;
     return rc;
 }

@@ -26,8 +26,8 @@ constexpr std::uint32_t hold_ticks = 36;
 int saved_cursor_shape = 0;
 
 void restore_cursor() {
-    set_cursor_shape((saved_cursor_shape >> 8) & 0xFF, saved_cursor_shape & 0xFF);
-    show_cursor();
+    toolkit::set_cursor_shape((saved_cursor_shape >> 8) & 0xFF, saved_cursor_shape & 0xFF);
+    toolkit::show_cursor();
 }
 
 // Every problem the reader reports but a failing read marks the log damaged.
@@ -46,7 +46,7 @@ void process_log(log_outcome* log, summary_store& store) {
         return;
     }
     log->read = platform::dos_file_stamp(log->path, &log->stamp) == 0;
-    wait_ticks(0);  // the clock mark the hold below counts from
+    toolkit::wait_ticks(0);  // the clock mark the hold below counts from
     formats::log_cursor cursor;
     formats::log_start(&cursor, bytes.data(), bytes.size(), read_error, log->file_name);
     cursor.report = report_and_note;
@@ -75,7 +75,7 @@ void process_log(log_outcome* log, summary_store& store) {
     if (log->damaged && read_error == 0) log->consumed = static_cast<std::uint32_t>(bytes.size());
     log->check = formats::check_value(bytes.data(), log->consumed);
     // Every log stays on the screen at least this long after its mark.
-    wait_ticks(hold_ticks);
+    toolkit::wait_ticks(hold_ticks);
 }
 
 }  // namespace
@@ -120,15 +120,15 @@ void abort_out_of_memory() {
     memory_reserve = nullptr;
     show_error(out_of_memory_text, false);
     restore_cursor();
-    exit_program(1);
+    toolkit::exit_program(1);
 }
 
 int tovtally_main(int argc, char** argv) {
-    program_start("tovtally", ident_tovtally, false);
+    toolkit::program_start("tovtally", toolkit::ident_tovtally, false);
     memory_reserve = ::operator new(1 << 16);
     std::set_new_handler(out_of_memory);
-    saved_cursor_shape = get_cursor_shape();
-    hide_cursor();
+    saved_cursor_shape = toolkit::get_cursor_shape();
+    toolkit::hide_cursor();
     if (argc != 3) {
         show_error(parameter_error_text, true);
         restore_cursor();

@@ -7,6 +7,8 @@
 #include "toolkit/fatal.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 item_callback active_item_callback = nullptr;
 
 namespace {
@@ -224,3 +226,5 @@ void draw_pane_indicators(const list_pane& pane) {
         put_border(bottom, end_column, low, width);
     }
 }
+
+}  // namespace toolkit
