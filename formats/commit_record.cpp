@@ -94,7 +94,6 @@ std::vector<std::uint8_t> encode_commit_record(const commit_record& record) {
         }
         w.number(l.archive ? 1 : 0, 1);
         w.number(static_cast<std::uint64_t>(l.archive_length), 8);
-        w.number(l.archive_serial, 8);
     }
     const std::uint64_t total = out.size() + check_size;
     for (int i = 0; i < 4; ++i) out[length_at + i] = static_cast<std::uint8_t>(total >> (8 * i));
@@ -138,7 +137,6 @@ bool decode_commit_record(const std::uint8_t* data, std::size_t size, commit_rec
         }
         l.archive = r.number(1) != 0;
         l.archive_length = static_cast<std::int64_t>(r.number(8));
-        l.archive_serial = r.number(8);
         r.ok = r.ok && plain_name(l.name);
         record->logs.push_back(std::move(l));
     }

@@ -32,8 +32,9 @@ struct kept_block {
 
 struct commit_log {
     std::string name;  // file name in the log directory
-    // The log as it was read: its length, what tells it from a later file
-    // of the same name, and the check value of its bytes.
+    // The log as it was read: its length, the check value of its bytes, and
+    // its device, serial number and time, which spare reading it again when
+    // they are unchanged.
     std::uint32_t read_length = 0;
     std::uint64_t device = 0;
     std::uint64_t serial = 0;
@@ -42,11 +43,10 @@ struct commit_log {
     // Run blocks (inside the bytes read) that did not reach a summary and
     // stay in the log, in order; the bytes after read_length stay too.
     std::vector<kept_block> kept;
-    // The bytes read go to the end of the "!" file; its length and serial
-    // number at the commit (-1: there was none).
+    // The bytes read go to the end of the "!" file; its length at the commit
+    // (-1: there was none).
     bool archive = false;
     std::int64_t archive_length = -1;
-    std::uint64_t archive_serial = 0;
 };
 
 struct commit_record {

@@ -153,8 +153,61 @@ TEST_F(commit_test, KillAtAnyFileOperationAndRerunGiveTheCleanRun) {
             EXPECT_TRUE(old || fresh) << "operation " << k << " " << n;
         }
         EXPECT_EQ(run(), 0) << k;
-        EXPECT_EQ(files_under(s.root), clean) << "operation " << k;
+        EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << k;
     }
+}
+
+// A kill while a stopped run is being finished: finishing again does each
+// step once (no log cut twice, no block appended twice to a kept log).
+TEST_F(commit_test, KillWhileFinishingAStoppedRunAndRerun) {
+    int total = 0;
+    {
+        watched w(0, 0);
+        run();
+        total = changes;
+    }
+    scratch stopped;
+    int tried = 0;
+    for (int k : sample(total, 20)) {
+        restore();
+        EXPECT_EXIT(
+            {
+                watched w(k, 0);
+                run();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(7), "");
+        if (!fs::exists(sums + commit_record_name)) continue;
+        fs::remove_all(stopped.root);
+        fs::create_directories(stopped.root);
+        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, stopped.root / d, fs::copy_options::recursive);
+        auto back_to_stopped = [&] {
+            for (const char* d : {"logs", "sums"}) {
+                fs::remove_all(s.root / d);
+                fs::copy(stopped.root / d, s.root / d, fs::copy_options::recursive);
+            }
+        };
+        int finishing = 0;
+        {
+            watched w(0, 0);
+            run();
+            finishing = changes;
+        }
+        for (int j : sample(finishing, 8)) {
+            back_to_stopped();
+            EXPECT_EXIT(
+                {
+                    watched w(j, 0);
+                    run();
+                    std::_Exit(0);
+                },
+                ::testing::ExitedWithCode(7), "");
+            EXPECT_EQ(run(), 0);
+            EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << k << ", then " << j << " of the next run";
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 10);
 }
 
 TEST_F(commit_test, FullDiskAtAnyWriteChangesNothingOrIsFinishedByTheNextRun) {
@@ -172,11 +225,40 @@ TEST_F(commit_test, FullDiskAtAnyWriteChangesNothingOrIsFinishedByTheNextRun) {
             EXPECT_EQ(run(), 2) << k;
         }
         if (!fs::exists(sums + commit_record_name)) {
-            EXPECT_EQ(files_under(s.root), before) << "write " << k;
+            EXPECT_EQ(differences(files_under(s.root), before), "") << "write " << k;
         }
         EXPECT_EQ(run(), 0) << k;
-        EXPECT_EQ(files_under(s.root), clean) << "write " << k;
+        EXPECT_EQ(differences(files_under(s.root), clean), "") << "write " << k;
     }
+}
+
+int exit_code(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A log that cannot be deleted keeps the commit record: the run reports it
+// and ends with code 2, and the next run finishes the commit before it folds
+// anything, so the log's blocks are not counted twice.
+int refuse_baker(platform::file_op op, const std::string& path) {
+    return op == platform::file_op::remove && path.ends_with("BAKER___.__@") ? platform::dos_access_denied : 0;
+}
+
+TEST_F(commit_test, LogThatCannotBeDeletedIsDeletedByTheNextRun) {
+    platform::set_fault_hook(refuse_baker);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    platform::set_fault_hook(nullptr);
+    EXPECT_NE(err.find("Access denied."), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(sums + commit_record_name));
+    EXPECT_TRUE(fs::exists(logs + "BAKER___.__@"));
+    platform::set_fault_hook(refuse_baker);
+    EXPECT_EQ(run(), 2);  // still refused: nothing new is folded meanwhile
+    platform::set_fault_hook(nullptr);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(differences(files_under(s.root), clean), "");
 }
 
 // A courseware run that appends its block after the log was read: the block
@@ -207,7 +289,54 @@ TEST_F(commit_test, BlockAppendedAfterTheReadStaysAndIsFoldedOnce) {
     platform::set_fault_hook(nullptr);
     EXPECT_EQ(read_file(logs + "BAKER___.__@"), appended_block);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(files_under(s.root), reference);
+    EXPECT_EQ(differences(files_under(s.root), reference), "");
+}
+
+// A courseware run that takes the log's semaphore to append its block, while
+// the summarizer finishes: the summarizer waits for it, and the block stays.
+int go_pipe = -1;
+int tell_writer(platform::file_op, const std::string&) {
+    if (go_pipe >= 0) {
+        const char go = 'g';
+        if (write(go_pipe, &go, 1) != 1) std::_Exit(9);
+        close(go_pipe);
+        go_pipe = -1;
+    }
+    return 0;
+}
+
+TEST_F(commit_test, WriterHoldingTheLogSemaphoreIsNeverLost) {
+    appended_block = log_bytes({block("MATH", 99)});
+    EXPECT_EQ(run(), 0);
+    write_file(logs + "BAKER___.__@", appended_block);
+    EXPECT_EQ(run(), 0);
+    const tree_files reference = files_under(s.root);
+    restore();
+
+    int held[2], go[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        semaphore_hold hold;
+        if (hold.try_take("BAKER___.__@") != 0) _exit(3);
+        char c = 'h';
+        if (::write(held[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(4);
+        std::ofstream(logs + "BAKER___.__@", std::ios::binary | std::ios::app)
+            .write(reinterpret_cast<const char*>(appended_block.data()), static_cast<std::streamsize>(appended_block.size()));
+        _exit(0);  // gives the semaphore back
+    }
+    char c = 0;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    go_pipe = go[1];
+    platform::set_fault_hook(tell_writer);  // the first change comes after every log was read
+    EXPECT_EQ(run(), 0);
+    platform::set_fault_hook(nullptr);
+    EXPECT_EQ(exit_code(writer), 0);
+    EXPECT_EQ(read_file(logs + "BAKER___.__@"), appended_block);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(differences(files_under(s.root), reference), "");
+    for (int fd : {held[0], held[1], go[0]}) close(fd);
 }
 
 // Two programs started on one tree at once, the second a little later each
@@ -227,12 +356,6 @@ pid_t start_tovtally(const std::string& logs, const std::string& sums) {
     return pid;
 }
 
-int exit_code(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(commit_test, TwoRunsAtOnceGiveTheFilesOfOne) {
     for (int offset_us : {0, 200, 1000, 3000, 10000, 30000}) {
         restore();
@@ -242,7 +365,7 @@ TEST_F(commit_test, TwoRunsAtOnceGiveTheFilesOfOne) {
         const pid_t second = start_tovtally(logs, (s.root / "logs" / ".." / "SUMS").string() + "/");
         EXPECT_EQ(exit_code(first), 0) << offset_us;
         EXPECT_EQ(exit_code(second), 0) << offset_us;
-        EXPECT_EQ(files_under(s.root), clean) << "second run " << offset_us << " us later";
+        EXPECT_EQ(differences(files_under(s.root), clean), "") << "second run " << offset_us << " us later";
     }
 }
 
@@ -257,7 +380,7 @@ TEST_F(commit_test, RunThatCannotHaveTheSummaryDirectoryTouchesNothing) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Summary Directory Busy"), std::string::npos) << err;
     EXPECT_NE(err.find("Another run is still folding into:"), std::string::npos) << err;
-    EXPECT_EQ(files_under(s.root), before);
+    EXPECT_EQ(differences(files_under(s.root), before), "");
 }
 
 TEST_F(commit_test, RecordCutShortWasNeverCommitted) {
@@ -272,7 +395,7 @@ TEST_F(commit_test, RecordCutShortWasNeverCommitted) {
     EXPECT_EQ(run(), 0);
     tree_files expected = clean;
     expected["sums/NEWPROG.TMP"] = {4};  // no summary beside it: not this program's
-    EXPECT_EQ(files_under(s.root), expected);
+    EXPECT_EQ(differences(files_under(s.root), expected), "");
 }
 
 TEST(commit_record, RoundTripAndDamage) {
@@ -289,8 +412,7 @@ TEST(commit_record, RoundTripAndDamage) {
     l.kept = {{63, 63}, {189, 100}};
     l.archive = true;
     l.archive_length = 5;
-    l.archive_serial = 99;
-    r.logs = {l, commit_log{"B_______.__@", 0, 0, 0, 0, 0, {}, false, -1, 0}};
+    r.logs = {l, commit_log{"B_______.__@", 0, 0, 0, 0, 0, {}, false, -1}};
     const std::vector<std::uint8_t> bytes = encode_commit_record(r);
     commit_record back;
     ASSERT_TRUE(decode_commit_record(bytes.data(), bytes.size(), &back));

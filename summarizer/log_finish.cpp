@@ -29,23 +29,23 @@ bool read_whole(const std::string& path, std::vector<std::uint8_t>* bytes) {
 log_step replace_file(const std::string& path, const std::string& temporary,
                       const std::vector<std::uint8_t>& bytes, bool* replaced) {
     *replaced = false;
-    const write_result written = write_whole_file(temporary, bytes);
-    if (written != write_result::written) {
+    if (write_whole_file(temporary, bytes) != write_result::written) {
         platform::dos_delete(temporary);
-        return written == write_result::disk_full ? log_step::disk_full : log_step::done;
+        return log_step::pending;
     }
     const int rc = platform::dos_replace(temporary, path);
     if (rc != platform::dos_ok) {
         report_file_error(path, rc);
         platform::dos_delete(temporary);
-        return log_step::done;
+        return log_step::pending;
     }
     *replaced = true;
     return log_step::done;
 }
 
 // The bytes read go to the end of the "!" file, unless that was done: the
-// "!" file is then no longer the one the commit saw.
+// "!" file then has another length than at the commit (adding makes it
+// longer; only the summarizer writes "!" files).
 log_step archive(const std::string& kept_path, const formats::commit_log& entry,
                  const std::vector<std::uint8_t>& log_bytes) {
     std::vector<std::uint8_t> bytes;
@@ -54,9 +54,8 @@ log_step archive(const std::string& kept_path, const formats::commit_log& entry,
     if (entry.archive_length < 0) {
         if (there) return log_step::done;
     } else {
-        if (!there || stamp.serial != entry.archive_serial || stamp.size != entry.archive_length)
-            return log_step::done;
-        if (!read_whole(kept_path, &bytes)) return log_step::done;
+        if (!there || stamp.size != entry.archive_length) return log_step::done;
+        if (!read_whole(kept_path, &bytes)) return log_step::pending;
     }
     bytes.insert(bytes.end(), log_bytes.begin(), log_bytes.begin() + entry.read_length);
     bool replaced = false;
@@ -68,20 +67,23 @@ log_step archive(const std::string& kept_path, const formats::commit_log& entry,
 log_step finish_held_log(const std::string& path, const formats::commit_log& entry) {
     platform::file_stamp stamp;
     if (platform::dos_file_stamp(path, &stamp) != platform::dos_ok) return log_step::done;
-    if (stamp.device != entry.device || stamp.serial != entry.serial ||
-        stamp.size < static_cast<std::int64_t>(entry.read_length))
-        return log_step::done;
-    const bool unchanged =
-        stamp.size == static_cast<std::int64_t>(entry.read_length) && stamp.modified_ns == entry.modified_ns;
+    if (stamp.size < static_cast<std::int64_t>(entry.read_length)) return log_step::done;
+    // The same file, untouched since the run read it; otherwise its first
+    // bytes must still be the ones read (a log written meanwhile keeps what
+    // was added; one already cut or replaced is left alone).
+    const bool unchanged = stamp.device == entry.device && stamp.serial == entry.serial &&
+                           stamp.size == static_cast<std::int64_t>(entry.read_length) &&
+                           stamp.modified_ns == entry.modified_ns;
     std::vector<std::uint8_t> bytes;
     const bool whole_delete = unchanged && entry.kept.empty() && !entry.archive;
     if (!whole_delete) {
-        if (!read_whole(path, &bytes) || bytes.size() < entry.read_length) return log_step::done;
+        if (!read_whole(path, &bytes)) return log_step::pending;
+        if (bytes.size() < entry.read_length) return log_step::done;
         if (!unchanged && formats::check_value(bytes.data(), entry.read_length) != entry.content_check)
             return log_step::done;
     }
-    if (entry.archive && archive(with_last_character(path, '!'), entry, bytes) == log_step::disk_full)
-        return log_step::disk_full;
+    if (entry.archive && archive(with_last_character(path, '!'), entry, bytes) == log_step::pending)
+        return log_step::pending;
     // What stays: the blocks that did not reach a summary, then whatever was
     // written after the run read the log.
     std::vector<std::uint8_t> rest;
@@ -90,8 +92,9 @@ log_step finish_held_log(const std::string& path, const formats::commit_log& ent
     if (bytes.size() > entry.read_length) rest.insert(rest.end(), bytes.begin() + entry.read_length, bytes.end());
     if (rest.empty()) {
         const int rc = platform::dos_delete(path);
-        if (rc != platform::dos_ok) report_file_error(path, rc);
-        return log_step::done;
+        if (rc == platform::dos_ok) return log_step::done;
+        report_file_error(path, rc);
+        return log_step::pending;
     }
     bool replaced = false;
     const log_step step = replace_file(path, with_last_character(path, '$'), rest, &replaced);

@@ -12,7 +12,11 @@
 
 namespace summarizer {
 
-enum class log_step { done, disk_full };
+// done: the step is complete (or was done before, or the log is no longer the
+// one the run read); pending: it could not be completed (a full disk, a file
+// that could not be written, renamed or deleted), after the box saying why,
+// and the commit record must stay so that a later run completes it.
+enum class log_step { done, pending };
 
 log_step finish_log(const std::string& log_directory, const formats::commit_log& entry);
 

@@ -51,9 +51,10 @@ int apply_record(const std::string& summary_directory, const formats::commit_rec
         }
     }
     if (!record.summaries.empty()) commit_directory(directory_of(summary_directory));
-    for (const formats::commit_log& l : record.logs)
-        if (finish_log(record.log_directory, l) == log_step::disk_full) return 2;
+    bool pending = false;
+    for (const formats::commit_log& l : record.logs) pending = finish_log(record.log_directory, l) == log_step::pending || pending;
     if (!record.logs.empty()) commit_directory(record.log_directory);
+    if (pending) return 2;
     const std::string path = summary_directory + formats::commit_record_name;
     const int rc = platform::dos_delete(path);
     if (rc != platform::dos_ok) {
@@ -103,10 +104,8 @@ bool log_entry(const log_outcome& log, const std::vector<bool>& reached, formats
     if (unchanged) return false;
     if (entry->archive) {
         platform::file_stamp kept;
-        if (platform::dos_file_stamp(with_last_character(log.path, '!'), &kept) == platform::dos_ok) {
+        if (platform::dos_file_stamp(with_last_character(log.path, '!'), &kept) == platform::dos_ok)
             entry->archive_length = kept.size;
-            entry->archive_serial = kept.serial;
-        }
     }
     return true;
 }

@@ -94,6 +94,19 @@ inline tree_files files_under(const fs::path& dir) {
     return all;
 }
 
+// The files in which two trees differ, with their sizes; empty when equal.
+inline std::string differences(const tree_files& a, const tree_files& b) {
+    std::string out;
+    auto size_in = [](const tree_files& t, const std::string& n) {
+        return t.count(n) ? std::to_string(t.at(n).size()) + " bytes" : std::string("missing");
+    };
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) out += name + " (" + size_in(a, name) + " / " + size_in(b, name) + ") ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) out += name + " (missing / " + size_in(b, name) + ") ";
+    return out;
+}
+
 inline formats::summary_contents read_summary(const std::string& path) {
     const std::vector<std::uint8_t> bytes = read_file(path);
     formats::summary_contents c;
