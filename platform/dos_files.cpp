@@ -459,13 +459,19 @@ int dos_commit(int handle) {
     return dos_ok;
 }
 
+namespace {
+
+// The native path of a DOS path once the fault hook agreed to the operation.
+int resolve_for(file_op op, const std::string& path, std::string* native) {
+    int rc = resolve_path(path, native);
+    return rc != dos_ok ? rc : detail::ask_fault_hook(op, *native);
+}
+
+}  // namespace
+
 int dos_commit_directory(const std::string& path) {
     std::string native;
-    int rc = resolve_path(path, &native);
-    if (rc != dos_ok) {
-        return rc;
-    }
-    rc = detail::ask_fault_hook(file_op::commit, native);
+    int rc = resolve_for(file_op::commit, path, &native);
     if (rc != dos_ok) {
         return rc;
     }
@@ -645,11 +651,7 @@ int dos_set_attributes(const std::string& path, int attributes) {
 
 int dos_make_directory(const std::string& path) {
     std::string native;
-    int rc = resolve_path(path, &native);
-    if (rc != dos_ok) {
-        return rc;
-    }
-    rc = detail::ask_fault_hook(file_op::make_directory, native);
+    int rc = resolve_for(file_op::make_directory, path, &native);
     if (rc != dos_ok) {
         return rc;
     }

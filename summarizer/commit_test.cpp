@@ -20,11 +20,7 @@ namespace {
 
 using namespace formats;
 
-log_block_builder block(const std::string& program, std::uint8_t score) {
-    activity_record r = blank_activity(1, 1, 1, 0);
-    r.score = score;
-    return log_block_builder(program, 9, 0, 9, 20).activity(r);
-}
+log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
 
 std::vector<std::uint8_t> log_bytes(const std::vector<log_block_builder>& blocks) {
     std::vector<std::uint8_t> bytes;
@@ -96,6 +92,16 @@ struct commit_test : ::testing::Test {
         return summarize_logs(log_dir, sums, store);
     }
     int run() { return run(logs); }
+    // The files of the clean run followed by a run over one more block in
+    // BAKER's log: what a block appended while the run works must give.
+    tree_files clean_then_appended(const std::vector<std::uint8_t>& appended) {
+        EXPECT_EQ(run(), 0);
+        write_file(logs + "BAKER___.__@", appended);
+        EXPECT_EQ(run(), 0);
+        const tree_files reference = files_under(s.root);
+        restore();
+        return reference;
+    }
     void restore() {
         for (const char* d : {"logs", "sums"}) {
             fs::remove_all(s.root / d);
@@ -265,24 +271,19 @@ TEST_F(commit_test, LogThatCannotBeDeletedIsDeletedByTheNextRun) {
 // stays in the log, alone, and the next run folds it once.
 std::string appended_log;
 std::vector<std::uint8_t> appended_block;
+void append_block(const std::string& path) {
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(appended_block.data()), static_cast<std::streamsize>(appended_block.size()));
+}
 int append_at_first_change(platform::file_op, const std::string&) {
-    if (!appended_log.empty()) {
-        std::ofstream(appended_log, std::ios::binary | std::ios::app)
-            .write(reinterpret_cast<const char*>(appended_block.data()), static_cast<std::streamsize>(appended_block.size()));
-        appended_log.clear();
-    }
+    if (!appended_log.empty()) append_block(appended_log);
+    appended_log.clear();
     return 0;
 }
 
 TEST_F(commit_test, BlockAppendedAfterTheReadStaysAndIsFoldedOnce) {
     appended_block = log_bytes({block("MATH", 99)});
-    // The reference: the clean run, then a run over the appended block alone.
-    EXPECT_EQ(run(), 0);
-    write_file(logs + "BAKER___.__@", appended_block);
-    EXPECT_EQ(run(), 0);
-    const tree_files reference = files_under(s.root);
-    restore();
-
+    const tree_files reference = clean_then_appended(appended_block);
     appended_log = logs + "BAKER___.__@";
     platform::set_fault_hook(append_at_first_change);
     EXPECT_EQ(run(), 0);
@@ -307,11 +308,7 @@ int tell_writer(platform::file_op, const std::string&) {
 
 TEST_F(commit_test, WriterHoldingTheLogSemaphoreIsNeverLost) {
     appended_block = log_bytes({block("MATH", 99)});
-    EXPECT_EQ(run(), 0);
-    write_file(logs + "BAKER___.__@", appended_block);
-    EXPECT_EQ(run(), 0);
-    const tree_files reference = files_under(s.root);
-    restore();
+    const tree_files reference = clean_then_appended(appended_block);
 
     int held[2], go[2];
     ASSERT_EQ(pipe(held), 0);
@@ -322,8 +319,7 @@ TEST_F(commit_test, WriterHoldingTheLogSemaphoreIsNeverLost) {
         if (hold.try_take("BAKER___.__@") != 0) _exit(3);
         char c = 'h';
         if (::write(held[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(4);
-        std::ofstream(logs + "BAKER___.__@", std::ios::binary | std::ios::app)
-            .write(reinterpret_cast<const char*>(appended_block.data()), static_cast<std::streamsize>(appended_block.size()));
+        append_block(logs + "BAKER___.__@");
         _exit(0);  // gives the semaphore back
     }
     char c = 0;

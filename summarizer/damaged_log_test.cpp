@@ -15,11 +15,7 @@ namespace {
 
 using namespace formats;
 
-log_block_builder block(std::uint8_t score) {
-    activity_record r = blank_activity(1, 1, 1, 0);
-    r.score = score;
-    return log_block_builder("MATH", 9, 0, 9, 20).activity(r);
-}
+log_block_builder block(std::uint8_t score) { return scored_block("MATH", score); }
 
 // Three blocks of 63 bytes: header 26, tuple head 4, activity 33.
 constexpr std::size_t block_size = 63;

@@ -12,11 +12,7 @@ namespace {
 
 using namespace formats;
 
-log_block_builder block(const std::string& program, std::uint8_t score) {
-    activity_record r = blank_activity(1, 1, 1, 0);
-    r.score = score;
-    return log_block_builder(program, 9, 0, 9, 20).activity(r);
-}
+log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
 
 struct run_test : ::testing::Test {
     scratch s;

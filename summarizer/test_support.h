@@ -75,6 +75,13 @@ inline std::vector<std::uint8_t> read_file(const std::string& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// A run block of a program from 9:00 to 9:20 with one scored activity.
+inline formats::log_block_builder scored_block(const std::string& program, std::uint8_t score) {
+    formats::activity_record r = formats::blank_activity(1, 1, 1, 0);
+    r.score = score;
+    return formats::log_block_builder(program, 9, 0, 9, 20).activity(r);
+}
+
 inline void write_log(const std::string& dir, const std::string& student,
                       const std::vector<formats::log_block_builder>& blocks) {
     std::vector<std::uint8_t> bytes;
