@@ -15,6 +15,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
 #include "platform/dos_names.h"
+#include "platform/drives.h"
 #include "platform/session_state.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "summarizer/run_commit.h"
 
 #include "formats/log_cursor.h"
+#include "platform/dos_find.h"
 #include "summarizer/log_finish.h"
 #include "summarizer/messages.h"
 #include "summarizer/summary_io.h"
