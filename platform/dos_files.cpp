@@ -16,7 +16,7 @@
 #include "platform/dos_internal.h"
 #include "platform/dos_names.h"
 #include "platform/drives.h"
-#include "platform/session_state.h"
+#include "platform/back_end.h"
 
 namespace platform {
 namespace {
