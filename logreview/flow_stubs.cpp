@@ -12,6 +12,4 @@ void parent_report_flow(startup_info& info, int&) {
     period_screen(info.class_title, info.today_date, program_work_area, period);
 }
 
-void class_roster_flow(startup_info&, int&) {}
-
 }  // namespace logreview
