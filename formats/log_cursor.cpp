@@ -1,6 +1,6 @@
 #include "formats/log_cursor.h"
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "platform/dos_files.h"
 
 namespace formats {
@@ -99,8 +99,8 @@ std::uint16_t log_next_tuple(log_cursor* c, std::uint16_t wanted_id) {
             c->position = at;
             return short_tuple(c);
         }
-        const std::uint16_t id = get_le16(data + at);
-        const std::uint16_t length = get_le16(data + at + 2);
+        const std::uint16_t id = platform::get_le16(data + at);
+        const std::uint16_t length = platform::get_le16(data + at + 2);
         at += tuple_head_size;
         if (id == wanted_id || wanted_id == 0) {
             c->position = at;
@@ -144,9 +144,9 @@ std::optional<log_problem> log_check_block(const log_cursor& c) {
     std::size_t at = static_cast<std::size_t>(c.block_start) + run_header_size;
     while (at < block_end) {
         if (at >= c.size) return c.read_error != 0 ? log_problem::file_error : log_problem::short_block;
-        if (c.size - at < tuple_head_size || c.size - at - tuple_head_size < get_le16(c.data + at + 2))
+        if (c.size - at < tuple_head_size || c.size - at - tuple_head_size < platform::get_le16(c.data + at + 2))
             return c.size >= block_end ? log_problem::tuple_overrun : cut;
-        at += tuple_head_size + get_le16(c.data + at + 2);
+        at += tuple_head_size + platform::get_le16(c.data + at + 2);
         if (at > block_end) return log_problem::tuple_overrun;
     }
     return std::nullopt;

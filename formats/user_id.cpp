@@ -1,6 +1,6 @@
 #include "formats/user_id.h"
 
-#include "platform/dos_names.h"
+#include "platform/ascii.h"
 
 namespace formats {
 

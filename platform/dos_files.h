@@ -17,26 +17,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_errors.h"
+
 namespace platform {
 
-// DOS error codes the callers expect.
-enum dos_error : int {
-    dos_ok = 0,
-    dos_invalid_function = 1,
-    dos_file_not_found = 2,
-    dos_path_not_found = 3,
-    dos_too_many_open_files = 4,
-    dos_access_denied = 5,
-    dos_invalid_handle = 6,
-    dos_insufficient_memory = 8,
-    dos_invalid_access = 12,
-    dos_invalid_drive = 15,
-    dos_not_same_device = 17,
-    dos_no_more_files = 18,
-    dos_write_protected = 19,
-    dos_drive_not_ready = 21,
-    dos_general_failure = 31,
-};
+// A DOS path buffer: 64 characters and a NUL.
+constexpr std::size_t dos_path_size = 65;
 
 enum dos_access : int { dos_read_only = 0, dos_write_only = 1, dos_read_write = 2 };
 

@@ -1,8 +1,30 @@
 #include "platform/dos_names.h"
 
-#include "platform/dos_files.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/ascii.h"
+#include "platform/dos_errors.h"
 
 namespace platform {
+
+bool is_dos_name_byte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u != 0x7F && std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
+}
+
+bool is_dos_name(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::string_view::npos && ext.empty())) {
+        return false;
+    }
+    return std::all_of(base.begin(), base.end(), is_dos_name_byte) &&
+           std::all_of(ext.begin(), ext.end(), is_dos_name_byte);
+}
+
 namespace {
 
 constexpr std::string_view refused_characters = "\"*+,;<=>?[]|";
@@ -16,12 +38,6 @@ bool is_device(std::string_view base) {
 }
 
 }  // namespace
-
-std::string ascii_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = ascii_upper(c);
-    return out;
-}
 
 std::string_view last_component(std::string_view path) {
     const std::size_t end = path.find_last_of("\\/:");

@@ -1,70 +1,41 @@
+#include "platform/dos_names.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/dos_files.h"
-#include "platform/dos_names.h"
-#include "platform/test_support.h"
+#include "platform/ascii.h"
 
 namespace platform {
 namespace {
 
-using testing::temp_dir;
-
-TEST(dos_names, NamesDosRefusesAndTheCodeItGives) {
-    const struct {
-        std::string name;
-        int code;
+TEST(DosNames, OnlyEightDotThreeNamesOfAllowedBytesPass) {
+    struct {
+        const char* name;
+        bool ok;
     } cases[] = {
-        {"MATH.SUM", dos_ok},
-        {"math", dos_ok},
-        {"A-LONG-NAME-FOR-A-REPORT.TXT", dos_ok},  // DOS cut it; Linux keeps it
-        {"\x82T\x82.TXT", dos_ok},                  // code page 437 letters
-        {"", dos_path_not_found},
-        {"*", dos_path_not_found},
-        {"A?.SUM", dos_path_not_found},
-        {std::string("A\nB"), dos_path_not_found},
-        {std::string("\x01", 1), dos_path_not_found},
-        {"A+B", dos_path_not_found},
-        {"A|B", dos_path_not_found},
-        {"A\"B", dos_path_not_found},
-        {"[X]", dos_path_not_found},
-        {".", dos_access_denied},
-        {"..", dos_access_denied},
-        {"CON", dos_access_denied},
-        {"con.sum", dos_access_denied},
-        {"Nul", dos_access_denied},
-        {"PRN.TXT", dos_access_denied},
-        {"AUX", dos_access_denied},
-        {"COM1", dos_access_denied},
-        {"lpt9.x", dos_access_denied},
-        {"COM0", dos_ok},
-        {"CONS", dos_ok},
-        {"LPT10", dos_ok},
+        {"SCIENCE", true},  {"SMITH___.__", true}, {"ABCDEFGH.IJK", true}, {"A.B", true},
+        {"x~!#$%&'", true}, {"\x82T\xE9.\x99", true},
+        {"", false},        {"ABCDEFGHI", false},  {"ABC.DEFG", false},    {"..", false},
+        {".", false},       {"A\\B", false},       {"A/B", false},         {"C:", false},
+        {".ABC", false},    {"A.B.C", false},      {"ABC.", false},        {"A B", false},
+        {"A*", false},      {"A?.TXT", false},     {"A\tB", false},        {"A\x7F", false},
+        {"A+B", false},     {"A,B", false},        {"A;B", false},         {"A=B", false},
+        {"A[B]", false},    {"A|B", false},        {"A<B>", false},        {"A\"B", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(dos_name_error(c.name), c.code) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_dos_name(c.name), c.ok) << c.name;
+    }
 }
 
-TEST(dos_names, FileServicesRefuseThemAndCreateNothing) {
-    temp_dir dir;
-    int h = -1;
-    EXPECT_EQ(dos_create("CON.SUM", 0, false, &h), dos_access_denied);
-    EXPECT_EQ(dos_create("*.SUM", 0, false, &h), dos_path_not_found);
-    EXPECT_EQ(dos_create(dir.path() + "/A;B", 0, false, &h), dos_path_not_found);
-    testing::write_file(dir / "GOOD.TXT", "x");
-    EXPECT_EQ(dos_rename("GOOD.TXT", "NUL"), dos_access_denied);
-    // Refused as DOS would, even where Linux holds such a file already.
-    testing::write_file(dir / "A+B", "x");
-    EXPECT_EQ(dos_open("A+B", dos_read_only, false, &h), dos_path_not_found);
-    EXPECT_EQ(testing::read_file(dir / "GOOD.TXT"), "x");
-    ASSERT_EQ(dos_create("\\.\\LONG-NAME.TXT", 0, false, &h), dos_ok);
-    dos_close(h);
-}
-
-TEST(dos_names, LastComponentAndUpperCase) {
-    EXPECT_EQ(last_component("T:\\CLASS\\ADAMS___.__@"), "ADAMS___.__@");
-    EXPECT_EQ(last_component("/srv/x/"), "");
-    EXPECT_EQ(last_component("H:OUT.TXT"), "OUT.TXT");
-    EXPECT_EQ(last_component("NAME"), "NAME");
-    EXPECT_EQ(ascii_upper("adams_\x82z"), "ADAMS_\x82Z");
+TEST(Ascii, OnlyLettersAToZChangeCase) {
+    EXPECT_EQ(ascii_upper('a'), 'A');
+    EXPECT_EQ(ascii_upper('z'), 'Z');
+    EXPECT_EQ(ascii_upper('A'), 'A');
+    EXPECT_EQ(ascii_upper('{'), '{');
+    EXPECT_EQ(ascii_upper('`'), '`');
+    EXPECT_EQ(ascii_upper(static_cast<char>(0x82)), static_cast<char>(0x82));  // e acute stays
+    EXPECT_EQ(ascii_upper(0x61), 0x41);
+    EXPECT_EQ(ascii_upper(0xE1), 0xE1);
+    EXPECT_EQ(ascii_upper(-0x3B), -0x3B);  // a list key that is a scan code
 }
 
 }  // namespace

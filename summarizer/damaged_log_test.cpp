@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "summarizer/test_support.h"
 #include "tests/support/program_run.h"
 
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> three_blocks() {
 }
 
 std::vector<std::uint8_t> with_word(std::vector<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
-    put_le16(bytes.data() + at, value);
+    platform::put_le16(bytes.data() + at, value);
     return bytes;
 }
 

@@ -3,7 +3,8 @@
 // next one read) whenever a block names another program. Written back means
 // turned into the bytes of its file, kept here until the run commits. Slow with many
 // students and interleaved programs; the tests and the benchmark compare the
-// fast store against it.
+// fast store against it byte for byte. It stays a separate implementation on
+// purpose: sharing code with the fast store would let one fault pass both.
 #pragma once
 
 #include <deque>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/user_id.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "summarizer/messages.h"
@@ -29,7 +30,10 @@ int program_name_error(const std::string& program) {
 }
 
 std::string program_key(const std::string& program) {
-    return platform::ascii_upper(program.substr(0, 8));  // as file names are matched
+    std::string key = program.substr(0, 8);
+    for (char& c : key)
+        c = platform::ascii_upper(c);  // as file names are matched
+    return key;
 }
 
 formats::roster_id student_of_log(const std::string& file_name) {
