@@ -58,7 +58,14 @@ function(tov_fuzzers)
     target_compile_options(${stem} PRIVATE -fsanitize=fuzzer)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${stem} PRIVATE ${ARG_DEPS})
+    # A seed corpus beside the target (<stem>_corpus) is read; new inputs go
+    # to a directory of the build tree, never into the source tree.
+    set(corpus)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}_corpus)
+      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus)
+      set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus ${CMAKE_CURRENT_SOURCE_DIR}/${stem}_corpus)
+    endif()
     add_test(NAME fuzz.${stem}
-      COMMAND ${stem} -max_total_time=10 -max_len=20000 -rss_limit_mb=1024)
+      COMMAND ${stem} -max_total_time=10 -max_len=20000 -rss_limit_mb=1024 ${corpus})
   endforeach()
 endfunction()

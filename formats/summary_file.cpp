@@ -16,18 +16,6 @@ struct reader {
     }
 };
 
-result_entry decode_result(const std::uint8_t* p) {
-    result_entry r{};
-    r.roster_index = get_le16(p);
-    r.mastered = p[2];
-    r.filler = p[3];
-    r.scored_runs = get_le16(p + 4);
-    r.average_score = get_le16(p + 6);
-    r.h_total = get_le16(p + 8);
-    r.minutes_total = get_le16(p + 10);
-    return r;
-}
-
 void encode_result(const result_entry& r, std::uint8_t* p) {
     put_le16(p, r.roster_index);
     p[2] = r.mastered;
@@ -73,7 +61,7 @@ bool read_lesson(const std::uint8_t* rec, std::size_t length, summary_contents* 
         const std::size_t n = results < fit ? results : fit;
         activity.results.reserve(n);
         for (std::size_t r = 0; r < n; ++r)
-            activity.results.push_back(decode_result(rec + at + r * result_entry_size));
+            activity.results.push_back(decode_result_entry(rec + at + r * result_entry_size));
         at += n * result_entry_size;
         lesson.activities.push_back(std::move(activity));
         if (results > fit) {
@@ -86,6 +74,18 @@ bool read_lesson(const std::uint8_t* rec, std::size_t length, summary_contents* 
 }
 
 }  // namespace
+
+result_entry decode_result_entry(const std::uint8_t* p) {
+    result_entry r{};
+    r.roster_index = get_le16(p);
+    r.mastered = p[2];
+    r.filler = p[3];
+    r.scored_runs = get_le16(p + 4);
+    r.average_score = get_le16(p + 6);
+    r.h_total = get_le16(p + 8);
+    r.minutes_total = get_le16(p + 10);
+    return r;
+}
 
 std::array<std::uint8_t, title_key_size> title_key(const std::string& text) {
     std::array<std::uint8_t, title_key_size> key{};

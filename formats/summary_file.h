@@ -100,6 +100,9 @@ inline std::uint16_t roster_index_order(std::uint16_t index) {
     return static_cast<std::uint16_t>(((index & 0xFF) << 8) | (index >> 8));
 }
 
+// A 12-byte result entry as stored.
+result_entry decode_result_entry(const std::uint8_t* p);
+
 // The 38-byte key of a title text, zero-padded.
 std::array<std::uint8_t, title_key_size> title_key(const std::string& text);
 

@@ -2,14 +2,17 @@
 
 namespace formats {
 
-std::string user_file_name(const std::string& user_id, char last_character) {
+std::string user_file_stem(const std::string& user_id) {
     std::string id = user_id.substr(0, user_id.find('\0'));
     id.resize(user_id_size, ' ');
-    std::string name = id.substr(0, 8) + "." + id.substr(8, 2);
-    for (char& c : name)
+    std::string stem = id.substr(0, 8) + "." + id.substr(8, 2);
+    for (char& c : stem)
         if (c == ' ') c = '_';
-    name += last_character;
-    return name;
+    return stem;
+}
+
+std::string user_file_name(const std::string& user_id, char last_character) {
+    return user_file_stem(user_id) + last_character;
 }
 
 std::string user_id_from_file_name(const std::string& file_name) {

@@ -10,8 +10,11 @@ namespace formats {
 
 constexpr std::size_t user_id_size = 10;
 
-// "JONES" with '@' gives "JONES___.__@". The id is taken up to its first NUL
-// or 10 characters and padded with blanks.
+// The 11-character stem: "JONES" gives "JONES___.__". The id is taken up to
+// its first NUL or 10 characters and padded with blanks.
+std::string user_file_stem(const std::string& user_id);
+
+// The stem and the last character: "JONES" with '@' gives "JONES___.__@".
 std::string user_file_name(const std::string& user_id, char last_character);
 
 // The 10-character id a log name stands for: the part before the point,

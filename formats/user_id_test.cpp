@@ -25,6 +25,8 @@ TEST(UserId, FileNameFormBothWays) {
         EXPECT_EQ(display_name(r.file_name), r.shown);
     }
     EXPECT_EQ(user_file_name("JONES", 'R'), "JONES___.__R");
+    EXPECT_EQ(user_file_stem("JONES"), "JONES___.__");
+    EXPECT_EQ(user_file_stem("ABCDEFGHI"), "ABCDEFGH.I_");
     // A name shorter than the full form is read by its parts.
     EXPECT_EQ(user_id_from_file_name("AB.CD@"), "AB      CD");
 }

@@ -2,6 +2,6 @@
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
-    program_start("tovreprt", ident_tovreprt, true);
-    exit_program(run_report_program(argc, argv));
+    toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
+    toolkit::exit_program(logreview::run_report_program(argc, argv));
 }

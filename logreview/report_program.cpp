@@ -4,10 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "logreview/main_menu.h"
 #include "logreview/startup.h"
+#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
+
+namespace logreview {
 
 namespace {
 
@@ -24,12 +28,12 @@ const char please_wait[] = "Please wait...";
 
 // Used only for the box that reports that the work_area itself could not be
 // had.
-std::uint8_t fallback_work_area[work_area_size];
+std::uint8_t fallback_work_area[toolkit::work_area_size];
 
 void error_box(const char* text, std::uint8_t* work_area) {
-    show_message(text, std::strlen(text), '$', 'E', work_area);
-    wait_key();
-    remove_message();
+    toolkit::show_message(text, std::strlen(text), '$', 'E', work_area);
+    toolkit::wait_key();
+    toolkit::remove_message();
 }
 
 // Reads the class description from the class item file. Returns -1 when all
@@ -71,7 +75,7 @@ int read_class_title(const startup_info& info, std::uint8_t* work_area, char* ti
         error_box(close_error, work_area);
         return 0;
     }
-    class_title_from(data, got, title);
+    formats::class_title_from(data, got, title);
     std::free(data);
     return -1;
 }
@@ -79,18 +83,18 @@ int read_class_title(const startup_info& info, std::uint8_t* work_area, char* ti
 }  // namespace
 
 int run_report_program(int argc, const char* const* argv) {
-    ignore_break();
-    if (get_video_mode() != 7) {
-        set_video_mode(3);
-        set_colour(7, 1);
+    toolkit::ignore_break();
+    if (toolkit::get_video_mode() != 7) {
+        toolkit::set_video_mode(3);
+        toolkit::set_colour(7, 1);
     } else {
-        set_colour(7, 0);
+        toolkit::set_colour(7, 0);
     }
 
     static startup_info info;
     parse_command_line(argc, argv, &info);
 
-    auto* work_area = static_cast<std::uint8_t*>(std::malloc(work_area_size));
+    auto* work_area = static_cast<std::uint8_t*>(std::malloc(toolkit::work_area_size));
     if (work_area == nullptr) {
         error_box(memory_error, fallback_work_area);
         return 0;
@@ -114,10 +118,14 @@ int run_report_program(int argc, const char* const* argv) {
         code = read_class_title(info, work_area, info.class_title);
     }
     if (code < 0) {
-        // The main menu's loop runs here.
-        show_message(please_wait, std::strlen(please_wait), '$', 'N', work_area);
+        program_work_area = work_area;
+        main_loop(info, work_area);
+        toolkit::show_message(please_wait, std::strlen(please_wait), '$', 'N', work_area);
         code = 0;
     }
+    program_work_area = nullptr;
     std::free(work_area);
     return code;
 }
+
+}  // namespace logreview

@@ -2,5 +2,9 @@
 // closing notice.
 #pragma once
 
+namespace logreview {
+
 // Returns the exit code.
 int run_report_program(int argc, const char* const* argv);
+
+}  // namespace logreview

@@ -6,6 +6,8 @@
 #include "platform/bindery.h"
 #include "platform/clock.h"
 
+namespace logreview {
+
 void parse_command_line(int argc, const char* const* argv, startup_info* info) {
     std::strcpy(info->data_directory, "T:");
     info->grid_marks[0] = 'X';
@@ -43,14 +45,6 @@ std::string run_date_text(int year, int month, int day) {
     char y[8];
     std::snprintf(y, sizeof y, "%04d", year % 10000);
     return text + y;
-}
-
-void class_title_from(const std::uint8_t* data, std::size_t length, char* title) {
-    std::size_t n = 0;
-    for (std::size_t i = 2; i < length && n < 38 && data[i] != '^'; ++i) {
-        title[n++] = static_cast<char>(data[i]);
-    }
-    title[n] = '\0';
 }
 
 void read_teacher_name(const std::string& login, char* name) {
@@ -93,3 +87,5 @@ void form_today_date(char* text) {
     std::memcpy(text, buffer, 8);
     text[8] = '\0';
 }
+
+}  // namespace logreview

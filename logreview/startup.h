@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/class_item.h"
+
+namespace logreview {
+
 struct startup_info {
     char today_date[9];        // YYYYMMDD
     std::string teacher_id;    // D
     char teacher_name[129];    // the bindery's IDENTIFICATION, "_" as blanks
     std::string class_id;      // C
-    char class_title[39];
+    char class_title[formats::class_title_size + 1];
     char data_directory[65];
     char grid_marks[3];
 };
@@ -26,13 +30,11 @@ bool is_directory_name(const std::string& name);
 // "January 5, 1988"; a month outside 1 to 12 gives "????? ".
 std::string run_date_text(int year, int month, int day);
 
-// The class description: the bytes from offset 2 up to the first "^", at
-// most 38 characters, never past the data.
-void class_title_from(const std::uint8_t* data, std::size_t length, char* title);
-
 // The teacher's full name through the bindery, every "_" as a blank; empty
 // when the look-up fails.
 void read_teacher_name(const std::string& login, char* name);
 
 // Today's date as YYYYMMDD.
 void form_today_date(char* text);
+
+}  // namespace logreview

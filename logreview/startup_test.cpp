@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "logreview/startup.h"
-#include "tests/support/program_run.h"
+#include "logreview/class_tree_test.h"
+
+namespace logreview {
 
 namespace {
 
@@ -33,25 +35,6 @@ TEST(CommandLine, DefaultsAndReplacements) {
     EXPECT_EQ(std::strlen(info.data_directory), 64u);
 }
 
-TEST(ClassTitle, TakesTextBeforeCaretUpToThirtyEightCharacters) {
-    struct {
-        std::string data;
-        const char* title;
-    } cases[] = {
-        {"xxGrade 5 Science^rest", "Grade 5 Science"},
-        {"xx" + std::string(45, 'A'), "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
-        {"xx" + std::string(40, 'B') + "^", "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"},
-        {"xxShort", "Short"},
-        {"x", ""},
-        {"xx^", ""},
-    };
-    for (const auto& c : cases) {
-        char title[39];
-        class_title_from(reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size(), title);
-        EXPECT_STREQ(title, c.title);
-    }
-}
-
 TEST(RunDateText, MonthNamesAndOutOfRange) {
     EXPECT_EQ(run_date_text(1988, 1, 5), "January 5, 1988");
     EXPECT_EQ(run_date_text(2026, 12, 22), "December 22, 2026");
@@ -74,31 +57,7 @@ TEST(DirectoryNames, OnlyDosDirectoryNamesPass) {
     }
 }
 
-// The program as the class menu starts it, on a small class tree.
-class StartupRun : public ::testing::Test {
-protected:
-    std::filesystem::path root;
-    void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("tovreprt-startup-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "CLASSES" / "SMITH" / "SCI");
-        std::ofstream(root / "CLASSES" / "SMITH" / "SCI" / "SCI.ITM", std::ios::binary)
-            << "\x01\x02Grade 5 Science^rest";
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
-    tovtest::run_result run(std::map<std::string, std::string> env, const std::string& keys) {
-        tovtest::run_options o;
-        o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
-        o.env = std::move(env);
-        o.env["TOV_DRIVE_T"] = root.string();
-        o.keys = keys;
-        o.cwd = root.string();
-        return tovtest::run_program(o);
-    }
-};
+using StartupRun = logreview_test::ClassTreeRun;
 
 // Rows 9 to 16 of the screen; the rows above stay empty.
 const std::string environment_box = std::string(8, '\n') +
@@ -150,13 +109,15 @@ TEST_F(StartupRun, ErrorBoxWaitsForAnyKey) {
     EXPECT_EQ(r.exit_code, 1);
 }
 
-TEST_F(StartupRun, GoodStartEndsWithPleaseWaitNotice) {
-    tovtest::run_result r = run({{"C", "sci"}, {"D", "smith"}, {"ID", "root"}}, "");
+TEST_F(StartupRun, GoodStartReachesTheMenuAndEndsWithPleaseWaitNotice) {
+    tovtest::run_result r = run({{"C", "sci"}, {"D", "smith"}, {"ID", "root"}}, "Esc");
     EXPECT_EQ(r.exit_code, 0);
-    ASSERT_EQ(r.frames.size(), 1u);
-    EXPECT_EQ(r.frames[0].kind, "exit");
-    EXPECT_EQ(tovtest::row(r.frames[0], 13), "                            ║   Please wait...    ║");
-    EXPECT_EQ(tovtest::attribute(r.frames[0], 13, 29), 0x30);
+    ASSERT_EQ(r.frames.size(), 2u);
+    EXPECT_EQ(tovtest::text_at(r.frames[0], 2, 33, 15), "Grade 5 Science");
+    EXPECT_EQ(tovtest::text_at(r.frames[0], 3, 29, 23), "Class Reporting Options");
+    EXPECT_EQ(r.frames[1].kind, "exit");
+    EXPECT_EQ(tovtest::text_at(r.frames[1], 13, 29, 23), "║   Please wait...    ║");
+    EXPECT_EQ(tovtest::attribute(r.frames[1], 13, 29), 0x30);
 }
 
 TEST_F(StartupRun, WithoutTerminalOrScriptRefusesToStart) {
@@ -171,3 +132,5 @@ TEST_F(StartupRun, WithoutTerminalOrScriptRefusesToStart) {
 }
 
 }  // namespace
+
+}  // namespace logreview

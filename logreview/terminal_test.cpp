@@ -7,6 +7,8 @@
 
 #include "tests/support/tmux_pane.h"
 
+namespace logreview {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,8 +29,12 @@ protected:
     // The shell notes the terminal modes before and after the program.
     std::string run_line(const std::string& tail) {
         std::string d = pane->dir().string();
-        return "cd " + d + "; stty -g > before; echo READY; env C=NOPE D=SMITH ID=root TOV_DRIVE_T=" +
-               d + " " + program + tail;
+        return run_class_line("NOPE", tail);
+    }
+    std::string run_class_line(const std::string& class_id, const std::string& tail) {
+        std::string d = pane->dir().string();
+        return "cd " + d + "; stty -g > before; echo READY; env C=" + class_id +
+               " D=SMITH ID=root TOV_DRIVE_T=" + d + " " + program + tail;
     }
 };
 
@@ -51,6 +57,32 @@ TEST_F(TerminalRun, ShowsBoxTakesEscAndLeavesTerminalClean) {
     EXPECT_EQ(pane->read_file("rc"), "rc=1");
     EXPECT_FALSE(pane->read_file("before").empty());
     EXPECT_EQ(pane->read_file("after"), pane->read_file("before")) << "terminal modes restored";
+}
+
+// A class that exists: the menu, and Esc through the closing notice.
+TEST_F(TerminalRun, ReachesTheMenuAndLeavesWithEsc) {
+    fs::create_directories(pane->dir() / "CLASSES" / "SMITH" / "SCI");
+    std::ofstream(pane->dir() / "CLASSES" / "SMITH" / "SCI" / "SCI.ITM", std::ios::binary)
+        << "\x01\x02Grade 5 Science^";
+    pane->start(run_class_line(
+        "SCI", "; echo \"rc=$?\" > rc; stty -g > after; echo FINISHED; sleep 60\n"));
+    ASSERT_TRUE(pane->wait_for("Class Reporting Options")) << pane->text();
+    std::string shown = pane->text();
+    EXPECT_NE(shown.find("Grade 5 Science"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("∙Review Class Roster Report"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[F1]=Help  [F10]=Continue  [Esc]=Exit"), std::string::npos) << shown;
+
+    // Into the period screen and back.
+    pane->send_keys("Enter");
+    ASSERT_TRUE(pane->wait_for("Report All Activity")) << pane->text();
+    pane->send_keys("Escape");
+    ASSERT_TRUE(pane->wait_for("Review Class Summary Report")) << pane->text();
+
+    pane->send_keys("Escape");
+    ASSERT_TRUE(pane->wait_for("FINISHED")) << pane->text();
+    EXPECT_EQ(pane->read_file("rc"), "rc=0");
+    EXPECT_EQ(pane->read_file("after"), pane->read_file("before")) << "terminal modes restored";
+    EXPECT_EQ(pane->text().find("Class Reporting Options"), std::string::npos) << pane->text();
 }
 
 TEST_F(TerminalRun, TerminalIsRestoredWhenTheProgramIsKilled) {
@@ -76,3 +108,5 @@ TEST_F(TerminalRun, SmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace logreview

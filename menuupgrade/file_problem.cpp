@@ -19,10 +19,10 @@ std::string file_problem_text(int code, const std::string& name) {
 
 void report_file_problem(int code, const std::string& name) {
     if (code == platform::dos_ok) return;
-    tty_put_text(file_problem_text(code, name).c_str());
-    tty_put_text("\nPress Any Key to Continue ...\n");
-    wait_key();
-    tty_put_text("Please Wait ... \n");
+    toolkit::tty_put_text(file_problem_text(code, name).c_str());
+    toolkit::tty_put_text("\nPress Any Key to Continue ...\n");
+    toolkit::wait_key();
+    toolkit::tty_put_text("Please Wait ... \n");
 }
 
 }  // namespace menuupgrade

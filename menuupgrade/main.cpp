@@ -5,6 +5,6 @@
 #include "toolkit/fatal.h"
 
 int main() {
-    program_start("tovmenup", ident_tovmenup, false);
-    exit_program(menuupgrade::run_menu_upgrade());
+    toolkit::program_start("tovmenup", toolkit::ident_tovmenup, false);
+    toolkit::exit_program(menuupgrade::run_menu_upgrade());
 }

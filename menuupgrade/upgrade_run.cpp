@@ -64,7 +64,7 @@ bool same_name(const std::string& a, const char* b) {
     return find_text(a, 0, other) == 0;
 }
 
-void say(const char* text) { tty_put_text(text); }
+void say(const char* text) { toolkit::tty_put_text(text); }
 
 void say_template_not_loaded() { say("Could not load a menu template into memory!\n"); }
 void say_template_damaged() { say("Menu template is damaged!\n"); }

@@ -43,7 +43,7 @@ std::uint32_t virtual_tick_count = static_cast<std::uint32_t>(8 * 3600 * ticks_p
 
 }  // namespace
 
-std::uint32_t read_ticks() {
+std::uint32_t clock_ticks() {
     return scripted_mode() ? virtual_tick_count : real_ticks();
 }
 

@@ -9,7 +9,7 @@ namespace platform {
 
 constexpr std::uint32_t ticks_per_day = 0x1800B0;
 
-std::uint32_t read_ticks();
+std::uint32_t clock_ticks();
 // Sleeps for about n ticks (virtual clock: advances it by n).
 void sleep_ticks(std::uint32_t n);
 

@@ -7,73 +7,66 @@
 namespace platform {
 namespace {
 
-constexpr std::uint16_t scan(int code) { return static_cast<std::uint16_t>(code << 8); }
-
-constexpr std::uint16_t k_f1 = scan(0x3B), k_home = scan(0x47), k_up = scan(0x48),
-                        k_pgup = scan(0x49), k_left = scan(0x4B), k_right = scan(0x4D),
-                        k_end = scan(0x4F), k_down = scan(0x50), k_pgdn = scan(0x51),
-                        k_ins = scan(0x52), k_del = scan(0x53), k_ctrl_end = scan(0x75),
-                        k_ctrl_home = scan(0x77), k_shift_tab = scan(0x0F),
-                        k_f11 = scan(0x85), k_f12 = scan(0x86);
-
-std::uint16_t function_key(int n) {  // 1..12
+key_value function_key(int n) {  // 1..12
     if (n <= 10) {
-        return static_cast<std::uint16_t>(k_f1 + ((n - 1) << 8));
+        return scan_key(key_scan(key_f1) + n - 1);
     }
-    return n == 11 ? k_f11 : k_f12;
+    return n == 11 ? key_f11 : key_f12;
 }
 
 // The final letter of "ESC [ ... letter" or "ESC O letter".
-std::uint16_t letter_key(char c, bool ctrl) {
+key_value letter_key(char c, bool ctrl) {
     switch (c) {
-    case 'A': return k_up;
-    case 'B': return k_down;
-    case 'C': return k_right;
-    case 'D': return k_left;
-    case 'H': return ctrl ? k_ctrl_home : k_home;
-    case 'F': return ctrl ? k_ctrl_end : k_end;
+    case 'A': return key_up;
+    case 'B': return key_down;
+    case 'C': return key_right;
+    case 'D': return key_left;
+    case 'H': return ctrl ? key_ctrl_home : key_home;
+    case 'F': return ctrl ? key_ctrl_end : key_end;
     case 'P': return function_key(1);
     case 'Q': return function_key(2);
     case 'R': return function_key(3);
     case 'S': return function_key(4);
-    case 'Z': return k_shift_tab;
-    default: return 0;
+    case 'Z': return key_shift_tab;
+    default: return key_none;
     }
 }
 
 // "ESC [ n ~" with the VT220 numbering.
-std::uint16_t tilde_key(int n, bool ctrl) {
+key_value tilde_key(int n, bool ctrl) {
     switch (n) {
-    case 1: case 7: return ctrl ? k_ctrl_home : k_home;
-    case 2: return k_ins;
-    case 3: return k_del;
-    case 4: case 8: return ctrl ? k_ctrl_end : k_end;
-    case 5: return k_pgup;
-    case 6: return k_pgdn;
+    case 1: case 7: return ctrl ? key_ctrl_home : key_home;
+    case 2: return key_ins;
+    case 3: return key_del;
+    case 4: case 8: return ctrl ? key_ctrl_end : key_end;
+    case 5: return key_pgup;
+    case 6: return key_pgdn;
     case 11: case 12: case 13: case 14: case 15: return function_key(n - 10);
     case 17: case 18: case 19: case 20: case 21: return function_key(n - 11);
     case 23: case 24: return function_key(n - 12);
-    default: return 0;
+    default: return key_none;
     }
 }
 
-decoded_key make(decode_status status, std::size_t used, std::uint16_t key = 0) {
+decoded_key make(decode_status status, std::size_t used, key_value key = key_none) {
     return decoded_key{status, used, key};
 }
 
 decoded_key decode_escape(const std::uint8_t* b, std::size_t n, bool complete) {
     if (n == 1) {
-        return complete ? make(decode_status::key, 1, 27) : make(decode_status::need_more, 0);
+        return complete ? make(decode_status::key, 1, key_esc)
+                        : make(decode_status::need_more, 0);
     }
     if (b[1] == 'O') {  // SS3: application cursor keys and F1-F4
         if (n < 3) {
-            return complete ? make(decode_status::key, 1, 27) : make(decode_status::need_more, 0);
+            return complete ? make(decode_status::key, 1, key_esc)
+                            : make(decode_status::need_more, 0);
         }
-        std::uint16_t k = letter_key(static_cast<char>(b[2]), false);
+        key_value k = letter_key(static_cast<char>(b[2]), false);
         return k ? make(decode_status::key, 3, k) : make(decode_status::ignored, 3);
     }
     if (b[1] != '[') {  // Alt+key arrives as Esc and the key: give the Esc
-        return make(decode_status::key, 1, 27);
+        return make(decode_status::key, 1, key_esc);
     }
     // CSI: ESC [ parameters final. The Linux console sends F1-F5 as ESC [ [ A-E.
     if (n >= 3 && b[2] == '[') {
@@ -114,7 +107,7 @@ decoded_key decode_escape(const std::uint8_t* b, std::size_t n, bool complete) {
     // A modifier parameter of 5 (Ctrl) distinguishes Ctrl-Home and Ctrl-End.
     bool ctrl = count >= 2 && (params[1] == 5 || params[1] == 6);
     char final_char = static_cast<char>(b[i]);
-    std::uint16_t k = final_char == '~' ? tilde_key(params[0], ctrl) : letter_key(final_char, ctrl);
+    key_value k = final_char == '~' ? tilde_key(params[0], ctrl) : letter_key(final_char, ctrl);
     return k ? make(decode_status::key, i + 1, k) : make(decode_status::ignored, i + 1);
 }
 
@@ -137,7 +130,7 @@ decoded_key decode_utf8(const std::uint8_t* b, std::size_t n) {
     if (code < 0) {
         return make(decode_status::refused, len);
     }
-    return make(decode_status::key, len, static_cast<std::uint16_t>(code));
+    return make(decode_status::key, len, static_cast<key_value>(code));
 }
 
 }  // namespace
@@ -150,13 +143,13 @@ decoded_key decode_key(const std::uint8_t* bytes, std::size_t count, bool comple
     switch (c) {
     case 0x1B: return decode_escape(bytes, count, complete);
     case 0x03: return make(decode_status::brk, 1);
-    case 0x7F: case 0x08: return make(decode_status::key, 1, 8);
-    case 0x0D: case 0x0A: return make(decode_status::key, 1, 13);
+    case 0x7F: case 0x08: return make(decode_status::key, 1, key_backspace);
+    case 0x0D: case 0x0A: return make(decode_status::key, 1, key_enter);
     case 0x00: return make(decode_status::ignored, 1);
     default: break;
     }
     if (c < 0x80) {
-        return make(decode_status::key, 1, c);
+        return make(decode_status::key, 1, static_cast<key_value>(c));
     }
     return decode_utf8(bytes, count);
 }

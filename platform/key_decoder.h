@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keys.h"
+
 namespace platform {
 
 enum class decode_status {
@@ -19,7 +21,7 @@ enum class decode_status {
 struct decoded_key {
     decode_status status;
     std::size_t used;  // bytes consumed
-    std::uint16_t key;
+    key_value key;
 };
 
 // Decodes the first key of `bytes`. `complete` says that no more bytes are

@@ -7,14 +7,14 @@ namespace platform {
 
 volatile std::sig_atomic_t break_pending = 0;
 
-std::uint16_t poll_key() {
+key_value keyboard_poll() {
     if (current_mode() == run_mode::terminal) {
         return terminal_read_key(false);
     }
-    return 0;
+    return key_none;
 }
 
-std::uint16_t wait_key() {
+key_value keyboard_read() {
     switch (current_mode()) {
     case run_mode::terminal:
         present();
@@ -25,7 +25,7 @@ std::uint16_t wait_key() {
         break;
     }
     // Without a terminal every wait is answered at once, as Esc.
-    return 27;
+    return key_esc;
 }
 
 bool take_break() {

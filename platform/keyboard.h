@@ -1,16 +1,16 @@
-// The keyboard as the BIOS delivers it: 16-bit key values, a character code
-// or scan code * 256 for keys without one, and the Ctrl-Break flag.
+// The keyboard as the BIOS delivers it: key values (platform/keys.h) and the
+// Ctrl-Break flag.
 #pragma once
 
-#include <cstdint>
+#include "platform/keys.h"
 
 namespace platform {
 
-// 0 when no key is waiting (a scripted run never has one waiting).
-std::uint16_t poll_key();
+// key_none when no key is waiting (a scripted run never has one waiting).
+key_value keyboard_poll();
 // Blocks until a key arrives. In scripted mode takes the next token of
 // TOV_KEYS; when the script is used up the program ends with code 124.
-std::uint16_t wait_key();
+key_value keyboard_read();
 // True once after Ctrl-Break (Ctrl-C on the terminal) was pressed.
 bool take_break();
 

@@ -7,27 +7,12 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/session_state.h"
 #include "platform/video_state.h"
 
 namespace platform {
 namespace {
-
-struct named_key {
-    const char* name;
-    std::uint32_t value;
-};
-
-constexpr named_key named_keys[] = {
-    {"Enter", 13},       {"Esc", 27},         {"Tab", 9},          {"BackTab", 0x0F00},
-    {"Backspace", 8},    {"Space", 32},       {"F1", 0x3B00},      {"F2", 0x3C00},
-    {"F3", 0x3D00},      {"F4", 0x3E00},      {"F5", 0x3F00},      {"F6", 0x4000},
-    {"F7", 0x4100},      {"F8", 0x4200},      {"F9", 0x4300},      {"F10", 0x4400},
-    {"F11", 0x8500},     {"F12", 0x8600},     {"Up", 0x4800},      {"Down", 0x5000},
-    {"Left", 0x4B00},    {"Right", 0x4D00},   {"Home", 0x4700},    {"End", 0x4F00},
-    {"PgUp", 0x4900},    {"PgDn", 0x5100},    {"Ins", 0x5200},     {"Del", 0x5300},
-    {"CtrlHome", 0x7700}, {"CtrlEnd", 0x7500}, {"Break", key_break_token},
-};
 
 std::deque<std::uint32_t> script;
 FILE* screen_file = nullptr;
@@ -83,7 +68,11 @@ bool parse_key_script(const std::string& text, std::vector<std::uint32_t>* keys,
             continue;
         }
         bool found = false;
-        for (const named_key& k : named_keys) {
+        if (token == "Break") {
+            keys->push_back(key_break_token);
+            continue;
+        }
+        for (const key_name& k : key_names) {
             if (token == k.name) {
                 keys->push_back(k.value);
                 found = true;
@@ -154,7 +143,7 @@ void scripted_beep(int hz, std::uint32_t ticks) {
     std::fflush(screen_file);
 }
 
-std::uint16_t scripted_next_key() {
+key_value scripted_next_key() {
     scripted_write_frame("key-wait");
     if (script.empty()) {
         session_end_script();
@@ -163,9 +152,9 @@ std::uint16_t scripted_next_key() {
     script.pop_front();
     if (k == key_break_token) {
         break_pending = 1;
-        return 0;
+        return key_none;
     }
-    return static_cast<std::uint16_t>(k);
+    return static_cast<key_value>(k);
 }
 
 }  // namespace platform

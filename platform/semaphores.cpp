@@ -110,7 +110,7 @@ bool try_take(semaphore* s) {
 
 }  // namespace
 
-int semaphore_open(const char* name, int initial_value, std::uint32_t* handle) {
+int named_semaphore_open(const char* name, int initial_value, std::uint32_t* handle) {
     if (name == nullptr || name[0] == '\0' || std::strlen(name) > max_name_length ||
         initial_value < 1 || initial_value > max_value) {
         return semaphore_invalid;
@@ -139,7 +139,7 @@ int semaphore_open(const char* name, int initial_value, std::uint32_t* handle) {
     return 0;
 }
 
-int semaphore_wait(std::uint32_t handle, int timeout_ticks) {
+int named_semaphore_wait(std::uint32_t handle, int timeout_ticks) {
     semaphore* s = lookup(handle);
     if (s == nullptr) {
         return semaphore_invalid;
@@ -151,12 +151,12 @@ int semaphore_wait(std::uint32_t handle, int timeout_ticks) {
         sleep_ticks(timeout);
         return semaphore_timed_out;
     }
-    std::uint32_t start = read_ticks();
+    std::uint32_t start = clock_ticks();
     for (;;) {
         if (try_take(s)) {
             return 0;
         }
-        std::uint32_t elapsed = (read_ticks() + ticks_per_day - start) % ticks_per_day;
+        std::uint32_t elapsed = (clock_ticks() + ticks_per_day - start) % ticks_per_day;
         if (elapsed >= timeout) {
             return semaphore_timed_out;
         }
@@ -164,7 +164,7 @@ int semaphore_wait(std::uint32_t handle, int timeout_ticks) {
     }
 }
 
-int semaphore_signal(std::uint32_t handle) {
+int named_semaphore_signal(std::uint32_t handle) {
     semaphore* s = lookup(handle);
     if (s == nullptr) {
         return semaphore_invalid;
@@ -178,7 +178,7 @@ int semaphore_signal(std::uint32_t handle) {
     return 0;
 }
 
-int semaphore_close(std::uint32_t handle) {
+int named_semaphore_close(std::uint32_t handle) {
     semaphore* s = lookup(handle);
     if (s == nullptr) {
         return semaphore_invalid;

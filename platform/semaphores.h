@@ -17,12 +17,12 @@ enum semaphore_completion : int {
 // The name is a plain text (a file name or DOS path; letter case does not
 // matter); the initial value (1 to 127) is how many may hold the semaphore
 // at once. Opening creates the lock file (and its directory) when missing.
-int semaphore_open(const char* name, int initial_value, std::uint32_t* handle);
+int named_semaphore_open(const char* name, int initial_value, std::uint32_t* handle);
 // Waits up to `timeout_ticks` clock ticks (polling); 0 tries once.
-int semaphore_wait(std::uint32_t handle, int timeout_ticks);
+int named_semaphore_wait(std::uint32_t handle, int timeout_ticks);
 // Gives back what this handle holds; does nothing after a failed wait.
-int semaphore_signal(std::uint32_t handle);
+int named_semaphore_signal(std::uint32_t handle);
 // Closes the handle, giving back its hold.
-int semaphore_close(std::uint32_t handle);
+int named_semaphore_close(std::uint32_t handle);
 
 }  // namespace platform

@@ -35,35 +35,35 @@ protected:
 TEST_F(semaphores, OneHolderAtATime) {
     std::uint32_t a = 0;
     std::uint32_t b = 0;
-    ASSERT_EQ(semaphore_open("SYS:ADMIN\\CLASSIDS.TOV", 1, &a), 0);
+    ASSERT_EQ(named_semaphore_open("SYS:ADMIN\\CLASSIDS.TOV", 1, &a), 0);
     // The same file named in other letter case is the same semaphore.
-    ASSERT_EQ(semaphore_open("sys:admin\\classids.tov", 1, &b), 0);
-    EXPECT_EQ(semaphore_wait(a, 0), 0);
-    EXPECT_NE(semaphore_wait(b, 0), 0);
-    EXPECT_NE(semaphore_wait(b, 2), 0);
-    EXPECT_EQ(semaphore_signal(a), 0);
-    EXPECT_EQ(semaphore_wait(b, 0), 0);
-    EXPECT_NE(semaphore_wait(a, 0), 0);
-    EXPECT_EQ(semaphore_close(b), 0);  // closing gives the hold back
-    EXPECT_EQ(semaphore_wait(a, 0), 0);
-    EXPECT_EQ(semaphore_close(a), 0);
+    ASSERT_EQ(named_semaphore_open("sys:admin\\classids.tov", 1, &b), 0);
+    EXPECT_EQ(named_semaphore_wait(a, 0), 0);
+    EXPECT_NE(named_semaphore_wait(b, 0), 0);
+    EXPECT_NE(named_semaphore_wait(b, 2), 0);
+    EXPECT_EQ(named_semaphore_signal(a), 0);
+    EXPECT_EQ(named_semaphore_wait(b, 0), 0);
+    EXPECT_NE(named_semaphore_wait(a, 0), 0);
+    EXPECT_EQ(named_semaphore_close(b), 0);  // closing gives the hold back
+    EXPECT_EQ(named_semaphore_wait(a, 0), 0);
+    EXPECT_EQ(named_semaphore_close(a), 0);
 }
 
 TEST_F(semaphores, SignalAfterAFailedWaitLetsNoOneIn) {
     std::uint32_t holder = 0;
     std::uint32_t late = 0;
     std::uint32_t third = 0;
-    ASSERT_EQ(semaphore_open("JONES___.__@", 1, &holder), 0);
-    ASSERT_EQ(semaphore_open("JONES___.__@", 1, &late), 0);
-    ASSERT_EQ(semaphore_open("JONES___.__@", 1, &third), 0);
-    ASSERT_EQ(semaphore_wait(holder, 0), 0);
-    EXPECT_NE(semaphore_wait(late, 0), 0);
-    EXPECT_EQ(semaphore_signal(late), 0);
-    EXPECT_NE(semaphore_wait(third, 0), 0);
+    ASSERT_EQ(named_semaphore_open("JONES___.__@", 1, &holder), 0);
+    ASSERT_EQ(named_semaphore_open("JONES___.__@", 1, &late), 0);
+    ASSERT_EQ(named_semaphore_open("JONES___.__@", 1, &third), 0);
+    ASSERT_EQ(named_semaphore_wait(holder, 0), 0);
+    EXPECT_NE(named_semaphore_wait(late, 0), 0);
+    EXPECT_EQ(named_semaphore_signal(late), 0);
+    EXPECT_NE(named_semaphore_wait(third, 0), 0);
     // A holder waiting again does not get it twice.
-    EXPECT_NE(semaphore_wait(holder, 1), 0);
+    EXPECT_NE(named_semaphore_wait(holder, 1), 0);
     for (std::uint32_t h : {holder, late, third}) {
-        semaphore_close(h);
+        named_semaphore_close(h);
     }
 }
 
@@ -76,28 +76,28 @@ TEST_F(semaphores, HoldersInOtherProcessesCount) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::uint32_t h = 0;
-        char c = semaphore_open("T:\\CLASSES\\JONES\\JONES___.__#", 1, &h) == 0 &&
-                         semaphore_wait(h, 0) == 0
+        char c = named_semaphore_open("T:\\CLASSES\\JONES\\JONES___.__#", 1, &h) == 0 &&
+                         named_semaphore_wait(h, 0) == 0
                      ? 'y'
                      : 'n';
         if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) {
             _exit(2);
         }
-        semaphore_signal(h);
+        named_semaphore_signal(h);
         _exit(0);
     }
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
     std::uint32_t h = 0;
-    ASSERT_EQ(semaphore_open("T:\\CLASSES\\JONES\\JONES___.__#", 1, &h), 0);
-    EXPECT_NE(semaphore_wait(h, 1), 0);
+    ASSERT_EQ(named_semaphore_open("T:\\CLASSES\\JONES\\JONES___.__#", 1, &h), 0);
+    EXPECT_NE(named_semaphore_wait(h, 1), 0);
     ASSERT_EQ(write(go[1], "g", 1), 1);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(semaphore_wait(h, 0), 0);
-    semaphore_close(h);
+    EXPECT_EQ(named_semaphore_wait(h, 0), 0);
+    named_semaphore_close(h);
     for (int fd : {ready[0], ready[1], go[0], go[1]}) {
         close(fd);
     }
@@ -108,28 +108,28 @@ TEST_F(semaphores, NamesBecomeFilesInsideTheDirectory) {
     std::vector<std::uint32_t> handles;
     for (const char* name : names) {
         std::uint32_t h = 0;
-        ASSERT_EQ(semaphore_open(name, 1, &h), 0) << name;
+        ASSERT_EQ(named_semaphore_open(name, 1, &h), 0) << name;
         handles.push_back(h);
     }
     EXPECT_EQ(entries(dir / "locks/server").size(), std::size(names));
     EXPECT_EQ(entries(dir / "locks"), std::vector<std::string>{"server"});
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"locks"});
     for (std::uint32_t h : handles) {
-        semaphore_close(h);
+        named_semaphore_close(h);
     }
 }
 
 TEST_F(semaphores, BadArgumentsFail) {
     std::uint32_t h = 0;
-    EXPECT_NE(semaphore_open("", 1, &h), 0);
-    EXPECT_NE(semaphore_open(std::string(128, 'x').c_str(), 1, &h), 0);
-    EXPECT_NE(semaphore_open("X", 0, &h), 0);
-    EXPECT_NE(semaphore_wait(12345, 0), 0);
-    EXPECT_NE(semaphore_signal(0), 0);
-    EXPECT_NE(semaphore_close(12345), 0);
+    EXPECT_NE(named_semaphore_open("", 1, &h), 0);
+    EXPECT_NE(named_semaphore_open(std::string(128, 'x').c_str(), 1, &h), 0);
+    EXPECT_NE(named_semaphore_open("X", 0, &h), 0);
+    EXPECT_NE(named_semaphore_wait(12345, 0), 0);
+    EXPECT_NE(named_semaphore_signal(0), 0);
+    EXPECT_NE(named_semaphore_close(12345), 0);
     {
         scoped_env blocked("TOV_SEMAPHORES", "/dev/null/locks");
-        EXPECT_NE(semaphore_open("X", 1, &h), 0);
+        EXPECT_NE(named_semaphore_open("X", 1, &h), 0);
     }
 }
 

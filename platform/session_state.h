@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "platform/session.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ bool capture_console_output(int handle, const void* data, std::size_t count);
 // Writes the scripted frame of a key wait or of the exit.
 void scripted_write_frame(const char* kind);
 // Takes the next scripted key; ends the run with 124 when none is left.
-std::uint16_t scripted_next_key();
+key_value scripted_next_key();
 void scripted_beep(int hz, std::uint32_t ticks);
 // Opens TOV_KEYS and TOV_SCREEN; false (with a message) when the script is bad.
 bool scripted_open();

@@ -1,4 +1,10 @@
-// The only place that includes curses.
+// The only place that includes curses. The platform headers come first:
+// term.h defines the terminfo capability names (key_up, key_f1...) as macros.
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/session_state.h"
+#include "platform/terminal.h"
+
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
@@ -14,11 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "platform/cp437.h"
-#include "platform/key_decoder.h"
-#include "platform/session_state.h"
-#include "platform/terminal.h"
 
 namespace platform {
 namespace {
@@ -319,7 +320,7 @@ void terminal_present(const video_state& v) {
     }
 }
 
-std::uint16_t terminal_read_key(bool wait) {
+key_value terminal_read_key(bool wait) {
     for (;;) {
         if (resized || too_small) {
             terminal_present(video());
@@ -333,7 +334,7 @@ std::uint16_t terminal_read_key(bool wait) {
         }
         if (pending_count == 0 && !read_bytes(wait ? 250 : 0)) {
             if (!wait) {
-                return 0;
+                return key_none;
             }
             continue;
         }
@@ -344,7 +345,7 @@ std::uint16_t terminal_read_key(bool wait) {
             if (!read_bytes(25)) {
                 d = decode_key(pending, pending_count, true);
                 if (d.status == decode_status::need_more) {
-                    d = decoded_key{decode_status::ignored, 1, 0};
+                    d = decoded_key{decode_status::ignored, 1, key_none};
                 }
             } else {
                 continue;
@@ -353,12 +354,12 @@ std::uint16_t terminal_read_key(bool wait) {
         drop_pending(d.used);
         switch (d.status) {
         case decode_status::key: return d.key;
-        case decode_status::brk: break_pending = 1; return 0;
+        case decode_status::brk: break_pending = 1; return key_none;
         case decode_status::refused: terminal_bell(); break;
         default: break;
         }
         if (!wait && pending_count == 0) {
-            return 0;
+            return key_none;
         }
     }
 }

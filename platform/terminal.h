@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/video_state.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ bool terminal_has_colours();
 void terminal_present(const video_state& v);
 // A key value, 0 when `wait` is false and no key is waiting. Ctrl-C sets
 // break_pending and gives 0.
-std::uint16_t terminal_read_key(bool wait);
+key_value terminal_read_key(bool wait);
 void terminal_bell();
 // Writes text to the terminal outside the screen (after terminal_close).
 void write_terminal_text(const std::string& text);

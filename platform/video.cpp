@@ -52,7 +52,7 @@ bool video_mode_available(int mode) {
     return false;
 }
 
-void set_video_mode(int mode) {
+void video_set_mode(int mode) {
     video_state& v = video();
     v.mode = mode;
     blank_cells(&v);
@@ -77,12 +77,12 @@ void get_hardware_cursor(int* row, int* column) {
     *column = video().cursor_column;
 }
 
-void set_cursor_shape(int start_line, int end_line) {
+void video_set_cursor_shape(int start_line, int end_line) {
     video().shape_start = start_line & 0xFF;
     video().shape_end = end_line & 0xFF;
 }
 
-void get_cursor_shape(int* start_line, int* end_line) {
+void video_get_cursor_shape(int* start_line, int* end_line) {
     *start_line = video().shape_start;
     *end_line = video().shape_end;
 }

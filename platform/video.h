@@ -17,14 +17,14 @@ std::uint8_t* video_memory();
 int video_mode();
 // Whether a mode can be set here: the text modes 2, 3 and 7.
 bool video_mode_available(int mode);
-void set_video_mode(int mode);  // clears the screen, as the BIOS does
+void video_set_mode(int mode);  // clears the screen, as the BIOS does
 
 // Hardware cursor, 0-based row and column.
 void set_hardware_cursor(int row, int column);
 void get_hardware_cursor(int* row, int* column);
 // Cursor shape as scan lines; bit 5 of the start line hides the cursor.
-void set_cursor_shape(int start_line, int end_line);
-void get_cursor_shape(int* start_line, int* end_line);
+void video_set_cursor_shape(int start_line, int end_line);
+void video_get_cursor_shape(int* start_line, int* end_line);
 
 // Shows the buffer on the terminal now (only the changed cells are sent).
 void present();

@@ -3,4 +3,4 @@
 #include "summarizer/summarizer_run.h"
 #include "toolkit/toolkit.h"
 
-int main(int argc, char** argv) { exit_program(summarizer::tovtally_main(argc, argv)); }
+int main(int argc, char** argv) { toolkit::exit_program(summarizer::tovtally_main(argc, argv)); }

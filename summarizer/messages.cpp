@@ -12,12 +12,12 @@ namespace {
 const char* const continue_line = "^bPress any key to continue^b";
 
 std::uint8_t* work_area() {
-    static std::vector<std::uint8_t> area(work_area_size);
+    static std::vector<std::uint8_t> area(toolkit::work_area_size);
     return area.data();
 }
 
 void show(const std::string& text, char kind) {
-    show_message(text.data(), text.size(), '^', kind, work_area());
+    toolkit::show_message(text.data(), text.size(), '^', kind, work_area());
 }
 
 }  // namespace
@@ -65,8 +65,8 @@ std::string dos_error_text(int code) {
 
 void show_error(const std::string& text, bool remove) {
     show(text, 'E');
-    wait_key();
-    if (remove) remove_message();
+    toolkit::wait_key();
+    if (remove) toolkit::remove_message();
 }
 
 bool notices_shown() { return platform::current_mode() != platform::run_mode::batch; }

@@ -23,8 +23,8 @@ constexpr std::uint32_t hold_ticks = 36;
 int saved_cursor_shape = 0;
 
 void restore_cursor() {
-    set_cursor_shape((saved_cursor_shape >> 8) & 0xFF, saved_cursor_shape & 0xFF);
-    show_cursor();
+    toolkit::set_cursor_shape((saved_cursor_shape >> 8) & 0xFF, saved_cursor_shape & 0xFF);
+    toolkit::show_cursor();
 }
 
 struct log_outcome {
@@ -53,7 +53,7 @@ void process_log(log_outcome* log, summary_store& store) {
     // A read that failed part way leaves the rest of the log unread: the log
     // stays for another run rather than lose those blocks.
     if (read_error != 0) log->all_folded = false;
-    wait_ticks(0);  // the clock mark the hold below counts from
+    toolkit::wait_ticks(0);  // the clock mark the hold below counts from
     formats::log_cursor cursor;
     formats::log_start(&cursor, bytes.data(), bytes.size(), read_error, log->file_name);
     cursor.report = report_log_problem;
@@ -71,7 +71,7 @@ void process_log(log_outcome* log, summary_store& store) {
         }
     }
     // Every log stays on the screen at least this long after its mark.
-    wait_ticks(hold_ticks);
+    toolkit::wait_ticks(hold_ticks);
 }
 
 }  // namespace
@@ -125,15 +125,15 @@ void abort_out_of_memory() {
     memory_reserve = nullptr;
     show_error(out_of_memory_text, false);
     restore_cursor();
-    exit_program(1);
+    toolkit::exit_program(1);
 }
 
 int tovtally_main(int argc, char** argv) {
-    program_start("tovtally", ident_tovtally, false);
+    toolkit::program_start("tovtally", toolkit::ident_tovtally, false);
     memory_reserve = ::operator new(1 << 16);
     std::set_new_handler(out_of_memory);
-    saved_cursor_shape = get_cursor_shape();
-    hide_cursor();
+    saved_cursor_shape = toolkit::get_cursor_shape();
+    toolkit::hide_cursor();
     if (argc != 3) {
         show_error(parameter_error_text, true);
         restore_cursor();

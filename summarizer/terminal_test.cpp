@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "formats/user_id.h"
 #include "tests/support/tmux_pane.h"
 #include "tools/demo_class.h"
 
@@ -23,7 +24,7 @@ TEST(SummarizerTerminal, ProgressBoxIsShownWhileTheLogIsHeld) {
     std::filesystem::create_directories(pane.dir() / "logs");
     std::filesystem::create_directories(pane.dir() / "sums");
     const auto log = demo::student_log_bytes(options, 0);
-    std::ofstream(pane.dir() / "logs" / (demo::file_name_form(roster[0].user_id) + "@"), std::ios::binary)
+    std::ofstream(pane.dir() / "logs" / formats::user_file_name(roster[0].user_id, '@'), std::ios::binary)
         .write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(log.size()));
     pane.start("cd " + pane.dir().string() + "; " + TOV_BIN_DIR +
                "/tovtally logs/ sums/; echo \"rc=$?\" > rc; echo FINISHED; sleep 60\n");

@@ -15,7 +15,15 @@
 
 namespace {
 
-std::uint8_t work_area[work_area_size];
+using toolkit::char_keys;
+using toolkit::form_field;
+using toolkit::help_record;
+using toolkit::list_pane;
+using toolkit::scan_keys;
+using toolkit::window_desc;
+using enum toolkit::key_value;
+
+std::uint8_t work_area[toolkit::work_area_size];
 help_record help{"LIST.HLP", '$', work_area};
 
 const char* const names[30] = {
@@ -31,9 +39,11 @@ const char* items2[30];
 std::uint8_t marks1[30];
 
 list_pane pane2{2, 0, items2, nullptr, "Students Without Logs", "Home", "PgUp", "End", "PgDn",
-                "Highlighted Item \xff of ", 0, 0, "\x1b", "D", "", "", 0, nullptr};
+                "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0,
+                nullptr};
 list_pane pane1{1, 30, items1, marks1, "Students", "Home", "PgUp", "End", "PgDn",
-                "Highlighted Item \xff of ", 0, 0, "\x1b", "D", "", "", 0, nullptr};
+                "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0,
+                nullptr};
 
 window_desc window{1, 1, 80, 25, "Widget List", "", "[F1]=Help  [F10]=Continue  [Esc]=Exit",
                    &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane1};
@@ -48,7 +58,7 @@ void print_pane(const char* name, const list_pane& pane) {
 }
 
 void run_and_print() {
-    int marked = run_window(window, nullptr);
+    int marked = toolkit::run_window(window, nullptr);
     std::printf("run marked=%d pane=%d\n", marked, window.current_pane);
     print_pane("pane1", pane1);
     if (window.pane_count > 1) {
@@ -100,12 +110,12 @@ void two_panes(int left_count, int right_count) {
     if (left_count == 0) {
         pane1.marks = nullptr;
         pane1.current_item = -1;
-        pane2.blocked_scans = "K";
+        pane2.blocked_scans = scan_keys<key_left>;
         window.current_pane = 2;
     }
     if (right_count == 0) {
         pane2.current_item = -1;
-        pane1.blocked_scans = "M";
+        pane1.blocked_scans = scan_keys<key_right>;
     }
 }
 
@@ -151,7 +161,7 @@ void form_window(const char* key_line) {
     pane1.pane_title = "";
     pane1.item_count = 0;
     pane1.current_item = 0;
-    run_window(window, nullptr);
+    toolkit::run_window(window, nullptr);
 }
 
 void print_form(int key, int field, form_field* head) {
@@ -164,8 +174,8 @@ void print_form(int key, int field, form_field* head) {
 
 void write_labels(int row, const char* const* labels, const int* columns, int n) {
     for (int i = 0; i < n; ++i) {
-        set_cursor(row, columns[i]);
-        tty_put_text(labels[i]);
+        toolkit::set_cursor(row, columns[i]);
+        toolkit::tty_put_text(labels[i]);
     }
 }
 
@@ -178,8 +188,8 @@ int run_date_form() {
     link(fields, 3);
     form_field* head = &month_field;
     int field = 1;
-    int key = run_form(&head, &field, "\r\x1b", "D", '[', ']', ' ', ' ', '$', "TOVDATE.HLP",
-                       work_area);
+    int key = toolkit::run_form(&head, &field, char_keys<key_enter, key_esc>, scan_keys<key_f10>,
+                                '[', ']', ' ', ' ', '$', "TOVDATE.HLP", work_area);
     print_form(key, field, head);
     return 0;
 }
@@ -193,8 +203,9 @@ int run_long_form() {
     link(fields, 2);
     form_field* head = &description_field;
     int field = 1;
-    int key = run_form(&head, &field, "\x1b", "D", '[', ']', '<', '>', '$',
-                       "$cNo help available.$c $b[Esc]=Exit Help$b", work_area);
+    int key = toolkit::run_form(&head, &field, char_keys<key_esc>, scan_keys<key_f10>, '[', ']',
+                                '<', '>', '$', "$cNo help available.$c $b[Esc]=Exit Help$b",
+                                work_area);
     print_form(key, field, head);
     return 0;
 }
@@ -224,8 +235,8 @@ int run_menu(int start_field) {
     }
     form_field* head = fields[0];
     int field = start_field;
-    int key = run_form(&head, &field, "\r\x1b", "D", ' ', ' ', ' ', ' ', '$', "TOVDATE.HLP",
-                       work_area);
+    int key = toolkit::run_form(&head, &field, char_keys<key_enter, key_esc>, scan_keys<key_f10>,
+                                ' ', ' ', ' ', ' ', '$', "TOVDATE.HLP", work_area);
     std::printf("menu key=%04x field=%d\n", key, field);
     return 0;
 }
@@ -238,8 +249,8 @@ int run_choice_form() {
     name_field.prev_field = &print_choice;
     form_field* head = &print_choice;
     int field = 1;
-    int key = run_form(&head, &field, "\x1b", "D", '[', ']', ' ', ' ', '$', "CHOICE.HLP",
-                       work_area);
+    int key = toolkit::run_form(&head, &field, char_keys<key_esc>, scan_keys<key_f10>, '[', ']',
+                                ' ', ' ', '$', "CHOICE.HLP", work_area);
     std::printf("choice key=%04x field=%d head=[%s] name=[%s] linked=%d\n", key, field,
                 head->field_text, name_field.field_text,
                 name_field.prev_field == head ? 1 : 0);
@@ -259,7 +270,7 @@ int run_scenario(const std::string& name) {
         for (auto& item : items1) {
             item = nullptr;
         }
-        int marked = run_window(window, lazy_items);
+        int marked = toolkit::run_window(window, lazy_items);
         std::printf("run marked=%d\n", marked);
         print_pane("pane1", pane1);
     } else if (name == "browse") {
@@ -269,7 +280,7 @@ int run_scenario(const std::string& name) {
         }
         pane1.marks = nullptr;
         pane1.current_item = -1;
-        pane1.exit_scans = "D=";
+        pane1.exit_scans = scan_keys<key_f10, key_f3>;
         run_and_print();
         run_and_print();
     } else if (name == "slide") {
@@ -279,7 +290,7 @@ int run_scenario(const std::string& name) {
         pane1.item_count = 40;
         pane1.marks = nullptr;
         pane1.current_item = -1;
-        run_window(window, sliding_lines);
+        toolkit::run_window(window, sliding_lines);
         print_pane("pane1", pane1);
     } else if (name == "two") {
         two_panes(5, 3);
@@ -292,16 +303,16 @@ int run_scenario(const std::string& name) {
         run_and_print();
     } else if (name == "blocked") {
         pane1.blocked_chars = "a";
-        pane1.blocked_scans = "RS";
+        pane1.blocked_scans = scan_keys<key_ins, key_del>;
         run_and_print();
     } else if (name == "drawonly") {
         window.current_pane = -1;
-        int marked = run_window(window, nullptr);
+        int marked = toolkit::run_window(window, nullptr);
         std::printf("drawn marked=%d\n", marked);
     } else if (name == "corners") {
         window.top = 10;
         window.bottom = 11;
-        run_window(window, nullptr);
+        toolkit::run_window(window, nullptr);
     } else if (name == "form-date") {
         return run_date_form();
     } else if (name == "form-long") {
@@ -324,14 +335,14 @@ int run_scenario(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_start("TOVWIDGETS", ident_tovtally, true);
+    toolkit::program_start("TOVWIDGETS", toolkit::ident_tovtally, true);
     std::string scenario = argc > 1 ? argv[1] : "";
     if (scenario == "mono-list") {
-        set_video_mode(7);
+        toolkit::set_video_mode(7);
     }
-    set_colour(7, 1);
-    clear_screen();
+    toolkit::set_colour(7, 1);
+    toolkit::clear_screen();
     int code = run_scenario(scenario);
     std::fflush(stdout);
-    exit_program(code);
+    toolkit::exit_program(code);
 }

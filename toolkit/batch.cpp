@@ -2,6 +2,8 @@
 
 #include "platform/session.h"
 
+namespace toolkit {
+
 namespace {
 
 // The text of the box on the screen, as plain lines.
@@ -19,3 +21,5 @@ void report_pending_box() {
         pending_box.clear();
     }
 }
+
+}  // namespace toolkit

@@ -5,8 +5,12 @@
 
 #include <string>
 
+namespace toolkit {
+
 void set_pending_box(const std::string& text);
 void clear_pending_box();
 // Writes the pending box text to standard error (batch mode only).
 void report_pending_box();
 bool batch_mode();
+
+}  // namespace toolkit

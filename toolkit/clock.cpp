@@ -4,13 +4,15 @@
 #include "toolkit/clock_wait.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 std::uint32_t clock_mark = 0;
 
 }  // namespace
 
-std::uint32_t read_ticks() { return platform::read_ticks(); }
+std::uint32_t read_ticks() { return platform::clock_ticks(); }
 
 int wait_ticks(std::uint32_t n) {
     if (batch_mode()) {
@@ -18,7 +20,7 @@ int wait_ticks(std::uint32_t n) {
         clock_mark = read_ticks();
         return 0;
     }
-    static const tick_clock bios_clock = {platform::read_ticks, platform::sleep_ticks};
+    static const tick_clock bios_clock = {platform::clock_ticks, platform::sleep_ticks};
     clock_mark = wait_for_mark(clock_mark, n, bios_clock);
     return 0;
 }
@@ -60,3 +62,5 @@ void error_beep() {
     beep(300, 4);
     flush_keys();
 }
+
+}  // namespace toolkit

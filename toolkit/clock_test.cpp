@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "toolkit/clock_wait.h"
 
+namespace toolkit {
+
 namespace {
 
 // A clock that moves only when slept on, in steps of at most `step` ticks,
@@ -68,3 +70,5 @@ TEST(WaitForMark, TargetPassedBeforeTheWaitAcrossMidnightEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

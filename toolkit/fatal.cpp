@@ -7,6 +7,8 @@
 #include "platform/session.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 const char* const ident_tovreprt = " TOVREPRT:  Student Log Review Program";
 const char* const ident_tovcdesc = "TOVCDESC Allow Update of Class Description";
 const char* const ident_tovtally = "This Program";
@@ -55,9 +57,10 @@ void fatal_stop(const char* message) {
     text += "\nPress any key\n";
     tty_put_text(text.c_str());
     // Keys typed before the message do not answer it.
-    while (platform::poll_key() != 0) {
+    while (platform::keyboard_poll() != 0) {
     }
-    while (platform::wait_key() == 0 && platform::current_mode() != platform::run_mode::batch) {
+    while (platform::keyboard_read() == key_none &&
+           platform::current_mode() != platform::run_mode::batch) {
     }
     platform::session_exit(3);
 }
@@ -74,3 +77,5 @@ void exit_program(int code) {
     speaker_off();
     platform::session_exit(code);
 }
+
+}  // namespace toolkit

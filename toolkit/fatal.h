@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace toolkit {
+
 // Identification texts appended to every fatal message.
 extern const char* const ident_tovreprt;
 extern const char* const ident_tovcdesc;
@@ -29,3 +31,5 @@ void program_start(const char* program_name, const char* ident, bool interactive
 [[noreturn]] void fatal_stop(const char* message);
 void* alloc_or_stop(std::size_t size);
 [[noreturn]] void exit_program(int code);
+
+}  // namespace toolkit

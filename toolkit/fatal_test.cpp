@@ -7,6 +7,8 @@
 
 #include "toolkit/toolkit.h"
 
+namespace toolkit {
+
 // Under AddressSanitizer an allocation that cannot be granted must come back
 // as a null pointer, as the C library gives it, not end the process.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
@@ -92,3 +94,5 @@ TEST(Allocation, BlocksAreZeroFilled) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

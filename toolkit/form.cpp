@@ -5,6 +5,8 @@
 #include "toolkit/form_run.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 // The fields of the chain from the head, in order; a chain that loops back
@@ -87,8 +89,8 @@ int run_form(form_field** form_head, int* field_number, const char* exit_chars,
         draw_field(*field, 1, run);
 
         key = edit_field(&field, form_head, run, entry_attribute);
-        int character = key & 0xFF;
-        int scan = character == 0 ? key >> 8 : 0;
+        int character = key_char(key);
+        int scan = key_scan(key);
         if ((scan != 0 && in_set(exit_scans, scan)) ||
             (character != 0 && in_set(exit_chars, character))) {
             break;
@@ -107,3 +109,5 @@ int run_form(form_field** form_head, int* field_number, const char* exit_chars,
     set_cursor_shape(shape >> 8, shape & 0xFF);
     return key;
 }
+
+}  // namespace toolkit

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace toolkit {
+
 // One field, usually a static initialised record of the application. The
 // form is the chain through prev_field and next_field, starting at the
 // caller's form_head; at most 10 fields. The field after the last is the
@@ -39,3 +41,5 @@ int run_form(form_field** form_head, int* field_number, const char* exit_chars,
              const char* exit_scans, char left_bracket, char right_bracket, char left_more,
              char right_more, char help_escape, const char* fallback_help,
              std::uint8_t* work_area);
+
+}  // namespace toolkit

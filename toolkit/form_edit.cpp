@@ -4,6 +4,8 @@
 #include "toolkit/help.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr unsigned char refused_marker = 0xFF;
@@ -201,13 +203,13 @@ bool ends_field(const form_run& run, int character, int scan) {
     if (character != 0) {
         return in_set(run.exit_chars, character) || character == key_tab || character == key_enter;
     }
-    return in_set(run.exit_scans, scan) || scan == (key_shift_tab >> 8) || scan == (key_up >> 8) ||
-           scan == (key_down >> 8);
+    return in_set(run.exit_scans, scan) || scan == key_scan(key_shift_tab) ||
+           scan == key_scan(key_up) || scan == key_scan(key_down);
 }
 
 // Acts on a key in a text field.
 void text_field_key(form_field& field, edit_state& s, form_run& run, int character, int scan) {
-    if (field.field_text == nullptr && !(character == 0 && (scan << 8) == key_ins)) {
+    if (field.field_text == nullptr && !(character == 0 && scan_key(scan) == key_ins)) {
         refusal_beep();
         return;
     }
@@ -228,7 +230,7 @@ void text_field_key(form_field& field, edit_state& s, form_run& run, int charact
         }
         return;
     }
-    switch (scan << 8) {
+    switch (scan_key(scan)) {
         case key_left:
             if (s.edit_pos > 1) {
                 cursor_left(s);
@@ -293,8 +295,8 @@ int edit_field(form_field** field, form_field** form_head, form_run& run, int en
             place_cursor(**field, s);
         }
         key = wait_key();
-        int character = key & 0xFF;
-        int scan = character == 0 ? (key >> 8) & 0xFF : 0;
+        int character = key_char(key);
+        int scan = key_scan(key);
         if (character != 0 && refused(**field, character)) {
             refusal_beep();
             continue;
@@ -331,3 +333,5 @@ int edit_field(form_field** field, form_field** form_head, form_run& run, int en
     }
     return key;
 }
+
+}  // namespace toolkit

@@ -6,6 +6,8 @@
 
 #include "toolkit/form.h"
 
+namespace toolkit {
+
 struct form_run {
     const char* exit_chars;
     const char* exit_scans;
@@ -38,3 +40,5 @@ void set_mode_cursor(const form_run& run);
 // the key as wait_key gives it.
 int edit_field(form_field** field, form_field** form_head, form_run& run,
                int entry_attribute);
+
+}  // namespace toolkit

@@ -8,6 +8,8 @@
 #include "toolkit/message.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 struct free_deleter {
@@ -89,7 +91,9 @@ void show_field_help(const char* help_file, const char* fallback_text, char esca
         const char* fallback = fallback_text != nullptr ? fallback_text : "";
         show_message(fallback, std::strlen(fallback), escape, 'E', work_area);
     }
-    wait_key_in("\x1b");
+    wait_key_in(char_keys<key_esc>);
     remove_message();
     set_cursor_shape(shape >> 8, shape & 0xFF);
 }
+
+}  // namespace toolkit

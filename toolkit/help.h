@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace toolkit {
+
 // Help texts are read up to this many bytes; a longer file is cut.
 constexpr std::size_t help_buffer_size = 2000;
 
@@ -30,3 +32,5 @@ void show_list_help(const help_record* help);
 // work area only the refusal beep sounds. The cursor shape is kept.
 void show_field_help(const char* help_file, const char* fallback_text, char escape,
                      std::uint8_t* work_area);
+
+}  // namespace toolkit

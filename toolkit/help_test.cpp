@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+namespace toolkit {
+
 namespace {
 
 class ReadTextFile : public ::testing::Test {
@@ -42,3 +44,5 @@ TEST_F(ReadTextFile, MissingOrEmptyFileGivesNothing) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -4,6 +4,8 @@
 #include "toolkit/fatal.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 bool break_seen = false;
@@ -25,14 +27,14 @@ void ignore_break() { break_ignored = true; }
 
 int poll_key() {
     check_break();
-    return platform::poll_key();
+    return platform::keyboard_poll();
 }
 
 int wait_key() {
     report_pending_box();
     for (;;) {
         check_break();
-        int key = platform::wait_key();
+        int key = platform::keyboard_read();
         check_break();
         if (key != 0) {
             return key;
@@ -48,3 +50,5 @@ void flush_keys() {
     while (poll_key() != 0) {
     }
 }
+
+}  // namespace toolkit

@@ -13,6 +13,8 @@
 #include "tests/support/program_run.h"
 #include "toolkit/toolkit.h"
 
+namespace toolkit {
+
 namespace {
 
 class ScriptedKeys : public ::testing::Test {
@@ -116,3 +118,5 @@ TEST_F(ScriptedKeys, MessageBoxStaysUntilRemoved) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 #include "toolkit/screen.h"
 #include "toolkit/window.h"
 
+namespace toolkit {
+
 namespace {
 
 // The panes that take part in the run: the chain, at most pane_count long.
@@ -33,8 +35,8 @@ bool any_marks(list_pane* const* panes, int n) {
 }
 
 // A key as stored in last_key: character code, or scan code x 256.
-std::uint16_t stored_key(int list_key) {
-    return static_cast<std::uint16_t>(list_key < 0 ? (-list_key) << 8 : list_key);
+std::uint16_t stored_key(int key) {
+    return static_cast<std::uint16_t>(key < 0 ? scan_key(-key) : key);
 }
 
 void blank_key_line(const window_desc& window) {
@@ -70,8 +72,8 @@ int run_window(window_desc& window, item_callback callback) {
     while (window.current_pane > 0 && window.current_pane <= n) {
         list_pane& pane = *panes[window.current_pane - 1];
         int key = run_pane(pane, run);
-        bool left = key == -list_key_left;
-        bool right = key == -list_key_right;
+        bool left = key == list_key(key_left);
+        bool right = key == list_key(key_right);
         if ((left || right) && run.switch_panes &&
             !in_key_set(pane.exit_scans, -key)) {
             if ((left && window.current_pane == 1) || (right && window.current_pane == n)) {
@@ -96,3 +98,5 @@ int run_window(window_desc& window, item_callback callback) {
     screen.attribute = attribute;
     return marked;
 }
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace toolkit {
+
 struct window_desc;
 
 // One pane of a window, usually a static initialised record of the
@@ -42,3 +44,5 @@ using item_callback = void (*)(int first_index, int last_index);
 // run. Returns 1 when any item of any pane carries a mark, else 0. The pane
 // that ended the run stays current; every pane keeps its view.
 int run_window(window_desc& window, item_callback callback);
+
+}  // namespace toolkit

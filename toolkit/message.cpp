@@ -9,6 +9,8 @@
 #include "toolkit/message_layout.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 message_anchor_state message_anchor = {0, 0, {0, 0, 0}};
 
 namespace {
@@ -175,10 +177,12 @@ int wait_key_in(const char* keys) {
     }
     for (;;) {
         int key = wait_key();
-        int code = (key & 0xFF) != 0 ? (key & 0xFF) : (key >> 8);
+        int code = key_char(key) != 0 ? key_char(key) : key_scan(key);
         if (code != 0 && std::strchr(keys, code) != nullptr) {
             return code;
         }
         beep(300, 4);
     }
 }
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace toolkit {
+
 constexpr std::size_t work_area_size = 8192;
 constexpr std::size_t message_line_count = 23;
 constexpr std::size_t message_line_size = 74;
@@ -24,3 +26,5 @@ void show_message(const char* text, std::size_t length, char escape, char kind,
 void remove_message();
 void set_message_position(const char* direction, int column, int row);
 int wait_key_in(const char* keys);
+
+}  // namespace toolkit

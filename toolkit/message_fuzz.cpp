@@ -9,6 +9,8 @@
 #include "toolkit/message_layout.h"
 #include "toolkit/screen.h"
 
+using namespace toolkit;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) {
         return 0;

@@ -5,6 +5,8 @@
 
 #include "toolkit/message.h"
 
+namespace toolkit {
+
 namespace {
 
 enum class token { word, title, bottom, centre, newline, reserved, unknown, end };
@@ -296,3 +298,5 @@ message_layout layout_message(const char* text, std::size_t length, char escape,
     centre_lines(lines, result.line_count, result.box_width);
     return result;
 }
+
+}  // namespace toolkit

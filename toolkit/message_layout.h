@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace toolkit {
+
 struct message_measure {
     int body_size = 0;       // S
     int breaks = 0;          // n
@@ -31,3 +33,5 @@ message_layout layout_message(const char* text, std::size_t length, char escape,
 
 // The width limit for the measured sizes.
 int message_width_limit(const message_measure& m);
+
+}  // namespace toolkit

@@ -10,6 +10,8 @@
 #include "toolkit/message_layout.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 struct laid_out_line {
@@ -231,15 +233,17 @@ TEST_F(MessageBoxTest, MonochromeKindAttributes) {
         EXPECT_EQ(platform::video_memory()[((saved_region.box_top - 1) * 80 + saved_region.box_left - 1) * 2 + 1], c.colour) << c.kind;
         remove_message();
     }
-    platform::set_video_mode(7);
+    platform::video_set_mode(7);
     set_window(1, 1, 80, 25);
     for (const auto& c : cases) {
         show_message("Hi", 2, '$', c.kind, work_area);
         EXPECT_EQ(platform::video_memory()[((saved_region.box_top - 1) * 80 + saved_region.box_left - 1) * 2 + 1], c.mono) << c.kind;
         remove_message();
     }
-    platform::set_video_mode(3);
+    platform::video_set_mode(3);
     set_window(1, 1, 80, 25);
 }
 
 }  // namespace
+
+}  // namespace toolkit

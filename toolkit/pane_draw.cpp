@@ -7,6 +7,8 @@
 #include "toolkit/fatal.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 item_callback active_item_callback = nullptr;
 
 namespace {
@@ -233,3 +235,5 @@ void draw_pane_indicators(const list_pane& pane) {
         }
     }
 }
+
+}  // namespace toolkit

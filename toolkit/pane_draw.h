@@ -6,6 +6,8 @@
 #include "toolkit/list.h"
 #include "toolkit/window.h"
 
+namespace toolkit {
+
 // The callback of the run in progress; null outside a run.
 extern item_callback active_item_callback;
 
@@ -29,3 +31,5 @@ void draw_pane_item(list_pane& pane, int item, bool highlighted);
 
 // The indicators and, with a highlight, the counter in the pane's borders.
 void draw_pane_indicators(const list_pane& pane);
+
+}  // namespace toolkit

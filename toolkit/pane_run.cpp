@@ -5,11 +5,14 @@
 #include "toolkit/pane_draw.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
-// Up, Down, PgUp, PgDn, Home, Ctrl-Home, End, Ctrl-End, Ins and Del: the
-// keys that end a type-ahead search.
-constexpr char navigation_scans[] = "HPIQGwOuRS";
+// The keys that end a type-ahead search.
+constexpr const char* navigation_scans =
+    scan_keys<key_up, key_down, key_pgup, key_pgdn, key_home, key_ctrl_home, key_end, key_ctrl_end,
+              key_ins, key_del>;
 
 int visible_rows(const list_pane& pane) { return rect_of(pane).visible_rows; }
 
@@ -267,42 +270,42 @@ bool is_blocked_key(const list_pane& pane, int key) {
 }
 
 bool is_switch_key(const list_run& run, int key) {
-    return run.switch_panes && (key == -list_key_left || key == -list_key_right);
+    return run.switch_panes && (key == list_key(key_left) || key == list_key(key_right));
 }
 
 void act_on_key(list_pane& pane, list_run& run, int key) {
     switch (-key) {
-        case list_key_up:
+        case key_scan(key_up):
             step_up(pane);
             return;
-        case list_key_down:
+        case key_scan(key_down):
             step_down(pane);
             return;
-        case list_key_pgup:
+        case key_scan(key_pgup):
             page_up(pane);
             return;
-        case list_key_pgdn:
+        case key_scan(key_pgdn):
             page_down(pane);
             return;
-        case list_key_home:
-        case list_key_ctrl_home:
+        case key_scan(key_home):
+        case key_scan(key_ctrl_home):
             go_first(pane);
             return;
-        case list_key_end:
-        case list_key_ctrl_end:
+        case key_scan(key_end):
+        case key_scan(key_ctrl_end):
             go_last(pane);
             return;
-        case list_key_f1:
+        case key_scan(key_f1):
             show_list_help(run.help);
             return;
-        case list_key_ins:
+        case key_scan(key_ins):
             toggle_mark(pane, 1);
             return;
-        case list_key_del:
+        case key_scan(key_del):
             toggle_mark(pane, 2);
             return;
-        case list_key_left:
-        case list_key_right:
+        case key_scan(key_left):
+        case key_scan(key_right):
             if (!is_switch_key(run, key)) {
                 error_beep();
             }
@@ -319,8 +322,7 @@ void act_on_key(list_pane& pane, list_run& run, int key) {
 
 // The key in list form: the character code, or minus the scan code.
 int read_list_key() {
-    int key = wait_key_keypad();
-    return (key & 0xFF) != 0 ? (key & 0xFF) : -((key >> 8) & 0xFF);
+    return list_key(static_cast<key_value>(wait_key_keypad()));
 }
 
 }  // namespace
@@ -372,3 +374,5 @@ int run_pane(list_pane& pane, list_run& run) {
         }
     }
 }
+
+}  // namespace toolkit

@@ -3,6 +3,8 @@
 #include "platform/video.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 saved_region_state saved_region = {0, 0, 0, 0, nullptr};
 
 namespace {
@@ -42,3 +44,5 @@ void save_region() {
 void restore_region() {
     for_each_row([](std::uint8_t* cells, std::uint8_t* save, std::size_t n) { std::memcpy(cells, save, n); });
 }
+
+}  // namespace toolkit

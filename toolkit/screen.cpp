@@ -5,6 +5,8 @@
 #include "platform/session.h"
 #include "platform/video.h"
 
+namespace toolkit {
+
 screen_state screen = {{0, 0}, {24, 79}, 0x3DA, 80, 0xB800, 0, {1, 1}, 7};
 
 namespace {
@@ -167,7 +169,7 @@ int set_video_mode(int mode) {
     if (!platform::video_mode_available(mode)) {
         return 0;
     }
-    platform::set_video_mode(mode);
+    platform::video_set_mode(mode);
     return 1;
 }
 
@@ -184,11 +186,13 @@ int get_cursor() {
 
 int get_cursor_shape() {
     int start, end;
-    platform::get_cursor_shape(&start, &end);
+    platform::video_get_cursor_shape(&start, &end);
     return start * 256 + end;
 }
 
-void set_cursor_shape(int start_line, int end_line) { platform::set_cursor_shape(start_line, end_line); }
+void set_cursor_shape(int start_line, int end_line) {
+    platform::video_set_cursor_shape(start_line, end_line);
+}
 
 void hide_cursor() {
     int shape = get_cursor_shape();
@@ -283,3 +287,5 @@ int read_attribute() {
     std::uint8_t* cell = cell_at(row + 1, col + 1);
     return cell != nullptr ? cell[1] : 0;
 }
+
+}  // namespace toolkit

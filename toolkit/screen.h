@@ -5,36 +5,18 @@
 
 #include <cstdint>
 
-// Key values as wait_key delivers them.
-enum key_value : std::uint16_t {
-    key_backspace = 8,
-    key_tab = 9,
-    key_enter = 13,
-    key_esc = 27,
-    key_shift_tab = 0x0F00,
-    key_f1 = 0x3B00,
-    key_f2 = 0x3C00,
-    key_f3 = 0x3D00,
-    key_f4 = 0x3E00,
-    key_f5 = 0x3F00,
-    key_f6 = 0x4000,
-    key_f7 = 0x4100,
-    key_f8 = 0x4200,
-    key_f9 = 0x4300,
-    key_f10 = 0x4400,
-    key_home = 0x4700,
-    key_up = 0x4800,
-    key_pgup = 0x4900,
-    key_left = 0x4B00,
-    key_right = 0x4D00,
-    key_end = 0x4F00,
-    key_down = 0x5000,
-    key_pgdn = 0x5100,
-    key_ins = 0x5200,
-    key_del = 0x5300,
-    key_ctrl_end = 0x7500,
-    key_ctrl_home = 0x7700,
-};
+#include "platform/keys.h"
+
+namespace toolkit {
+
+// Key values as wait_key delivers them, with their names.
+using platform::key_value;
+using enum platform::key_value;
+using platform::char_keys;
+using platform::key_char;
+using platform::key_scan;
+using platform::scan_key;
+using platform::scan_keys;
 
 struct screen_position {
     std::uint8_t row;
@@ -117,3 +99,5 @@ void error_beep();
 // Break handling.
 void check_break();
 void ignore_break();
+
+}  // namespace toolkit

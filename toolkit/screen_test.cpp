@@ -5,6 +5,8 @@
 #include "platform/video.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 // Text of screen row `row` (1-based), columns from..to.
@@ -159,3 +161,5 @@ TEST(ClockTest, BeepOutsideAudibleRangeIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

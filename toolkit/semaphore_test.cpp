@@ -5,6 +5,8 @@
 
 #include "toolkit/semaphore.h"
 
+namespace toolkit {
+
 namespace {
 
 TEST(Semaphore, OneHolderAtATimeAndTheNameStaysPlain) {
@@ -23,3 +25,5 @@ TEST(Semaphore, OneHolderAtATimeAndTheNameStaysPlain) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -7,6 +7,8 @@
 #include "toolkit/pane_draw.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 pane_rect pane_rects[2];
 int pane_width = 0;
 window_colours active_colours{0x17, 0x17, 0x17, 0x07, 0x20, 0x40, false};
@@ -204,3 +206,5 @@ void draw_pane_box(const list_pane& pane) {
     }
     draw_pane_indicators(pane);
 }
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace toolkit {
+
 struct help_record;
 struct list_pane;
 
@@ -85,3 +87,5 @@ void centre_text(const char* text, int left, int right, int row);
 // The colours every window gets in video mode 7, in the order of the
 // descriptor's colour bytes.
 constexpr std::uint8_t monochrome_window_colours[6] = {0x07, 0x07, 0x07, 0x70, 0x0F, 0x09};
+
+}  // namespace toolkit

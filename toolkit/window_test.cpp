@@ -9,6 +9,8 @@
 #include "toolkit/list.h"
 #include "toolkit/screen.h"
 
+namespace toolkit {
+
 namespace {
 
 int cell(int row, int column) {
@@ -201,3 +203,5 @@ TEST_F(WindowTest, ItemsShowPaneWidthLessTwoCharactersInTheirMarkColours) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <set>
 
+#include "formats/class_item.h"
+#include "formats/roster.h"
+#include "formats/user_id.h"
 #include "tools/demo_calendar.h"
 #include "tools/demo_catalogue.h"
 #include "tools/demo_random.h"
@@ -46,11 +49,6 @@ std::string upper_letters(const std::string& text, std::size_t limit) {
     return out;
 }
 
-std::string padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 }  // namespace
 
 std::vector<demo_student> demo_roster(const demo_options& options) {
@@ -89,31 +87,21 @@ std::vector<demo_program> demo_programs(const demo_options& options) {
     return out;
 }
 
-std::string file_name_form(const std::string& user_id) {
-    std::string id = padded(user_id, 10);
-    std::replace(id.begin(), id.end(), ' ', '_');
-    return id.substr(0, 8) + "." + id.substr(8, 2);
-}
-
 std::vector<std::uint8_t> class_item_bytes(const std::string& description) {
-    std::string text = std::string("\x01\x00", 2) + description + "^" + demo_class_id + "^" +
-                       demo_teacher_id + "^S.MNU^T.MNU\r\n";
-    return {text.begin(), text.end()};
+    formats::class_item item;
+    item.head = {1, 0};
+    item.description = description;
+    const std::string rest = std::string(demo_class_id) + "^" + demo_teacher_id + "^S.MNU^T.MNU\r\n";
+    item.rest.assign(rest.begin(), rest.end());
+    return formats::encode_class_item(item);
 }
 
 std::vector<std::uint8_t> roster_bytes(const std::vector<demo_student>& students) {
     std::vector<std::uint8_t> out;
-    out.reserve(students.size() * 70);
+    out.reserve(students.size() * formats::roster_record_size);
     for (const demo_student& s : students) {
-        std::string name = padded(s.name, 25);
-        std::replace(name.begin(), name.end(), ' ', '_');
-        // Only the name's own blanks become "_"; the padding stays blank.
-        for (std::size_t i = s.name.size(); i < 25; ++i) {
-            name[i] = ' ';
-        }
-        std::string menu = padded("\\STUDENTS\\MENUS\\" + file_name_form(s.user_id) + "#", 31);
-        std::string record = name + "(" + padded(s.user_id, 10) + ")" + menu + "\r\n";
-        out.insert(out.end(), record.begin(), record.end());
+        formats::encode_roster_record(
+            {s.name, s.user_id, "\\STUDENTS\\MENUS\\" + formats::user_file_name(s.user_id, '#')}, &out);
     }
     return out;
 }

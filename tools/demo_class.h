@@ -82,9 +82,6 @@ std::vector<demo_student> demo_roster(const demo_options& options);
 // The courseware programs the class uses (options.programs of them).
 std::vector<demo_program> demo_programs(const demo_options& options);
 
-// 10 characters, blank-padded, in file-name form: JONES gives JONES___.__.
-std::string file_name_form(const std::string& user_id);
-
 // File contents.
 std::vector<std::uint8_t> class_item_bytes(const std::string& description);
 std::vector<std::uint8_t> roster_bytes(const std::vector<demo_student>& students);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "formats/user_id.h"
 #include "tools/log_check.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(DemoRoster, RecordsAreSeventyBytesWithTheirFields) {
         std::string id = students[i].user_id;
         EXPECT_EQ(r.substr(26, 10), id + std::string(10 - id.size(), ' '));
         // The menu path names the user's "#" file in file-name form.
-        EXPECT_EQ(r.substr(37, 31).find("\\STUDENTS\\MENUS\\" + demo::file_name_form(id) + "#"), 0u);
+        EXPECT_EQ(r.substr(37, 31).find("\\STUDENTS\\MENUS\\" + formats::user_file_name(id, '#')), 0u);
     }
 }
 
@@ -62,12 +63,6 @@ TEST(DemoRoster, FullClassHasUniqueShortIds) {
     }
     EXPECT_EQ(ids.size(), 499u);
     EXPECT_EQ(names.size(), 499u);
-}
-
-TEST(DemoFiles, FileNameFormPadsWithUnderscores) {
-    EXPECT_EQ(demo::file_name_form("JONES"), "JONES___.__");
-    EXPECT_EQ(demo::file_name_form("ABCDEFGHIJ"), "ABCDEFGH.IJ");
-    EXPECT_EQ(demo::file_name_form("ABCDEFGHI"), "ABCDEFGH.I_");
 }
 
 TEST(DemoFiles, ItemFileHoldsTheDescriptionBeforeTheCaret) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formats/user_id.h"
 #include "tools/demo_class.h"
 
 namespace demo {
@@ -104,7 +105,7 @@ int generate_class(const demo_options& options, const std::string& dir, std::str
     w.write(class_dir / (cls + ".ITM"), class_item_bytes(demo_class_title));
     w.write(class_dir / (cls + ".USE"), roster_bytes(students));
     for (std::size_t i = 0; i < students.size() && !w.failed; ++i) {
-        w.write(class_dir / (file_name_form(students[i].user_id) + "@"),
+        w.write(class_dir / formats::user_file_name(students[i].user_id, '@'),
                 student_log_bytes(options, static_cast<int>(i)));
     }
 
@@ -115,7 +116,7 @@ int generate_class(const demo_options& options, const std::string& dir, std::str
         w.write(class_dir / "CLASINFO.TOV", std::vector<std::uint8_t>{1});
         if (w.make_dir(server / "STUDENTS" / "MENUS")) {
             for (const demo_student& s : students) {
-                w.write(server / "STUDENTS" / "MENUS" / (file_name_form(s.user_id) + "#"),
+                w.write(server / "STUDENTS" / "MENUS" / formats::user_file_name(s.user_id, '#'),
                         user_menu(s.name, "S.MNU", false));
             }
         }

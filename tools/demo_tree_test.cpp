@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 
+#include "formats/user_id.h"
 #include "tools/demo_class.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(DemoTree, WritesTheClassWhereTheDemoScriptLooks) {
     }
     EXPECT_EQ(logs, 6);
     for (std::size_t i = 0; i < students.size(); ++i) {
-        std::string stem = demo::file_name_form(students[i].user_id);
+        std::string stem = formats::user_file_stem(students[i].user_id);
         EXPECT_EQ(read_all(class_dir() / (stem + "@")), demo::student_log_bytes(o, static_cast<int>(i)));
         EXPECT_TRUE(fs::exists(dir / "server" / "STUDENTS" / "MENUS" / (stem + "#")));
     }
@@ -78,7 +79,7 @@ TEST_F(DemoTree, ProgramWritesTheTreeAndRefusesBadArguments) {
     o.shapes = demo::all_shapes();
     auto students = demo::demo_roster(o);
     ASSERT_EQ(students.size(), 4u);
-    EXPECT_EQ(read_all(class_dir() / (demo::file_name_form(students[3].user_id) + "@")),
+    EXPECT_EQ(read_all(class_dir() / formats::user_file_name(students[3].user_id, '@')),
               demo::student_log_bytes(o, 3));
     std::string bad = bin + dir.string() + " --students 500 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);

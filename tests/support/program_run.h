@@ -59,6 +59,21 @@ inline std::string row(const frame& f, int r) {
     return s;
 }
 
+// `length` cells of a frame's row (1-based) from a column (1-based), as
+// UTF-8: each cell is one character, however many bytes it takes.
+inline std::string text_at(const frame& f, int r, int column, int length) {
+    const std::string& s = f.text.at(r - 1);
+    std::string out;
+    int cell = 1;
+    for (std::size_t i = 0; i < s.size() && cell < column + length; ++cell) {
+        std::size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+        if (cell >= column) out += s.substr(i, n);
+        i += n;
+    }
+    return out;
+}
+
 // The whole screen of a frame, rows without trailing blanks, trailing empty
 // rows dropped: easy to compare with a literal.
 inline std::string screen(const frame& f) {

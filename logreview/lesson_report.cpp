@@ -1,0 +1,80 @@
+// The activities-mastered or class summary report of one lesson: built from
+// the lesson's activity entries, shown under its heading lines in a
+// scrolling window, and printed or saved on F3.
+#include <cstring>
+#include <new>
+
+#include "logreview/report_headings.h"
+#include "logreview/report_lines.h"
+#include "logreview/summary_flow.h"
+#include "logreview/work_area.h"
+#include "platform/clock.h"
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+namespace {
+
+constexpr int screen_width = 80;
+constexpr std::size_t redrawn_header_size = 81;
+
+// Centred on the row; a text wider than the screen starts in column 1, cut.
+void put_centred(const std::string& text, int row) {
+    const std::string shown = text.substr(0, screen_width);
+    const int column = text.size() > static_cast<std::size_t>(screen_width)
+                           ? 1
+                           : (screen_width - static_cast<int>(text.size())) / 2 + 1;
+    toolkit::window_goto(row, column);
+    for (char c : shown) toolkit::put_char(static_cast<unsigned char>(c));
+}
+
+}  // namespace
+
+int lesson_report(const lesson_choice& choice) {
+    const char kind = choice.report_kind;
+    const int n = std::min<int>(choice.lesson->activity_count, activity_limit(kind));
+    std::vector<activity_entry> activities;
+    if (int rc = read_lesson_activities(*choice.source, *choice.lesson, n, &activities); rc != 0) {
+        show_flow_box("Error accessing activity information", 'E');
+        return rc;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = build_report_lines(
+            {kind, choice.students, choice.summary_roster, &activities, choice.info->grid_marks});
+    } catch (const std::bad_alloc&) {
+        return read_no_memory;
+    }
+    std::string column_header = column_header_line(kind, activities);
+    const std::string band = band_line(kind);
+    const platform::dos_date today = platform::get_date();
+    const std::string title = title_line(kind, today.year, today.month, today.day);
+    const std::string class_text = class_line(choice.info->class_title, *choice.program_title);
+    const std::string unit_text = unit_line(*choice.unit, *choice.lesson);
+
+    std::vector<const char*> items;
+    items.reserve(lines.size());
+    for (const std::string& line : lines) items.push_back(line.c_str());
+    toolkit::help_record help{kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP", '$', program_work_area};
+    // The pane keeps its position between showings, so F3 comes back to it.
+    toolkit::list_pane pane{1, static_cast<int>(items.size()), items.data(), nullptr, "", "Home", "PgUp", "End", "PgDn",
+                   "Highlighted Item \xff of ", kind == 'M' ? 0 : -1, 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f3>, "", "", 0, nullptr};
+    for (;;) {
+        toolkit::clear_screen();
+        toolkit::set_window(1, 1, screen_width, 25);
+        put_centred(title, 1);
+        put_centred(class_text, 2);
+        put_centred(unit_text, 3);
+        toolkit::window_desc window{1, 4, 80, 25, band.c_str(), column_header.c_str(),
+                           "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1,
+                           &pane};
+        toolkit::run_window(window, nullptr);
+        if (pane.last_key != toolkit::key_f3) return 0;
+        column_header.erase(column_header.find_last_not_of(' ') + 1);
+        const std::vector<std::string> header = print_header(title, class_text, unit_text, band, column_header);
+        // Printing or saving comes here.
+        (void)header;
+        if (column_header.size() < redrawn_header_size) column_header.resize(redrawn_header_size, ' ');
+    }
+}
+
+}  // namespace logreview

@@ -1,0 +1,29 @@
+#include "logreview/menu_form.h"
+
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+
+void set_menu_item(toolkit::form_field& item, int row, int column, int width, char* text,
+                   const char* help_file) {
+    item = toolkit::form_field{nullptr, &item, row,      column,  width, width,
+                               text,    "",    help_file, nullptr, &item, nullptr};
+}
+
+void chain_fields(toolkit::form_field* fields, int count, bool stop_at_ends) {
+    for (int i = 0; i < count; ++i) {
+        toolkit::form_field& f = fields[i];
+        f.prev_field = i > 0 ? &fields[i - 1] : (stop_at_ends ? &f : nullptr);
+        f.next_field = i + 1 < count ? &fields[i + 1] : (stop_at_ends ? &f : nullptr);
+    }
+}
+
+int run_menu(toolkit::form_field* items, int& choice, const char* fallback_help,
+             std::uint8_t* work_area) {
+    toolkit::form_field* head = items;
+    choice = 1;
+    return toolkit::run_form(&head, &choice, form_exit_chars, form_exit_scans, ' ', ' ', ' ', ' ',
+                             '$', fallback_help, work_area);
+}
+
+}  // namespace logreview

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formats/summary_builder.h"
+#include "logreview/report_headings.h"
+#include "logreview/report_lines.h"
+
+namespace {
+
+using namespace formats;
+using namespace logreview;
+
+std::string entry(const std::string& name, const std::string& id) {
+    std::string e = name;
+    e.resize(25, ' ');
+    std::string i = id;
+    i.resize(10, ' ');
+    return e + "(" + i + ")";
+}
+
+activity_entry act(std::uint16_t number, const char* name, std::vector<result_entry> results) {
+    activity_entry a{};
+    a.activity_number = number;
+    if (name == nullptr) {
+        a.activity_name.fill(255);
+    } else {
+        std::copy(name, name + std::strlen(name), a.activity_name.begin());
+    }
+    a.results = std::move(results);
+    return a;
+}
+
+// A class of three (one never ran the program) and the teacher.
+struct small_class {
+    std::vector<std::string> students = {entry("Doe, Ann", "ANN"), entry("Never, Ran", "NEVER"),
+                                         entry("Roe, Bob", "bob"), entry("Teacher, T", "SMITH")};
+    std::vector<roster_id> roster = {roster_id_of("BOB"), roster_id_of("ANN")};
+    std::vector<activity_entry> activities;
+    std::vector<std::string> build(char kind) {
+        return build_report_lines({kind, &students, &roster, &activities, "X/-"});
+    }
+};
+
+TEST(MasteredReport, OneRowPerStudentWithTheThreeMarks) {
+    small_class c;
+    c.activities = {act(1, "Count", {result_of(1, true, 1, 90, 0, 5), result_of(0, false, 2, 40, 0, 5)}),
+                    act(2, "Add", {result_of(1, false, 0, 0, 0, 5)}),
+                    act(0xFF61, nullptr, {result_of(0, true, 3, 80, 0, 9), result_of(1, false, 1, 50, 0, 1)})};
+    const std::vector<std::string> lines = c.build('M');
+    const std::string legend(1, '\xFF');
+    const std::vector<std::string> expected = {
+        "Doe, Ann                      X  -  /",
+        "Never, Ran                    -  -  -",
+        "Roe, Bob                      /  -  X",
+        "Teacher, T                    -  -  -",
+        legend,
+        legend + "LEGEND",
+        legend + legend + "1 : Count",
+        legend + legend + "2 : Add",
+        legend + legend + "a : Activity not named",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(MasteredReport, EachResultEntryJudgedAlone) {
+    small_class c;
+    // A later entry of the same student decides by itself: mastered, then a
+    // scored run without mastery gives the second mark.
+    c.activities = {act(1, "A", {result_of(1, true, 1, 90, 0, 1), result_of(1, false, 1, 10, 0, 1)}),
+                    act(2, "B", {result_of(1, false, 1, 10, 0, 1), result_of(1, false, 0, 0, 0, 1)})};
+    EXPECT_EQ(c.build('M')[0], "Doe, Ann                      /  /");
+}
+
+TEST(SummaryReport, FourValueLinesAndTheAverages) {
+    small_class c;
+    c.activities = {act(1, "Count", {result_of(1, false, 2, 80, 3, 65)}),
+                    act(2, "Add", {result_of(1, false, 1, 50, 1, 5), result_of(0, false, 0, 0, 2, 7)})};
+    const std::vector<std::string> lines = c.build('S');
+    ASSERT_EQ(lines.size(), 5u * 4 + 2 + 2);
+    EXPECT_EQ(lines[0], "Doe, Ann                  A    1    2    1");
+    EXPECT_EQ(lines[1], "                          S   70   80   50");
+    EXPECT_EQ(lines[2], "                          T 0:35 1:05 0:05");
+    EXPECT_EQ(lines[3], "                          H    2    3    1");
+    EXPECT_EQ(lines[4], "");
+    // Never ran: only the letters. Only runs without a score: values, no averages.
+    EXPECT_EQ(lines[5], "Never, Ran                A");
+    EXPECT_EQ(lines[6], "                          S");
+    EXPECT_EQ(lines[10], "Roe, Bob                  A              0");
+    EXPECT_EQ(lines[12], "                          T           0:07");
+}
+
+TEST(SummaryReport, AveragesDoNotGoRoundOnLargeCounts) {
+    small_class c;
+    // 20 activities of 20 runs at 90 each: 36000 weighted points, beyond 16 bits.
+    for (std::uint16_t j = 1; j <= 20; ++j) c.activities.push_back(act(j, "A", {result_of(1, false, 20, 90, 0, 600)}));
+    const std::vector<std::string> lines = c.build('S');
+    EXPECT_EQ(lines[0].substr(26, 6), "A   20");
+    EXPECT_EQ(lines[1].substr(26, 6), "S   90");
+    EXPECT_EQ(lines[2].substr(26, 6), "T 9.59");
+}
+
+TEST(HoursAndMinutes, Texts) {
+    struct {
+        long minutes;
+        const char* text;
+    } cases[] = {{0, "0:00"}, {5, "0:05"}, {65, "1:05"}, {75, "1:15"}, {599, "9:59"}, {600, "9.59"}, {1000, "9.59"}};
+    for (const auto& c : cases) EXPECT_EQ(format_hours_minutes(c.minutes), c.text) << c.minutes;
+}
+
+TEST(RosterIndex, TheIdAfterTheBracketWithoutRegardToCase) {
+    const std::vector<roster_id> roster = {roster_id_of("ANN"), roster_id_of("Bob"), roster_id_of("BOB")};
+    EXPECT_EQ(find_roster_index(entry("X", "bob"), roster), 1);
+    EXPECT_EQ(find_roster_index(entry("X", "ANN"), roster), 0);
+    EXPECT_EQ(find_roster_index(entry("X", "AN"), roster), -1);
+}
+
+std::vector<activity_entry> numbered(int n) {
+    std::vector<activity_entry> acts;
+    for (int j = 1; j <= n; ++j) acts.push_back(act(static_cast<std::uint16_t>(j), "A", {}));
+    return acts;
+}
+
+TEST(ReportHeadings, ColumnHeaderNumbersStandAboveTheirColumns) {
+    const std::vector<activity_entry> acts = {act(1, "A", {}), act(12, "B", {}), act(0x0161, "C", {})};
+    const std::string m = column_header_line('M', acts);
+    EXPECT_EQ(m.size(), 255u);
+    EXPECT_EQ(m.substr(0, 40), " STUDENT NAME                  1 12  a  ");
+    const std::string s = column_header_line('S', acts);
+    EXPECT_EQ(s.substr(0, 48), " STUDENT NAME                AVG.    1   12    a");
+    // Printed without its first character, each number ends above its mark.
+    small_class c;
+    c.activities = {act(1, "A", {}), act(12, "B", {}), act(0x0161, "C", {})};
+    const std::string row = c.build('M')[0];
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_NE(m.substr(1)[30 + 3 * j], ' ');
+    EXPECT_EQ(row[30], '-');
+}
+
+TEST(ReportHeadings, CondensedPrintFromEighteenActivities) {
+    for (int n : {17, 18}) {
+        const std::vector<std::string> header =
+            print_header("T", "C", "U", band_line('M'), column_header_line('M', numbered(n)));
+        ASSERT_EQ(header.size(), 8u);
+        EXPECT_EQ(header[4], n == 17 ? "" : "\x0F") << n;
+        EXPECT_EQ(header[5], band_line('M').substr(1));
+        EXPECT_EQ(header[6].substr(0, 12), "STUDENT NAME");
+        EXPECT_EQ(header[7], "");
+    }
+}
+
+TEST(ReportHeadings, TitleClassAndUnitLines) {
+    EXPECT_EQ(title_line('S', 1987, 12, 21), "Class Summary Report          December 21, 1987");
+    const std::string cl = class_line("Science 4", "Math Facts");
+    EXPECT_EQ(cl.size(), 80u);
+    EXPECT_EQ(cl.substr(0, 60), "CLASS: Science 4                        PROGRAM: Math Facts ");
+    unit_entry unit{};
+    unit.unit_id = 0x0142;
+    unit.unit_name = std::string(68, 'u');
+    lesson_entry lesson{};
+    lesson.lesson_id = 3;
+    lesson.lesson_name = "Halves";
+    const std::string ul = unit_line(unit, lesson);
+    EXPECT_EQ(ul.size(), 80u);
+    EXPECT_EQ(ul.substr(0, 10), "UNIT: B - ");
+    EXPECT_EQ(ul.substr(39, 20), " LESSON: 3 - Halves ");
+}
+
+TEST(ReportLines, ActivityLimits) {
+    EXPECT_EQ(activity_limit('M'), 34);
+    EXPECT_EQ(activity_limit('S'), 20);
+}
+
+}  // namespace
