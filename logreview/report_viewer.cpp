@@ -10,6 +10,8 @@
 
 namespace logreview {
 
+using namespace toolkit;
+
 namespace {
 
 const char read_error_box[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
