@@ -21,15 +21,31 @@ struct line_read {
     long end = 0;
 };
 
-int read_at(line_window& w, long at, char* buffer, long count) {
-    long ignored = 0;
-    std::size_t got = 0;
-    if (platform::dos_seek(w.handle, at, platform::seek_set, &ignored) != 0 ||
-        platform::dos_read(w.handle, buffer, static_cast<std::size_t>(count), &got) != 0) {
-        w.read_failed = true;
-        return 0;
+constexpr long cache_size = 16384;  // more than a slide's hundred lines
+
+// Copies `count` bytes from offset `at` (all inside the file) out of the
+// cache, reading the piece of the file around them first when they are not
+// in it: from `at` on when reading forward, up to `at` + `count` backward.
+int read_at(line_window& w, long at, char* buffer, long count, bool backward) {
+    const long cached_end = w.cache_start + static_cast<long>(w.cache.size());
+    if (at < w.cache_start || at + count > cached_end) {
+        long from = backward ? std::max(0L, at + count - cache_size) : at;
+        const long length = std::min(cache_size, w.size - from);
+        w.cache.resize(static_cast<std::size_t>(length));
+        w.cache_start = from;
+        long ignored = 0;
+        std::size_t got = 0;
+        if (platform::dos_seek(w.handle, from, platform::seek_set, &ignored) != 0 ||
+            platform::dos_read(w.handle, w.cache.data(), w.cache.size(), &got) != 0) {
+            w.cache.clear();
+            w.read_failed = true;
+            return 0;
+        }
+        w.cache.resize(got);
+        if (at + count > from + static_cast<long>(got)) count = std::max(0L, from + static_cast<long>(got) - at);
     }
-    return static_cast<int>(got);
+    std::copy_n(w.cache.data() + (at - w.cache_start), count, buffer);
+    return static_cast<int>(count);
 }
 
 std::string without_line_end(const char* bytes, int length) {
@@ -42,7 +58,7 @@ line_read read_forward(line_window& w, long at) {
     line_read line;
     if (at >= w.size) return line;
     char buffer[line_read_size];
-    const int n = read_at(w, at, buffer, std::min(line_read_size, w.size - at));
+    const int n = read_at(w, at, buffer, std::min(line_read_size, w.size - at), false);
     if (n <= 0) return line;
     int length = n;
     for (int i = 0; i < n; ++i) {
@@ -64,7 +80,7 @@ line_read read_backward(line_window& w, long at) {
     if (at <= 0) return line;
     const long from = std::max(0L, at - line_read_size);
     char buffer[line_read_size];
-    const int n = read_at(w, from, buffer, at - from);
+    const int n = read_at(w, from, buffer, at - from, true);
     if (n <= 0) return line;
     int begin = 0;
     for (int i = n - 2; i >= 0; --i) {
@@ -260,6 +276,8 @@ bool open_line_window(line_window& w, int handle) {
     w.size = length;
     w.read_failed = false;
     w.whole = false;
+    w.cache.clear();
+    w.cache_start = 0;
     w.state = 0;
     release(w, 0, window_slots - 1);
     // The head, and as many lines more as make a small file whole.

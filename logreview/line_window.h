@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace logreview {
 
@@ -33,6 +34,11 @@ struct line_window {
     std::array<long, window_slots> start{};  // file offset of the slot's line
     std::array<long, window_slots> end{};    // file offset just after its line feed
     std::array<const char*, window_slots> items{};  // what the list shows
+
+    // The piece of the file read last: a slide reads its hundred lines from
+    // it instead of asking the file for each.
+    std::vector<char> cache;
+    long cache_start = 0;
 
     // The first and last lines, kept while slots 0 and 399 are emptied.
     std::string first_line, last_line;
