@@ -8,7 +8,7 @@
 #include "logreview/report_lines.h"
 #include "logreview/summary_flow.h"
 #include "logreview/work_area.h"
-#include "platform/clock.h"
+#include "platform/bios_clock.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {

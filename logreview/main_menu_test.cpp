@@ -1,6 +1,7 @@
 // The main menu "Class Reporting Options" through scripted mode.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "logreview/class_tree_test.h"
@@ -141,6 +142,35 @@ TEST_F(MainMenu, EnterAndF10OnTheFirstItemOpenThePeriodScreenAndEscComesBack) {
         EXPECT_EQ(tovtest::screen(r.frames[2]), tovtest::screen(r.frames[0])) << key;
         EXPECT_EQ(highlighted_row(r.frames[2]), 9);
         EXPECT_TRUE(shows(r.frames[3], "Please wait..."));
+    }
+}
+
+// The help files that come with the program, on the screens that name them:
+// each lays out in its box (no markup complaint) and shows its title.
+TEST_F(MainMenu, ShippedHelpFilesShowOnTheirScreens) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TOV_SOURCE_DIR) / "logreview" / "help")) {
+        std::filesystem::copy_file(entry.path(), root / entry.path().filename());
+    }
+    struct {
+        const char* keys;  // ends on F1
+        const char* title;
+    } cases[] = {
+        {"F1", "CLASS REPORTING OPTIONS"},
+        {"Enter F1", "REPORT PERIOD"},
+        {"Enter Down F1", "ON AND BEFORE A DATE"},
+        {"Enter Down Down F1", "ON AND AFTER A DATE"},
+        {"Enter Down Down Down F1", "BETWEEN TWO DATES"},
+        {"Enter Down Down Down Down F1", "ALL ACTIVITY"},
+        {"Enter Down Enter F1", "ENTERING A DATE"},
+    };
+    for (const auto& c : cases) {
+        tovtest::run_result r = run_class(c.keys);
+        std::size_t shown = logreview_test::key_reads(c.keys);
+        ASSERT_GT(r.frames.size(), shown) << c.keys;
+        EXPECT_TRUE(shows(r.frames[shown], c.title)) << c.keys << "\n" << tovtest::screen(r.frames[shown]);
+        EXPECT_TRUE(shows(r.frames[shown], "[Esc]=Exit Help")) << c.keys;
+        EXPECT_EQ(r.err, "") << c.keys;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "formats/summary_builder.h"
 #include "logreview/report_headings.h"
+#include "logreview/report_fixture.h"
 #include "logreview/report_lines.h"
 
 namespace {
@@ -13,25 +14,8 @@ namespace {
 using namespace formats;
 using namespace logreview;
 
-std::string entry(const std::string& name, const std::string& id) {
-    std::string e = name;
-    e.resize(25, ' ');
-    std::string i = id;
-    i.resize(10, ' ');
-    return e + "(" + i + ")";
-}
-
-activity_entry act(std::uint16_t number, const char* name, std::vector<result_entry> results) {
-    activity_entry a{};
-    a.activity_number = number;
-    if (name == nullptr) {
-        a.activity_name.fill(255);
-    } else {
-        std::copy(name, name + std::strlen(name), a.activity_name.begin());
-    }
-    a.results = std::move(results);
-    return a;
-}
+using logreview::testing::act;
+using logreview::testing::entry;
 
 // A class of three (one never ran the program) and the teacher.
 struct small_class {
@@ -170,6 +154,36 @@ TEST(ReportHeadings, TitleClassAndUnitLines) {
 TEST(ReportLines, ActivityLimits) {
     EXPECT_EQ(activity_limit('M'), 34);
     EXPECT_EQ(activity_limit('S'), 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A lesson of 40 activities gives 34 columns ('M') and 20 ('S'), and as
+// many legend lines.
+TEST(ReportLines, FortyActivitiesAreCutToEachReportsLimit) {
+    std::vector<formats::summary_activity> acts;
+    for (int j = 1; j <= 40; ++j) acts.push_back(formats::activity_of(static_cast<std::uint8_t>(j), 0, "Task"));
+    std::vector<std::uint8_t> bytes = formats::summary_bytes("Math", {"ANN"}, {formats::lesson_of(1, "U", 1, "L", acts)});
+    logreview::memory_bytes view{bytes.data(), bytes.size()};
+    const logreview::summary_source source = logreview::memory_source(&view);
+    std::vector<logreview::unit_entry> units;
+    ASSERT_EQ(logreview::read_units_and_lessons(source, &units), 0);
+    const logreview::lesson_entry& lesson = units.at(0).lessons.at(0);
+    ASSERT_EQ(lesson.activity_count, 40);
+    const std::vector<std::string> students = {logreview::testing::entry("Doe, Ann", "ANN")};
+    const std::vector<formats::roster_id> roster = {formats::roster_id_of("ANN")};
+    for (char kind : {'M', 'S'}) {
+        const int n = std::min<int>(lesson.activity_count, logreview::activity_limit(kind));
+        std::vector<logreview::activity_entry> activities;
+        ASSERT_EQ(logreview::read_lesson_activities(source, lesson, n, &activities), 0);
+        const std::vector<std::string> lines =
+            logreview::build_report_lines({kind, &students, &roster, &activities, "X/-"});
+        const std::size_t columns = kind == 'M' ? 34 : 20;
+        EXPECT_EQ(lines.size(), (kind == 'M' ? 1u : 5u) + columns + 2) << kind;
+        EXPECT_EQ(lines.back(), std::string(2, '\xFF') + std::to_string(columns) + " : Task") << kind;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "logreview/report_program.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "logreview/main_menu.h"
@@ -30,6 +31,11 @@ const char please_wait[] = "Please wait...";
 // had.
 std::uint8_t fallback_work_area[toolkit::work_area_size];
 
+// A block whose allocation may fail: the caller shows a memory error then.
+std::unique_ptr<std::uint8_t[]> try_allocate(std::size_t size) {
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
+}
+
 void error_box(const char* text, std::uint8_t* work_area) {
     toolkit::show_message(text, std::strlen(text), '$', 'E', work_area);
     toolkit::wait_key();
@@ -39,44 +45,36 @@ void error_box(const char* text, std::uint8_t* work_area) {
 // Reads the class description from the class item file. Returns -1 when all
 // went well, otherwise the exit code after the error box.
 int read_class_title(const startup_info& info, std::uint8_t* work_area, char* title) {
-    char* path = static_cast<char*>(std::calloc(65, 1));
-    if (path == nullptr) {
-        error_box(memory_error, work_area);
-        return 0;
-    }
-    std::string p = "T:\\CLASSES\\" + info.teacher_id + "\\" + info.class_id + "\\" +
-                    info.class_id + ".ITM";
-    std::strncpy(path, p.c_str(), 64);
+    // The path buffer holds 64 characters.
+    std::string path = ("T:\\CLASSES\\" + info.teacher_id + "\\" + info.class_id + "\\" +
+                        info.class_id + ".ITM")
+                           .substr(0, 64);
     int handle = 0;
     int rc = platform::dos_open(path, platform::dos_read_only, false, &handle);
-    std::free(path);
     if (rc != 0) {
         error_box(item_open_error, work_area);
         return 1;
     }
     long length = 0;
     platform::dos_file_length(handle, &length);
-    auto* data = static_cast<std::uint8_t*>(std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1));
+    auto data = try_allocate(length > 0 ? static_cast<std::size_t>(length) : 0);
     if (data == nullptr) {
         platform::dos_close(handle);
         error_box(item_memory_error, work_area);
         return 0;
     }
     std::size_t got = 0;
-    rc = platform::dos_read(handle, data, static_cast<std::size_t>(length), &got);
+    rc = platform::dos_read(handle, data.get(), static_cast<std::size_t>(length), &got);
     if (rc != 0) {
         platform::dos_close(handle);
-        std::free(data);
         error_box(item_read_error, work_area);
         return 0;
     }
     if (platform::dos_close(handle) != 0) {
-        std::free(data);
         error_box(close_error, work_area);
         return 0;
     }
-    formats::class_title_from(data, got, title);
-    std::free(data);
+    formats::class_title_from(data.get(), got, title);
     return -1;
 }
 
@@ -94,7 +92,8 @@ int run_report_program(int argc, const char* const* argv) {
     static startup_info info;
     parse_command_line(argc, argv, &info);
 
-    auto* work_area = static_cast<std::uint8_t*>(std::malloc(toolkit::work_area_size));
+    auto work_area_block = try_allocate(toolkit::work_area_size);
+    std::uint8_t* work_area = work_area_block.get();
     if (work_area == nullptr) {
         error_box(memory_error, fallback_work_area);
         return 0;
@@ -124,7 +123,6 @@ int run_report_program(int argc, const char* const* argv) {
         code = 0;
     }
     program_work_area = nullptr;
-    std::free(work_area);
     return code;
 }
 

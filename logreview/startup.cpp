@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/bindery.h"
-#include "platform/clock.h"
+#include "platform/bios_clock.h"
 
 namespace logreview {
 

@@ -6,6 +6,7 @@
 
 #include "formats/little_endian.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
 
 namespace logreview {
 namespace {

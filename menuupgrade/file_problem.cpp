@@ -1,6 +1,7 @@
 #include "menuupgrade/file_problem.h"
 
 #include "platform/dos_files.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 
 namespace menuupgrade {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace menuupgrade {
 
 // A menu or template holds at most this many bytes after reading.
@@ -12,7 +14,7 @@ constexpr std::size_t menu_buffer_size = 5000;
 // The longest line a menu may hold, line feed not counted.
 constexpr std::size_t max_line_length = 256;
 
-constexpr char box_char = '\xBA';
+constexpr char box_char = static_cast<char>(platform::box_double_vertical);
 
 enum line_kind : int {
     slot_line = 0,        // high bullet, "~": an empty item place

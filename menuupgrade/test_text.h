@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "menuupgrade/menu_text.h"
+
 namespace menuupgrade::test {
 
 inline std::string menu_text(std::string_view readable) {
     std::string text(readable);
     for (char& c : text) {
-        if (c == '%') c = '\xBA';
+        if (c == '%') c = box_char;
         if (c == '&') c = '\xAF';
         if (c == '$') c = '\xFE';
     }
@@ -20,7 +22,7 @@ inline std::string menu_text(std::string_view readable) {
 inline std::string readable(std::string_view text) {
     std::string shown(text);
     for (char& c : shown) {
-        if (c == '\xBA') c = '%';
+        if (c == box_char) c = '%';
         if (c == '\xAF') c = '&';
         if (c == '\xFE') c = '$';
     }

@@ -8,6 +8,7 @@
 #include "menuupgrade/file_problem.h"
 #include "menuupgrade/result_lines.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
 #include "toolkit/screen.h"
 
 namespace menuupgrade {

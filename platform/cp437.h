@@ -14,4 +14,20 @@ int unicode_to_cp437(char32_t ch);
 // Appends the UTF-8 form of a Unicode character.
 void append_utf8(char32_t ch, std::string* out);
 
+// The box-drawing characters of the screens and the menu files.
+enum box_glyph : std::uint8_t {
+    box_double_top_left = 0xC9,
+    box_double_top_right = 0xBB,
+    box_double_bottom_left = 0xC8,
+    box_double_bottom_right = 0xBC,
+    box_double_horizontal = 0xCD,
+    box_double_vertical = 0xBA,
+    box_single_top_left = 0xDA,
+    box_single_top_right = 0xBF,
+    box_single_bottom_left = 0xC0,
+    box_single_bottom_right = 0xD9,
+    box_single_horizontal = 0xC4,
+    box_single_vertical = 0xB3,
+};
+
 }  // namespace platform

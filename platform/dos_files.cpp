@@ -12,6 +12,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
+#include "platform/drives.h"
 #include "platform/session_state.h"
 
 namespace platform {

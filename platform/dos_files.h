@@ -51,15 +51,6 @@ enum dos_attribute : int {
 
 enum dos_seek_origin : int { seek_set = 0, seek_cur = 1, seek_end = 2 };
 
-// Path resolution: the native path that a DOS path names ("NAME:" drives
-// mapped by TOV_DRIVE_<NAME>, "\" from the current drive's root, "/" native,
-// anything else from the working directory; "\" and "/" both separate).
-// Components that exist are matched without regard to case (the exact
-// spelling first); a last component that does not exist keeps its spelling.
-// Returns 0, 3 (a directory on the way is missing) or 15 (the drive is not
-// mapped). An empty path names the working directory.
-int resolve_path(const std::string& dos_path, std::string* native);
-
 // Files. `text` selects text mode: reading turns CR LF into LF and stops at
 // Ctrl-Z, writing turns LF into CR LF.
 int dos_open(const std::string& path, int access, bool text, int* handle);
@@ -91,31 +82,6 @@ int dos_make_directory(const std::string& path);
 
 // Whether two DOS paths name the same directory (same device and inode).
 int dos_same_directory(const std::string& a, const std::string& b, bool* same);
-
-// Directory searches. The pattern's last component holds DOS wildcards,
-// matched against 8.3 names; entries come in one fixed order, by name
-// compared as upper-case bytes ("." and ".." first). `attributes` as DOS
-// takes them: 0 finds plain files, attr_directory adds directories (and "."
-// and ".." outside a drive's root), attr_hidden/attr_system add those (Linux
-// has none). Entries whose names are not valid 8.3 names are not seen. As
-// in DOS, "*" fills the rest of the name or extension with "?", "?" matches
-// any character or none, and a pattern without "." matches only names
-// without an extension. The entries are taken when the search starts.
-// Returns 0, 18 (nothing more), 3 or 15.
-struct find_data {
-    char name[13];           // 8.3 name as it exists on disk, NUL-terminated
-    std::uint8_t attributes;
-    std::uint16_t time;
-    std::uint16_t date;
-    std::uint32_t size;
-    // Search state, owned by the platform.
-    void* state = nullptr;
-};
-int dos_find_first(const std::string& pattern, int attributes, find_data* found);
-int dos_find_next(find_data* found);
-// Releases a search that was not run to its end (18); harmless otherwise.
-// A new dos_find_first on the same find_data releases its earlier search.
-void dos_find_close(find_data* found);
 
 // Fault injection for tests: when set, the hook is asked before every
 // mutating operation (write, commit, close of a written file, delete,

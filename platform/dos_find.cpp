@@ -1,5 +1,7 @@
 // Directory searches (find first / find next): DOS wildcards matched against
 // 8.3 names, DOS attribute filtering, entries in upper-case byte order.
+#include "platform/dos_find.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -14,6 +16,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
+#include "platform/drives.h"
 
 namespace platform {
 namespace {

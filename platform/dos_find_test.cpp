@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
 #include "platform/test_support.h"
 
 namespace platform {

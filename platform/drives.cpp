@@ -1,5 +1,7 @@
 // Drive letters and volumes (TOV_DRIVE_<NAME>), current drive and directory,
 // and case-blind resolution of DOS paths to native ones.
+#include "platform/drives.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>

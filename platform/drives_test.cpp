@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/test_support.h"
 
 namespace platform {

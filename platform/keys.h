@@ -76,6 +76,19 @@ struct key_set {
     constexpr operator const char*() const { return codes; }
 };
 
+// Whether a code (1..255) is in a zero-terminated key set; 0 never is.
+constexpr bool in_key_set(const char* set, int code) {
+    if (set == nullptr || code <= 0 || code > 255) {
+        return false;
+    }
+    for (const char* p = set; *p != '\0'; ++p) {
+        if (static_cast<unsigned char>(*p) == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <key_value... keys>
 consteval key_set<sizeof...(keys)> make_char_keys() {
     static_assert(((key_char(keys) != 0) && ...), "a character key set holds keys with a character code");

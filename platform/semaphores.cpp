@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/bios_clock.h"
 #include "platform/dos_internal.h"
 #include "platform/semaphores.h"
 

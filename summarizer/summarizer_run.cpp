@@ -6,8 +6,9 @@
 
 #include "formats/log_cursor.h"
 #include "formats/user_id.h"
-#include "platform/clock.h"
+#include "platform/bios_clock.h"
 #include "platform/dos_files.h"
+#include "platform/dos_find.h"
 #include "summarizer/fast_store.h"
 #include "summarizer/fold_values.h"
 #include "summarizer/messages.h"

@@ -1,8 +1,10 @@
-#include "platform/clock.h"
+#include "toolkit/clock.h"
+
+#include "platform/bios_clock.h"
 #include "platform/speaker.h"
 #include "toolkit/batch.h"
 #include "toolkit/clock_wait.h"
-#include "toolkit/screen.h"
+#include "toolkit/keyboard.h"
 
 namespace toolkit {
 
@@ -23,26 +25,6 @@ int wait_ticks(std::uint32_t n) {
     static const tick_clock bios_clock = {platform::clock_ticks, platform::sleep_ticks};
     clock_mark = wait_for_mark(clock_mark, n, bios_clock);
     return 0;
-}
-
-std::uint32_t wait_for_mark(std::uint32_t mark, std::uint32_t n, const tick_clock& clock) {
-    // The time gone since the mark is counted across midnight, where the
-    // count starts again at 0. Counting it this way also ends the wait at
-    // once when the target has passed before the wait began, even if
-    // midnight came in between (a plain comparison with the count would
-    // then wait for the next day).
-    const std::uint32_t day = platform::ticks_per_day;
-    if (n >= day) {
-        n = day - 1;
-    }
-    for (;;) {
-        std::uint32_t now = clock.read();
-        std::uint32_t elapsed = (now + day - mark % day) % day;
-        if (elapsed >= n) {
-            return now;
-        }
-        clock.sleep(n - elapsed);
-    }
 }
 
 int beep(int frequency, int duration) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/bios_clock.h"
 #include "toolkit/clock_wait.h"
 
 namespace toolkit {

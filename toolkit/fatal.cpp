@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/session.h"
+#include "toolkit/clock.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {

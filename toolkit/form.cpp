@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolkit/form_run.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {
@@ -24,8 +25,6 @@ int chain_fields(form_field* head, form_field* fields[form_field_limit]) {
     return n;
 }
 
-bool is_choice(const form_field& field) { return field.alt_next != nullptr; }
-
 void prepare_field(form_field& field) {
     if (is_choice(field) || field.field_text == nullptr || field.field_max < 0) {
         return;
@@ -34,19 +33,7 @@ void prepare_field(form_field& field) {
     std::memset(field.field_text + length, 0, static_cast<std::size_t>(field.field_max - length + 1));
 }
 
-bool in_set(const char* set, int code) {
-    if (set == nullptr || code <= 0 || code > 255) {
-        return false;
-    }
-    return std::strchr(set, code) != nullptr;
-}
-
 }  // namespace
-
-void set_mode_cursor(const form_run& run) {
-    const int* shape = run.insert_mode ? run.insert_shape : run.overwrite_shape;
-    set_cursor_shape(shape[0], shape[1]);
-}
 
 int run_form(form_field** form_head, int* field_number, const char* exit_chars,
              const char* exit_scans, char left_bracket, char right_bracket, char left_more,
@@ -91,8 +78,8 @@ int run_form(form_field** form_head, int* field_number, const char* exit_chars,
         key = edit_field(&field, form_head, run, entry_attribute);
         int character = key_char(key);
         int scan = key_scan(key);
-        if ((scan != 0 && in_set(exit_scans, scan)) ||
-            (character != 0 && in_set(exit_chars, character))) {
+        if ((scan != 0 && in_key_set(exit_scans, scan)) ||
+            (character != 0 && in_key_set(exit_chars, character))) {
             break;
         }
         // A field linked to itself keeps the cursor at that end of the form.

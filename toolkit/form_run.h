@@ -24,6 +24,9 @@ struct form_run {
     bool insert_mode;
 };
 
+// Whether the field is a choice field (one with alternatives).
+inline bool is_choice(const form_field& field) { return field.alt_next != nullptr; }
+
 // The text length: up to the first zero byte, at most field_max.
 int field_length(const form_field& field);
 

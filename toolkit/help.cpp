@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "platform/dos_files.h"
+#include "toolkit/clock.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/message.h"
 #include "toolkit/screen.h"
 

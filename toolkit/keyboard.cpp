@@ -1,8 +1,9 @@
-#include "platform/keyboard.h"
+#include "toolkit/keyboard.h"
+
+#include "platform/bios_keyboard.h"
 #include "platform/session.h"
 #include "toolkit/batch.h"
 #include "toolkit/fatal.h"
-#include "toolkit/screen.h"
 
 namespace toolkit {
 

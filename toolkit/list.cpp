@@ -1,5 +1,7 @@
 #include "toolkit/list.h"
 
+#include "toolkit/clock.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/list_run.h"
 #include "toolkit/pane_draw.h"
 #include "toolkit/screen.h"

@@ -2,8 +2,8 @@
 // the list run.
 #pragma once
 
+#include "toolkit/keyboard.h"
 #include "toolkit/list.h"
-#include "toolkit/screen.h"
 
 namespace toolkit {
 
@@ -24,9 +24,6 @@ struct list_run {
     char search_text[search_capacity + 1];
     int search_length;
 };
-
-// Whether a code (1..255) is in a zero-terminated key set; 0 never is.
-bool in_key_set(const char* set, int code);
 
 // Gives the keyboard to the pane until a key ends its turn: an exit key, or
 // Left or Right when they switch panes. Returns the key in list form.

@@ -3,10 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/session.h"
 #include "platform/video.h"
 #include "toolkit/batch.h"
+#include "toolkit/clock.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/message_layout.h"
+#include "toolkit/region.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {
@@ -78,26 +82,26 @@ void keep_on_screen(box_rect* r) {
 
 void draw_border(int width, int height) {
     window_goto(1, 1);
-    put_char(201);
-    for (int i = 2; i < width; ++i) put_char(205);
-    put_char(187);
+    put_char(platform::box_double_top_left);
+    for (int i = 2; i < width; ++i) put_char(platform::box_double_horizontal);
+    put_char(platform::box_double_top_right);
     for (int row = 2; row < height; ++row) {
         window_goto(row, 1);
-        put_char(186);
+        put_char(platform::box_double_vertical);
         window_goto(row, width);
-        put_char(186);
+        put_char(platform::box_double_vertical);
     }
     window_goto(height, 1);
-    put_char(200);
-    for (int i = 2; i < width; ++i) put_char(205);
-    put_cell(188);
+    put_char(platform::box_double_bottom_left);
+    for (int i = 2; i < width; ++i) put_char(platform::box_double_horizontal);
+    put_cell(platform::box_double_bottom_right);
 }
 
 std::string box_text(const std::uint8_t* work_area, int lines) {
     std::string text;
     for (int i = 0; i < lines; ++i) {
-        const std::uint8_t* l = work_area + static_cast<std::size_t>(i) * message_line_size;
-        std::string line(reinterpret_cast<const char*>(l + 2), l[1]);
+        const message_line& l = message_lines(work_area)[i];
+        std::string line(reinterpret_cast<const char*>(l.text), l.length);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         if (!line.empty()) {
             text += line;
@@ -128,13 +132,13 @@ void show_message(const char* text, std::size_t length, char escape, char kind,
     clear_window();
     draw_border(w + 8, h + 2);
     for (int i = 0; i < h; ++i) {
-        const std::uint8_t* l = work_area + static_cast<std::size_t>(i) * message_line_size;
-        if (l[1] == 0) {
+        const message_line& l = message_lines(work_area)[i];
+        if (l.length == 0) {
             continue;
         }
-        window_goto(i + 2, l[0] + 4);
-        for (int c = 0; c < l[1]; ++c) {
-            put_char(l[2 + c]);
+        window_goto(i + 2, l.column + 4);
+        for (int c = 0; c < l.length; ++c) {
+            put_char(l.text[c]);
         }
     }
     set_pending_box(box_text(work_area, h));

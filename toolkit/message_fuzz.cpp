@@ -7,7 +7,6 @@
 
 #include "toolkit/message.h"
 #include "toolkit/message_layout.h"
-#include "toolkit/screen.h"
 
 using namespace toolkit;
 

@@ -57,23 +57,17 @@ struct tokenizer {
     }
 };
 
-// The line records in the work_area.
-struct line_records {
-    std::uint8_t* base;
-    std::uint8_t* record(int i) { return base + static_cast<std::size_t>(i) * message_line_size; }
-};
-
 struct parser {
     tokenizer tk;
     bool measuring;
     message_layout* out;
-    line_records lines{nullptr};
+    message_line* lines = nullptr;
     int current = 0;  // index of the current line record
     token tok = token::end;
 
     void error(const char* message) { out->errors.emplace_back(message); }
 
-    std::uint8_t* line() { return lines.record(current); }
+    message_line& line() { return lines[current]; }
 
     // The line counter moves on; records beyond the last stay unused.
     void next_line() {
@@ -84,27 +78,26 @@ struct parser {
     }
 
     void finish_line() {
-        std::uint8_t* l = line();
-        int len = l[1];
+        const message_line& l = line();
+        int len = l.length;
         if (len > out->box_width) {
-            out->box_width = len - (len > 0 && l[1 + len] == ' ' ? 1 : 0);
+            out->box_width = len - (len > 0 && l.text[len - 1] == ' ' ? 1 : 0);
         }
         next_line();
     }
 
     void append_word() {
-        std::uint8_t* l = line();
-        if (l[1] + tk.word_length > out->width_limit) {
+        if (line().length + tk.word_length > out->width_limit) {
             finish_line();
-            l = line();
         }
-        int room = static_cast<int>(message_text_width) - l[1];
+        message_line& l = line();
+        int room = static_cast<int>(message_text_width) - l.length;
         int n = tk.word_length < room ? tk.word_length : room;
-        std::memcpy(l + 2 + l[1], tk.word, static_cast<std::size_t>(n));
-        l[1] = static_cast<std::uint8_t>(l[1] + n);
-        if (l[1] < out->width_limit && l[1] < message_text_width) {
-            l[2 + l[1]] = ' ';
-            ++l[1];
+        std::memcpy(l.text + l.length, tk.word, static_cast<std::size_t>(n));
+        l.length = static_cast<std::uint8_t>(l.length + n);
+        if (l.length < out->width_limit && l.length < message_text_width) {
+            l.text[l.length] = ' ';
+            ++l.length;
         }
     }
 
@@ -165,7 +158,7 @@ struct parser {
             if (measuring) {
                 m.title_length = length > 0 ? length - 1 : 0;
             } else {
-                line()[0] = 0;
+                line().column = 0;
                 finish_line();
             }
         }
@@ -199,7 +192,7 @@ struct parser {
                 if (measuring) {
                     m.breaks += closed ? 1 : 0;
                 } else {
-                    line()[0] = 0;
+                    line().column = 0;
                     finish_line();
                 }
             } else {
@@ -215,7 +208,7 @@ struct parser {
                 ++m.framing_parts;
             } else {
                 next_line();  // the empty line before the bottom line
-                line()[0] = 0;
+                line().column = 0;
             }
             if (!words_until(token::bottom, [&] { framing_word(&length); })) {
                 error("TOVMSG: $B expected");
@@ -230,19 +223,19 @@ struct parser {
     }
 };
 
-void centre_lines(line_records lines, int count, int box_width) {
+void centre_lines(message_line* lines, int count, int box_width) {
     for (int i = 0; i < count && i < static_cast<int>(message_line_count); ++i) {
-        std::uint8_t* l = lines.record(i);
-        if (l[0] != 0) {
+        message_line& l = lines[i];
+        if (l.column != 0) {
             continue;
         }
-        if (l[1] < box_width) {
-            if (l[1] > 0 && l[1 + l[1]] == ' ') {
-                --l[1];
+        if (l.length < box_width) {
+            if (l.length > 0 && l.text[l.length - 1] == ' ') {
+                --l.length;
             }
-            l[0] = static_cast<std::uint8_t>((box_width - l[1]) / 2 + 1);
+            l.column = static_cast<std::uint8_t>((box_width - l.length) / 2 + 1);
         } else {
-            l[0] = 1;
+            l.column = 1;
         }
     }
 }
@@ -277,10 +270,10 @@ message_layout layout_message(const char* text, std::size_t length, char escape,
         result.width_limit = static_cast<int>(message_text_width);
     }
 
-    line_records lines{work_area};
+    message_line* lines = message_lines(work_area);
     for (std::size_t i = 0; i < message_line_count; ++i) {
-        lines.record(static_cast<int>(i))[0] = 1;
-        lines.record(static_cast<int>(i))[1] = 0;
+        lines[i].column = 1;
+        lines[i].length = 0;
     }
     const message_measure& m = result.measure;
     result.box_width = m.minimum_width;

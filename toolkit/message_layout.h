@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/message.h"
+
 namespace toolkit {
 
 struct message_measure {
@@ -28,6 +30,24 @@ struct message_layout {
 };
 
 // Lays the text out into the 23 line records at the start of `work_area`.
+// One line of a message box as the work_area holds it, from byte 0 on:
+// the column in the box where it starts (0 while it waits to be centred),
+// its length and its characters.
+struct message_line {
+    std::uint8_t column;
+    std::uint8_t length;
+    std::uint8_t text[message_text_width];
+};
+static_assert(sizeof(message_line) == message_line_size);
+
+// The line records of a work_area.
+inline message_line* message_lines(std::uint8_t* work_area) {
+    return reinterpret_cast<message_line*>(work_area);
+}
+inline const message_line* message_lines(const std::uint8_t* work_area) {
+    return reinterpret_cast<const message_line*>(work_area);
+}
+
 message_layout layout_message(const char* text, std::size_t length, char escape,
                               std::uint8_t* work_area);
 

@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "toolkit/message.h"
 #include "toolkit/message_layout.h"
+#include "toolkit/region.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {
@@ -29,8 +30,8 @@ laid_out lay_out(const std::string& text, char escape = '$') {
     laid_out r;
     r.layout = layout_message(text.c_str(), text.size(), escape, work_area);
     for (int i = 0; i < r.layout.line_count; ++i) {
-        const std::uint8_t* l = work_area + i * message_line_size;
-        r.lines.push_back({l[0], std::string(reinterpret_cast<const char*>(l + 2), l[1])});
+        const message_line& l = message_lines(work_area)[i];
+        r.lines.push_back({l.column, std::string(reinterpret_cast<const char*>(l.text), l.length)});
     }
     return r;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437.h"
 #include "toolkit/fatal.h"
 #include "toolkit/screen.h"
 
@@ -13,7 +14,7 @@ item_callback active_item_callback = nullptr;
 
 namespace {
 
-constexpr int border_line = 196;
+constexpr char border_line = static_cast<char>(platform::box_single_horizontal);
 constexpr char counter_placeholder = '\xff';
 
 int length_of(const char* text) {
@@ -50,7 +51,7 @@ std::string shown_or_line(const char* text, bool shown, int extra) {
     if (shown) {
         return std::string(text != nullptr ? text : "");
     }
-    return std::string(static_cast<std::size_t>(length + extra), static_cast<char>(border_line));
+    return std::string(static_cast<std::size_t>(length + extra), border_line);
 }
 
 std::string number_text(int value) {
@@ -73,7 +74,7 @@ std::string counter_of(const char* counter_text, int number, int count) {
         counter += number_text(number);
     }
     counter += number_text(count);
-    counter.append(4, static_cast<char>(border_line));
+    counter.append(4, border_line);
     return counter;
 }
 
@@ -223,11 +224,11 @@ void draw_pane_indicators(const list_pane& pane) {
     } else {
         // Browse mode: each pair comes and goes together.
         std::string top = shown_or_line(pane.home_text, above, 0);
-        top += static_cast<char>(border_line);
+        top += border_line;
         top += shown_or_line(pane.pgup_text, above, 0);
         put_border(1, home_column, top, width);
         std::string low = shown_or_line(pane.end_text, below, 0);
-        low += static_cast<char>(border_line);
+        low += border_line;
         low += shown_or_line(pane.pgdn_text, below, 0);
         put_border(bottom, end_column, low, width);
         if (pane.counter_text != nullptr && pane.browse_counter) {

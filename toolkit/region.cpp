@@ -1,7 +1,8 @@
+#include "toolkit/region.h"
+
 #include <cstring>
 
 #include "platform/video.h"
-#include "toolkit/screen.h"
 
 namespace toolkit {
 

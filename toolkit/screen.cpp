@@ -4,10 +4,11 @@
 
 #include "platform/session.h"
 #include "platform/video.h"
+#include "toolkit/clock.h"
 
 namespace toolkit {
 
-screen_state screen = {{0, 0}, {24, 79}, 0x3DA, 80, 0xB800, 0, {1, 1}, 7};
+screen_state screen = {{0, 0}, {24, 79}, {1, 1}, 7, false};
 
 namespace {
 
@@ -54,19 +55,12 @@ void scroll_window(bool up) {
 
 }  // namespace
 
-bool monochrome() { return screen.video_segment == 0xB000; }
+bool monochrome() { return screen.monochrome_adapter; }
 
 void set_window(int left, int top, int right, int bottom) {
     screen.window_origin = {static_cast<std::uint8_t>(top - 1), static_cast<std::uint8_t>(left - 1)};
     screen.window_limit = {static_cast<std::uint8_t>(bottom - 1), static_cast<std::uint8_t>(right - 1)};
-    screen.screen_columns = platform::screen_columns;
-    if (get_video_mode() == 7) {
-        screen.video_segment = 0xB000;
-        screen.retrace_port = 0;
-    } else {
-        screen.video_segment = 0xB800;
-        screen.retrace_port = 0x3DA;
-    }
+    screen.monochrome_adapter = get_video_mode() == 7;
 }
 
 void window_goto(int row, int column) {
@@ -81,7 +75,6 @@ void window_goto(int row, int column) {
         scroll_up();
     }
     screen.output_position = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)};
-    screen.cell_offset = static_cast<std::uint16_t>(((r - 1) * screen.screen_columns + (c - 1)) * 2);
 }
 
 void put_cell(int character) {
@@ -96,7 +89,6 @@ void put_char(int character) {
     put_cell(character);
     if (screen.output_position.column <= window_right()) {
         ++screen.output_position.column;
-        screen.cell_offset = static_cast<std::uint16_t>(screen.cell_offset + 2);
     } else {
         window_goto(screen.output_position.row - screen.window_origin.row,
                     screen.output_position.column - screen.window_origin.column + 1);

@@ -1,22 +1,10 @@
-// Screen and keyboard primitives: the output window, attributes, the
-// hardware cursor, video modes, teletype output, the saved screen region,
-// the keyboard, the speaker and the clock.
+// Screen primitives: the output window, attributes, the hardware cursor,
+// video modes and teletype output.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/keys.h"
-
 namespace toolkit {
-
-// Key values as wait_key delivers them, with their names.
-using platform::key_value;
-using enum platform::key_value;
-using platform::char_keys;
-using platform::key_char;
-using platform::key_scan;
-using platform::scan_key;
-using platform::scan_keys;
 
 struct screen_position {
     std::uint8_t row;
@@ -26,27 +14,12 @@ struct screen_position {
 struct screen_state {
     screen_position window_origin;  // 0-based
     screen_position window_limit;   // 0-based
-    std::uint16_t retrace_port;
-    std::uint16_t screen_columns;
-    std::uint16_t video_segment;
-    std::uint16_t cell_offset;
     screen_position output_position;  // 1-based, absolute
     std::uint8_t attribute;
+    bool monochrome_adapter;  // set up in video mode 7
 };
 
 extern screen_state screen;
-
-// The rectangle of the message box last shown, 1-based screen coordinates;
-// its cells are kept in the work_area from byte 1702 on.
-struct saved_region_state {
-    int box_left;
-    int box_top;
-    int box_right;
-    int box_bottom;
-    std::uint8_t* save_area;
-};
-
-extern saved_region_state saved_region;
 
 // Output into the window.
 void set_window(int left, int top, int right, int bottom);
@@ -78,26 +51,5 @@ int read_attribute();
 
 // Whether the output window was last set up on the monochrome adapter.
 bool monochrome();
-
-// Saved screen region.
-void save_region();
-void restore_region();
-
-// Keyboard.
-int poll_key();
-int wait_key();
-int wait_key_keypad();
-void flush_keys();
-
-// Sound and clock.
-std::uint32_t read_ticks();
-int wait_ticks(std::uint32_t n);
-int beep(int frequency, int duration);
-void speaker_off();
-void error_beep();
-
-// Break handling.
-void check_break();
-void ignore_break();
 
 }  // namespace toolkit

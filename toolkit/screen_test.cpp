@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/video.h"
+#include "toolkit/clock.h"
+#include "toolkit/region.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {

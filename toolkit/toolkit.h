@@ -3,11 +3,14 @@
 // file server's named semaphores.
 #pragma once
 
+#include "toolkit/clock.h"
 #include "toolkit/fatal.h"
 #include "toolkit/form.h"
 #include "toolkit/help.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/list.h"
 #include "toolkit/message.h"
+#include "toolkit/region.h"
 #include "toolkit/screen.h"
 #include "toolkit/semaphore.h"
 #include "toolkit/window.h"

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "toolkit/fatal.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/list.h"
 #include "toolkit/pane_draw.h"
 #include "toolkit/screen.h"
@@ -14,20 +16,6 @@ int pane_width = 0;
 window_colours active_colours{0x17, 0x17, 0x17, 0x07, 0x20, 0x40, false};
 
 namespace {
-
-constexpr int double_top_left = 201;
-constexpr int double_top_right = 187;
-constexpr int double_bottom_left = 200;
-constexpr int double_bottom_right = 188;
-constexpr int double_horizontal = 205;
-constexpr int double_vertical = 186;
-
-constexpr int single_top_left = 218;
-constexpr int single_top_right = 191;
-constexpr int single_bottom_left = 192;
-constexpr int single_bottom_right = 217;
-constexpr int single_horizontal = 196;
-constexpr int single_vertical = 179;
 
 // Whether the gaps between two panes are one cell wider than usual; decided
 // when pane 1 is laid out.
@@ -106,17 +94,18 @@ window_area draw_window(const window_desc& window) {
 
     int width = window.right - window.left + 1;
     int last_row = window.bottom - window.top + 1;
-    draw_rule(1, width, double_top_left, double_horizontal, double_top_right, false);
+    draw_rule(1, width, platform::box_double_top_left, platform::box_double_horizontal,
+              platform::box_double_top_right, false);
 
     int row = 2;
     if (has_text(window.title)) {
-        draw_sides(row, width, double_vertical);
+        draw_sides(row, width, platform::box_double_vertical);
         set_attribute(active_colours.item);
         centre_text(window.title, window.left, window.right, row);
         set_attribute(active_colours.frame);
         ++row;
         if (has_text(window.subtitle)) {
-            draw_sides(row, width, double_vertical);
+            draw_sides(row, width, platform::box_double_vertical);
             set_attribute(active_colours.item);
             centre_text(window.subtitle, window.left, window.right, row);
             set_attribute(active_colours.frame);
@@ -125,7 +114,7 @@ window_area draw_window(const window_desc& window) {
     }
     int first_inner_row = row;
     for (; row <= last_row - 1; ++row) {
-        draw_sides(row, width, double_vertical);
+        draw_sides(row, width, platform::box_double_vertical);
     }
     int last_inner_row = last_row - 1;
     if (has_text(window.key_line)) {
@@ -134,8 +123,8 @@ window_area draw_window(const window_desc& window) {
         set_attribute(active_colours.frame);
         last_inner_row = last_row - 2;
     }
-    draw_rule(last_row, width, double_bottom_left, double_horizontal, double_bottom_right,
-              true);
+    draw_rule(last_row, width, platform::box_double_bottom_left, platform::box_double_horizontal,
+              platform::box_double_bottom_right, true);
 
     return window_area{window.left + 1, window.top + first_inner_row - 1, window.right - 1,
                        window.top + last_inner_row - 1};
@@ -190,12 +179,13 @@ void draw_pane_box(const list_pane& pane) {
     set_attribute(active_colours.frame);
     int width = rect.item_right - rect.item_left + 3;
     int last_row = rect.visible_rows + 2;
-    draw_rule(1, width, single_top_left, single_horizontal, single_top_right, false);
+    draw_rule(1, width, platform::box_single_top_left, platform::box_single_horizontal,
+              platform::box_single_top_right, false);
     for (int row = 2; row < last_row; ++row) {
-        draw_sides(row, width, single_vertical);
+        draw_sides(row, width, platform::box_single_vertical);
     }
-    draw_rule(last_row, width, single_bottom_left, single_horizontal, single_bottom_right,
-              true);
+    draw_rule(last_row, width, platform::box_single_bottom_left, platform::box_single_horizontal,
+              platform::box_single_bottom_right, true);
     if (has_text(pane.pane_title)) {
         set_attribute(static_cast<std::uint8_t>(active_colours.frame | 0x08));
         window_goto(1, 2);

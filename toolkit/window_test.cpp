@@ -1,3 +1,7 @@
+#include "platform/video.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/list.h"
+#include "toolkit/screen.h"
 #include "toolkit/window.h"
 
 #include <gtest/gtest.h>
@@ -5,9 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/video.h"
-#include "toolkit/list.h"
-#include "toolkit/screen.h"
 
 namespace toolkit {
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "formats/user_id.h"
+#include "platform/cp437.h"
 #include "tools/demo_class.h"
 
 namespace demo {
@@ -46,11 +47,15 @@ const std::string crlf = "\r\n";
 // The two title lines of a menu: a box top and the title centred between
 // two BAh characters in a box of `width` characters.
 std::string title_lines(const std::string& title, std::size_t width) {
-    std::string top = "TITLE:\xC9" + std::string(width, '\xCD') + "\xBB";
+    const char top_left = static_cast<char>(platform::box_double_top_left);
+    const char horizontal = static_cast<char>(platform::box_double_horizontal);
+    const char top_right = static_cast<char>(platform::box_double_top_right);
+    const char vertical = static_cast<char>(platform::box_double_vertical);
+    std::string top = "TITLE:" + std::string(1, top_left) + std::string(width, horizontal) + top_right;
     std::string inner(width, ' ');
     std::size_t at = title.size() < width ? (width - title.size() + 1) / 2 : 0;
     inner.replace(at, std::min(title.size(), width), title.substr(0, width));
-    return top + crlf + "TITLE:\xBA" + inner + "\xBA" + crlf;
+    return top + crlf + "TITLE:" + vertical + inner + vertical + crlf;
 }
 
 std::string class_entry(const char* menu_file) {

@@ -1,9 +1,11 @@
 #include <cstring>
 
+#include "toolkit/clock.h"
 #include "toolkit/help.h"
-#include "toolkit/list_run.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/pane_draw.h"
 #include "toolkit/screen.h"
+#include "toolkit/list_run.h"
 
 namespace toolkit {
 
@@ -326,18 +328,6 @@ int read_list_key() {
 }
 
 }  // namespace
-
-bool in_key_set(const char* set, int code) {
-    if (set == nullptr || code <= 0 || code > 255) {
-        return false;
-    }
-    for (const char* p = set; *p != '\0'; ++p) {
-        if (static_cast<unsigned char>(*p) == code) {
-            return true;
-        }
-    }
-    return false;
-}
 
 int run_pane(list_pane& pane, list_run& run) {
     for (;;) {

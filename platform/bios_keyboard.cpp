@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "platform/bios_keyboard.h"
 
 #include "platform/session_state.h"
 #include "platform/terminal.h"

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/bios_clock.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,7 +1,9 @@
 #include <cstring>
 
 #include "toolkit/form_run.h"
+#include "toolkit/clock.h"
 #include "toolkit/help.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {
@@ -11,13 +13,6 @@ namespace {
 constexpr unsigned char refused_marker = 0xFF;
 
 void refusal_beep() { beep(300, 4); }
-
-bool in_set(const char* set, int code) {
-    if (set == nullptr || code <= 0 || code > 255) {
-        return false;
-    }
-    return std::strchr(set, code) != nullptr;
-}
 
 // field_chars: the accepted characters, then after a byte 0xFF the refused
 // keys, which never end or leave the field.
@@ -42,10 +37,8 @@ bool refused(const form_field& field, int c) {
         return false;
     }
     const char* marker = std::strchr(field.field_chars, static_cast<char>(refused_marker));
-    return marker != nullptr && in_set(marker + 1, c);
+    return marker != nullptr && in_key_set(marker + 1, c);
 }
-
-bool is_choice(const form_field& field) { return field.alt_next != nullptr; }
 
 // Teletype output would act on these instead of showing them.
 int shown_character(unsigned char c) {
@@ -201,9 +194,9 @@ void replace_field(form_field** field, form_field** form_head, form_field* with)
 
 bool ends_field(const form_run& run, int character, int scan) {
     if (character != 0) {
-        return in_set(run.exit_chars, character) || character == key_tab || character == key_enter;
+        return in_key_set(run.exit_chars, character) || character == key_tab || character == key_enter;
     }
-    return in_set(run.exit_scans, scan) || scan == key_scan(key_shift_tab) ||
+    return in_key_set(run.exit_scans, scan) || scan == key_scan(key_shift_tab) ||
            scan == key_scan(key_up) || scan == key_scan(key_down);
 }
 
@@ -262,6 +255,11 @@ void text_field_key(form_field& field, edit_state& s, form_run& run, int charact
 }
 
 }  // namespace
+
+void set_mode_cursor(const form_run& run) {
+    const int* shape = run.insert_mode ? run.insert_shape : run.overwrite_shape;
+    set_cursor_shape(shape[0], shape[1]);
+}
 
 int field_length(const form_field& field) {
     if (field.field_text == nullptr || field.field_max <= 0) {

@@ -1,0 +1,206 @@
+// The activities-mastered and class summary reports as a teacher meets
+// them: the program run in scripted mode on a small class tree with summary
+// files, through the main menu (item 2 is two keys away: Down, F10).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formats/roster.h"
+#include "formats/summary_builder.h"
+#include "tests/support/program_run.h"
+
+namespace logreview {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace formats;
+
+const std::string mastered_menu = "Down F10 ";
+const std::string summary_menu = "Down Down Down F10 ";
+
+class SummaryReportRun : public ::testing::Test {
+protected:
+    fs::path root;
+    fs::path class_dir;
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("tovreprt-summary-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        class_dir = root / "CLASSES" / "SMITH___.__" / "SCI";
+        fs::create_directories(class_dir);
+        fs::create_directories(root / "HOME");
+        std::ofstream(class_dir / "SCI.ITM", std::ios::binary) << "\x01\x02Grade 5 Science^rest";
+        std::vector<std::uint8_t> roster;
+        encode_roster_record({"Doe, Ann", "ANN", "\\MENUS\\ANN"}, &roster);
+        encode_roster_record({"Roe, Bob", "BOB", "\\MENUS\\BOB"}, &roster);
+        write(class_dir / "SCI.USE", roster);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    }
+    void summary(const std::string& file, const std::string& title, std::vector<summary_lesson> lessons = {
+                                                                          lesson_of(1, "Fractions", 1, "Halves")}) {
+        write(class_dir / file, summary_bytes(title, {"ANN", "BOB"}, lessons));
+    }
+    tovtest::run_result run(const std::string& keys) {
+        tovtest::run_options o;
+        o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
+        // An unknown login: the teacher's name is empty and the teacher's
+        // entry sorts first.
+        o.env = {{"C", "SCI"}, {"D", "SMITH___.__"}, {"ID", "no-such-login-tov"}, {"TOV_DRIVE_T", root.string()},
+                 {"TOV_DRIVE_H", (root / "HOME").string()}, {"TOV_TODAY", "19871221"}};
+        o.keys = keys;
+        o.cwd = class_dir.string();
+        return tovtest::run_program(o);
+    }
+};
+
+// The row (1-based) whose text contains `text`, or 0.
+int row_of(const tovtest::frame& f, const std::string& text) {
+    for (int r = 1; r <= 25; ++r) {
+        if (tovtest::row(f, r).find(text) != std::string::npos) return r;
+    }
+    return 0;
+}
+
+TEST_F(SummaryReportRun, ProgramsListedByTitleWithoutRegardToCase) {
+    summary("B.SUM", "beta");
+    summary("A.SUM", "Alpha");
+    summary("C.SUM", "ALPHA2");
+    const tovtest::run_result r = run(mastered_menu + "Esc Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    const tovtest::frame& list = r.frames.at(2);
+    EXPECT_NE(row_of(list, "Activities Mastered/Completed Report - Program Selection"), 0);
+    EXPECT_NE(row_of(list, "Programs Run"), 0);
+    EXPECT_NE(row_of(list, "[F1]=Help  [F10]=Investigate Highlighted Program  [Esc]=Exit"), 0);
+    const int alpha = row_of(list, "│Alpha "), alpha2 = row_of(list, "│ALPHA2"), beta = row_of(list, "│beta");
+    ASSERT_NE(alpha, 0) << tovtest::screen(list);
+    EXPECT_EQ(alpha2, alpha + 1);
+    EXPECT_EQ(beta, alpha + 2);
+    EXPECT_EQ(tovtest::attribute(list, alpha, 3), 0x07);  // the first is highlighted
+    EXPECT_NE(row_of(list, "Highlighted Item 1 of 3"), 0);
+}
+
+TEST_F(SummaryReportRun, AnEmptySummaryFailsTheListAndOnlyEscLeaves) {
+    summary("A.SUM", "Alpha");
+    write(class_dir / "EMPTY.SUM", {});
+    const tovtest::run_result r = run(summary_menu + "Enter F10 Esc Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_GE(r.frames.size(), 8u);
+    for (int k = 4; k <= 6; ++k) {
+        const int at = row_of(r.frames[k], "║   No Program        ║");
+        ASSERT_NE(at, 0) << tovtest::screen(r.frames[k]);
+        EXPECT_NE(tovtest::row(r.frames[k], at + 1).find("║   information       ║"), std::string::npos);
+        EXPECT_NE(tovtest::row(r.frames[k], at + 2).find("║   found             ║"), std::string::npos);
+    }
+    EXPECT_EQ(r.frames[4].beeps, std::vector<std::string>{"beep 100 2"});
+    EXPECT_EQ(r.frames[5].beeps, std::vector<std::string>{"beep 100 2"});
+    // Back on the main menu.
+    EXPECT_NE(row_of(r.frames[7], "Class Reporting Options"), 0);
+}
+
+TEST_F(SummaryReportRun, UnitsGroupedAndNamedAsTheFileHasThem) {
+    summary("MATH.SUM", "Math Facts",
+            {lesson_of(1, "Fractions", 1, "Halves"), lesson_of(1, "Fractions", 2, "Thirds"),
+             lesson_of(1, "Decimals", 3, "Tenths"), lesson_of(0x0142, "Shapes", 4, "Squares"),
+             lesson_of(7, nullptr, 5, nullptr)});
+    const tovtest::run_result r = run(summary_menu + "F10 F10 Esc Down Down Down Down F10 Esc Esc Esc Esc");
+    const tovtest::frame& units = r.frames.at(5);
+    EXPECT_NE(row_of(units, "Class Summary Report - Unit Selection"), 0);
+    EXPECT_NE(row_of(units, "PROGRAM: Math Facts"), 0);
+    const int first = row_of(units, "│1 : Fractions");
+    ASSERT_NE(first, 0) << tovtest::screen(units);
+    EXPECT_EQ(row_of(units, "│1 : Decimals"), first + 1);
+    EXPECT_EQ(row_of(units, "│B : Shapes"), first + 2);
+    EXPECT_EQ(row_of(units, "│7 : Unit not named"), first + 3);
+    EXPECT_NE(row_of(units, "Highlighted Item 1 of 4"), 0);
+
+    const tovtest::frame& lessons = r.frames.at(6);
+    EXPECT_NE(row_of(lessons, "Class Summary Report - Lesson Selection"), 0);
+    EXPECT_NE(row_of(lessons, "PROGRAM: Math Facts          UNIT: 1 - Fractions"), 0);
+    EXPECT_NE(row_of(lessons, "│1 : Halves"), 0);
+    EXPECT_NE(row_of(lessons, "│2 : Thirds"), 0);
+    EXPECT_NE(row_of(lessons, "[F10]=Investigate Highlighted Lesson"), 0);
+
+    // Esc goes back one level, to the unit list with its highlight kept.
+    EXPECT_NE(row_of(r.frames.at(7), "Units Run"), 0);
+    const tovtest::frame& unnamed = r.frames.at(12);
+    EXPECT_NE(row_of(unnamed, "UNIT: 7 - Unit not named"), 0) << tovtest::screen(unnamed);
+    EXPECT_NE(row_of(unnamed, "│5 : Lesson not named"), 0);
+}
+
+TEST_F(SummaryReportRun, TheProgramChosenLastIsHighlightedOnTheEighteenthRow) {
+    for (int i = 1; i <= 30; ++i) {
+        char name[16], title[16];
+        std::snprintf(name, sizeof name, "P%02d.SUM", i);
+        std::snprintf(title, sizeof title, "Program %02d", i);
+        summary(name, title);
+    }
+    std::string keys = mastered_menu;
+    for (int i = 0; i < 24; ++i) keys += "Down ";
+    keys += "F10 Esc Esc Esc";
+    const tovtest::run_result r = run(keys);
+    const tovtest::frame& again = r.frames.at(r.frames.size() - 3);
+    const int first_row = row_of(again, "Programs Run") + 1;
+    EXPECT_EQ(row_of(again, "│Program 25"), first_row + 17) << tovtest::screen(again);
+    EXPECT_EQ(tovtest::attribute(again, first_row + 17, 3), 0x07);
+    EXPECT_NE(row_of(again, "Highlighted Item 25 of 30"), 0);
+}
+
+std::vector<summary_activity> activities(int n) {
+    std::vector<summary_activity> acts;
+    for (int j = 1; j <= n; ++j) {
+        acts.push_back(activity_of(static_cast<std::uint8_t>(j), 0, "Task",
+                                   {result_of(0, j % 2 == 1, 1, 90, 1, 12), result_of(1, false, 1, 40, 0, 65)}));
+    }
+    return acts;
+}
+
+TEST_F(SummaryReportRun, MasteredReportShowsItsHeadingsAndCountsItsLines) {
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(40))});
+    const tovtest::run_result r = run(mastered_menu + "F10 F10 F10 Esc Esc Esc Esc Esc");
+    const tovtest::frame& report = r.frames.at(5);
+    EXPECT_EQ(tovtest::row(report, 1), "        Activities Mastered/Completed Report          December 21, 1987");
+    EXPECT_EQ(tovtest::row(report, 2),
+              "CLASS: Grade 5 Science                  PROGRAM: Math Facts");
+    EXPECT_EQ(tovtest::row(report, 3), "UNIT: 1 - Fractions                     LESSON: 3 - Halves");
+    EXPECT_NE(row_of(report, "ACTIVITIES MASTERED/COMPLETED"), 0);
+    EXPECT_NE(row_of(report, " STUDENT NAME                  1  2  3"), 0);
+    EXPECT_NE(row_of(report, "[F1]=Help  [F3]=Print/Save  [Esc]=Exit"), 0);
+    // Three students (the teacher among them), 34 activities and two legend
+    // heads.
+    EXPECT_NE(row_of(report, "Highlighted Item 1 of 39"), 0) << tovtest::screen(report);
+    const int ann = row_of(report, "Doe, Ann");
+    ASSERT_NE(ann, 0);
+    EXPECT_NE(tovtest::row(report, ann).find("X  /  X  /"), std::string::npos);
+    EXPECT_NE(tovtest::row(report, ann + 1).find("Roe, Bob"), std::string::npos);
+    // Esc goes back to the lesson list.
+    EXPECT_NE(row_of(r.frames.at(6), "Lessons Run"), 0);
+}
+
+TEST_F(SummaryReportRun, ClassSummaryReportScrollsWithoutHighlightOrCounter) {
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(40))});
+    const tovtest::run_result r = run(summary_menu + "F10 F10 F10 Esc Esc Esc Esc Esc");
+    const tovtest::frame& report = r.frames.at(7);
+    EXPECT_EQ(tovtest::row(report, 1), "                Class Summary Report          December 21, 1987");
+    EXPECT_NE(row_of(report, "ACTIVITIES COMPLETED"), 0);
+    EXPECT_NE(row_of(report, " STUDENT NAME                AVG.    1    2"), 0);
+    EXPECT_EQ(row_of(report, "Highlighted Item"), 0);
+    const int ann = row_of(report, "Doe, Ann");
+    ASSERT_NE(ann, 0) << tovtest::screen(report);
+    EXPECT_NE(tovtest::row(report, ann + 1).find("│                          S   90   90   90   90"), std::string::npos);
+    EXPECT_EQ(tovtest::attribute(report, ann, 3), 0x17);
+}
+
+}  // namespace
+}  // namespace logreview
