@@ -82,22 +82,32 @@ int unicode_to_cp437(char32_t ch) {
     return -1;
 }
 
-void append_utf8(char32_t ch, std::string* out) {
+std::size_t encode_utf8(char32_t ch, char* out) {
     if (ch < 0x80) {
-        out->push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        out->push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (ch >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        out[0] = static_cast<char>(ch);
+        return 1;
     }
+    if (ch < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (ch >> 6));
+        out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+        return 2;
+    }
+    if (ch < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (ch >> 12));
+        out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (ch >> 18));
+    out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 4;
+}
+
+void append_utf8(char32_t ch, std::string* out) {
+    char bytes[4];
+    out->append(bytes, encode_utf8(ch, bytes));
 }
 
 }  // namespace platform

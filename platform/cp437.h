@@ -1,6 +1,7 @@
 // Code page 437, the PC's character set, and its Unicode equivalents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ char32_t cp437_to_unicode(std::uint8_t code);
 int unicode_to_cp437(char32_t ch);
 // Appends the UTF-8 form of a Unicode character.
 void append_utf8(char32_t ch, std::string* out);
+// Writes the UTF-8 form into out (room for 4 bytes); returns its length.
+// Async-signal-safe.
+std::size_t encode_utf8(char32_t ch, char* out);
 
 // The box-drawing characters of the screens and the menu files.
 enum box_glyph : std::uint8_t {

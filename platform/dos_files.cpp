@@ -13,7 +13,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
 #include "platform/drives.h"
-#include "platform/session_state.h"
+#include "platform/back_end.h"
 
 namespace platform {
 namespace {

@@ -8,9 +8,6 @@
 
 namespace platform {
 
-// True when TOV_KEYS is set (even to an empty value).
-bool scripted_mode();
-
 // Parses a TOV_KEYS script into key values; Break becomes key_break_token.
 constexpr std::uint32_t key_break_token = 0x10000;
 bool parse_key_script(const std::string& script, std::vector<std::uint32_t>* keys,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/bios_clock.h"
+#include "platform/real_clock.h"
 #include "platform/dos_internal.h"
 #include "platform/semaphores.h"
 
@@ -148,19 +149,20 @@ int named_semaphore_wait(std::uint32_t handle, int timeout_ticks) {
     if (s->held >= 0) {
         // This handle holds it already: the count is used up, and nothing
         // else in this process can signal while it waits.
-        sleep_ticks(timeout);
+        real_sleep_ticks(timeout);
         return semaphore_timed_out;
     }
-    std::uint32_t start = clock_ticks();
+    // Another process holds it: the wait is real time in every mode.
+    std::uint32_t start = real_ticks();
     for (;;) {
         if (try_take(s)) {
             return 0;
         }
-        std::uint32_t elapsed = (clock_ticks() + ticks_per_day - start) % ticks_per_day;
+        std::uint32_t elapsed = (real_ticks() + ticks_per_day - start) % ticks_per_day;
         if (elapsed >= timeout) {
             return semaphore_timed_out;
         }
-        sleep_ticks(1);
+        real_sleep_ticks(1);
     }
 }
 

@@ -18,7 +18,8 @@ enum semaphore_completion : int {
 // matter); the initial value (1 to 127) is how many may hold the semaphore
 // at once. Opening creates the lock file (and its directory) when missing.
 int named_semaphore_open(const char* name, int initial_value, std::uint32_t* handle);
-// Waits up to `timeout_ticks` clock ticks (polling); 0 tries once.
+// Waits up to `timeout_ticks` clock ticks, polling in real time in every
+// mode (the holder is another process); 0 tries once.
 int named_semaphore_wait(std::uint32_t handle, int timeout_ticks);
 // Gives back what this handle holds; does nothing after a failed wait.
 int named_semaphore_signal(std::uint32_t handle);

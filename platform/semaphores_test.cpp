@@ -4,7 +4,12 @@
 
 #include <dirent.h>
 
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/bios_clock.h"
 #include "platform/semaphores.h"
+#include "platform/session.h"
 #include "platform/test_support.h"
 
 namespace platform {
@@ -101,6 +106,36 @@ TEST_F(semaphores, HoldersInOtherProcessesCount) {
     for (int fd : {ready[0], ready[1], go[0], go[1]}) {
         close(fd);
     }
+}
+
+// A scripted run's clock is virtual, but waiting for a semaphore that
+// another process holds takes real time: the wait polls until its time-out.
+TEST_F(semaphores, WaitsInScriptedRunsAreRealTime) {
+    const char* name = "T:\\CLASSES\\JONES\\JONES___.__#";
+    std::uint32_t held = 0;
+    ASSERT_EQ(named_semaphore_open(name, 1, &held), 0);
+    ASSERT_EQ(named_semaphore_wait(held, 0), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("TOV_KEYS", "", 1);
+        unsetenv("TOV_SCREEN");
+        session_start("semtest", false);
+        std::uint32_t h = 0;
+        if (named_semaphore_open(name, 1, &h) != 0) {
+            _exit(2);
+        }
+        std::uint32_t virtual_before = clock_ticks();
+        auto start = std::chrono::steady_clock::now();
+        int rc = named_semaphore_wait(h, 9);  // about half a second
+        auto waited = std::chrono::steady_clock::now() - start;
+        bool real = waited >= std::chrono::milliseconds(450);
+        _exit(rc == semaphore_timed_out && real && clock_ticks() == virtual_before ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    named_semaphore_close(held);
 }
 
 TEST_F(semaphores, NamesBecomeFilesInsideTheDirectory) {

@@ -1,3 +1,6 @@
+#include "platform/session.h"
+
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -5,64 +8,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
 
-#include "platform/cp437.h"
-#include "platform/scripted.h"
-#include "platform/session_state.h"
-#include "platform/terminal.h"
+#include "platform/back_end.h"
+#include "platform/break_flag.h"
+#include "platform/raw_write.h"
 
 namespace platform {
 namespace {
 
-run_mode mode = run_mode::batch;
 bool started = false;
-fault_handler on_fault = nullptr;
 
-// What the teletype wrote during a terminal run, as UTF-8; bounded so that
-// a long run keeps its last lines.
-std::string transcript;
-constexpr std::size_t transcript_limit = 64 * 1024;
-
-void keep_in_transcript(unsigned char character) {
-    if (character == '\n') {
-        transcript += '\n';
-    } else if (character >= 0x20) {
-        append_utf8(cp437_to_unicode(character), &transcript);
-    }
-    if (transcript.size() > transcript_limit) {
-        transcript.erase(0, transcript.size() - transcript_limit / 2);
-    }
+// The back ends live as long as the process: exit handlers and signal
+// handlers use them after static objects are gone.
+back_end& batch_back_end() {
+    static back_end* const batch = make_batch_back_end().release();
+    return *batch;
 }
 
-void close_terminal() {
-    if (mode != run_mode::terminal) {
-        return;
-    }
-    terminal_close();
-    if (!transcript.empty()) {
-        std::fflush(stdout);
-        write_terminal_text(transcript);
-        transcript.clear();
-    }
-}
+back_end* active = nullptr;
 
-void restore_at_exit() { close_terminal(); }
+// The fatal text for a division by zero, ready before any signal comes.
+char fault_text[512];
+std::size_t fault_length = 0;
+
+void restore_at_exit() { active_back_end().close(); }
 
 void on_interrupt(int) { break_pending = 1; }
 
-// A fault in the program itself: the toolkit shows its fatal message.
+// A fault in the program itself: the fatal text, a key, exit code 3. Runs
+// in the signal handler, so the back end uses only async-signal-safe calls.
 void on_fpe(int) {
-    if (on_fault != nullptr) {
-        on_fault(fault_divide);
-    }
-    terminal_restore_from_signal();
+    active_back_end().fault_stop(fault_text, fault_length);
     _exit(3);
 }
 
 // Any other deadly signal: give the terminal back, then die of it.
 void on_deadly(int sig) {
-    terminal_restore_from_signal();
+    active_back_end().restore_from_signal();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -94,7 +76,30 @@ void choose_locale() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// The back end of the run: a key script when TOV_KEYS is set (even empty),
+// else the terminal when there is one, else none (batch).
+std::unique_ptr<back_end> choose_back_end(const char* program_name, bool interactive) {
+    if (std::getenv("TOV_KEYS") != nullptr) {
+        std::unique_ptr<back_end> scripted = open_scripted_back_end();
+        if (scripted == nullptr) {
+            std::exit(2);
+        }
+        return scripted;
+    }
+    if (std::unique_ptr<back_end> terminal = open_terminal_back_end()) {
+        return terminal;
+    }
+    if (interactive) {
+        std::fprintf(stderr, "%s: needs a terminal (or TOV_KEYS for a scripted run)\n",
+                     program_name);
+        std::exit(2);
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+back_end& active_back_end() { return active != nullptr ? *active : batch_back_end(); }
 
 void session_start(const char* program_name, bool interactive) {
     if (started) {
@@ -103,27 +108,20 @@ void session_start(const char* program_name, bool interactive) {
     started = true;
     choose_locale();
     install_signals();
-    if (scripted_mode()) {
-        mode = run_mode::scripted;
-        if (!scripted_open()) {
-            std::exit(2);
-        }
-        return;
-    }
-    if (terminal_open()) {
-        mode = run_mode::terminal;
-        std::atexit(restore_at_exit);
-        return;
-    }
-    mode = run_mode::batch;
-    if (interactive) {
-        std::fprintf(stderr, "%s: needs a terminal (or TOV_KEYS for a scripted run)\n",
-                     program_name);
-        std::exit(2);
-    }
+    active = choose_back_end(program_name, interactive).release();
+    std::atexit(restore_at_exit);
 }
 
-run_mode current_mode() { return mode; }
+bool screen_shown() { return active_back_end().shows_screen(); }
+
+bool get_environment(const char* name, std::string* value) {
+    const char* v = std::getenv(name);
+    if (v == nullptr) {
+        return false;
+    }
+    *value = v;
+    return true;
+}
 
 void write_error_text(const std::string& text) {
     std::string line = text;
@@ -139,57 +137,25 @@ void write_error_text(const std::string& text) {
 
 void write_error_bytes(const char* data, std::size_t count) {
     std::fflush(stderr);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::write(2, data + done, count - done);
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    write_all(2, data, count);
 }
 
 bool capture_console_output(int handle, const void* data, std::size_t count) {
-    if (mode != run_mode::terminal || (handle != 1 && handle != 2) || isatty(handle) == 0) {
-        return false;
-    }
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < count; ++i) {
-        keep_in_transcript(bytes[i]);
-    }
-    return true;
+    return active_back_end().capture_console_output(handle, data, count);
 }
 
-void teletype_output(unsigned char character) {
-    switch (mode) {
-    case run_mode::batch:
-        if (character != '\r') {
-            char c = static_cast<char>(character);
-            write_error_bytes(&c, 1);
-        }
-        break;
-    case run_mode::terminal:
-        keep_in_transcript(character);
-        break;
-    case run_mode::scripted:
-        break;
-    }
-}
+void teletype_output(unsigned char character) { active_back_end().teletype(character); }
 
-void set_fault_handler(fault_handler handler) { on_fault = handler; }
+void set_fault_text(const std::string& text) {
+    fault_length = text.size() < sizeof fault_text ? text.size() : sizeof fault_text;
+    std::memcpy(fault_text, text.data(), fault_length);
+}
 
 void session_exit(int code) {
-    if (mode == run_mode::scripted) {
-        scripted_write_frame("exit");
-    }
-    close_terminal();
+    active_back_end().ending();
+    active_back_end().close();
     std::fflush(nullptr);
     std::exit(code);
-}
-
-void session_end_script() {
-    std::fflush(nullptr);
-    std::exit(124);
 }
 
 }  // namespace platform

@@ -8,14 +8,16 @@
 
 namespace platform {
 
-enum class run_mode { terminal, scripted, batch };
-
-// Decides the mode and opens the terminal or the script. A program that needs
-// a dialogue passes interactive = true: without a terminal (and without
+// Decides the mode once and opens the terminal or the script. A program that
+// needs a dialogue passes interactive = true: without a terminal (and without
 // TOV_KEYS) it then writes a one-line message on standard error and ends with
 // code 2.
 void session_start(const char* program_name, bool interactive);
-run_mode current_mode();
+
+// Whether someone sees the program's screen (a terminal or a key script's
+// screen file). Without one (batch mode) notices and display times are left
+// out and the texts of boxes that wait go to standard error.
+bool screen_shown();
 
 // Environment variable; false when it is not set.
 bool get_environment(const char* name, std::string* value);
@@ -35,10 +37,9 @@ void teletype_output(unsigned char character);
 // and exits with the code.
 [[noreturn]] void session_exit(int code);
 
-// Called on a division by zero or another trapped fault; set by the toolkit
-// so that it can show its fatal message. Runs with the terminal still open.
-using fault_handler = void (*)(int kind);
-enum fault_kind : int { fault_divide = 1, fault_stack = 2 };
-void set_fault_handler(fault_handler handler);
+// The fatal text of a division by zero (code page 437, "\n" line feeds; the
+// first 512 bytes), set by the toolkit at start. On the trap the text is
+// shown by teletype, a key is waited for and the program ends with code 3.
+void set_fault_text(const std::string& text);
 
 }  // namespace platform

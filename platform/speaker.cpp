@@ -1,21 +1,9 @@
 #include "platform/speaker.h"
 
-#include "platform/session_state.h"
-#include "platform/terminal.h"
+#include "platform/back_end.h"
 
 namespace platform {
 
-void sound_beep(int hz, std::uint32_t ticks) {
-    switch (current_mode()) {
-    case run_mode::terminal:
-        terminal_bell();
-        break;
-    case run_mode::scripted:
-        scripted_beep(hz, ticks);
-        break;
-    case run_mode::batch:
-        break;
-    }
-}
+void sound_beep(int hz, std::uint32_t ticks) { active_back_end().beep(hz, ticks); }
 
 }  // namespace platform

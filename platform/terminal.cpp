@@ -2,7 +2,8 @@
 // term.h defines the terminfo capability names (key_up, key_f1...) as macros.
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
-#include "platform/session_state.h"
+#include "platform/break_flag.h"
+#include "platform/raw_write.h"
 #include "platform/terminal.h"
 
 #define NCURSES_WIDECHAR 1
@@ -264,6 +265,34 @@ void terminal_restore_from_signal() {
         ssize_t ignored = write(tty_fd, reset_sequence, reset_length);
         (void)ignored;
     }
+    tcsetattr(tty_fd, TCSAFLUSH, &saved_termios);
+}
+
+void terminal_fault_stop(const char* text, std::size_t length) {
+    if (!open_now || tty_fd < 0) {
+        return;
+    }
+    if (reset_length > 0) {
+        write_all(tty_fd, reset_sequence, reset_length);
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        char bytes[4];
+        auto c = static_cast<std::uint8_t>(text[i]);
+        if (c == '\n') {
+            write_all(tty_fd, "\r\n", 2);
+        } else {
+            write_all(tty_fd, bytes, encode_utf8(cp437_to_unicode(c), bytes));
+        }
+    }
+    // One key, unechoed; keys typed before the message are dropped.
+    termios key_wait = saved_termios;
+    key_wait.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    key_wait.c_cc[VMIN] = 1;
+    key_wait.c_cc[VTIME] = 0;
+    tcsetattr(tty_fd, TCSAFLUSH, &key_wait);
+    char key = 0;
+    ssize_t ignored = read(tty_fd, &key, 1);
+    (void)ignored;
     tcsetattr(tty_fd, TCSAFLUSH, &saved_termios);
 }
 

@@ -2,6 +2,7 @@
 // keys read from it. Internal to the platform layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,9 @@ bool terminal_open();
 void terminal_close();
 // Async-signal-safe restore for fatal signals.
 void terminal_restore_from_signal();
+// Async-signal-safe: restores the terminal, writes the text (code page 437,
+// "\n" line feeds) and waits for one key.
+void terminal_fault_stop(const char* text, std::size_t length);
 bool terminal_has_colours();
 void terminal_present(const video_state& v);
 // A key value, 0 when `wait` is false and no key is waiting. Ctrl-C sets

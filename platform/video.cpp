@@ -1,42 +1,14 @@
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
+#include "platform/video.h"
 
-#include "platform/session_state.h"
-#include "platform/terminal.h"
+#include "platform/back_end.h"
 #include "platform/video_state.h"
 
 namespace platform {
-namespace {
-
-void blank_cells(video_state* v) {
-    for (int i = 0; i < screen_rows * screen_columns; ++i) {
-        v->cells[i * 2] = ' ';
-        v->cells[i * 2 + 1] = 0x07;
-    }
-}
-
-}  // namespace
-
-video_state& video() {
-    static video_state state = [] {
-        video_state v;
-        blank_cells(&v);
-        // A terminal without colours stands for the monochrome adapter; so
-        // does TOV_VIDEO_MODE=7, for scripted runs.
-        const char* forced = std::getenv("TOV_VIDEO_MODE");
-        if (forced != nullptr && std::strcmp(forced, "7") == 0) {
-            v.mode = 7;
-        }
-        return v;
-    }();
-    return state;
-}
 
 std::uint8_t* video_memory() { return video().cells; }
 
 int video_mode() {
-    if (current_mode() == run_mode::terminal && !terminal_has_colours()) {
+    if (!active_back_end().has_colours()) {
         return 7;
     }
     return video().mode;
@@ -47,7 +19,7 @@ bool video_mode_available(int mode) {
         return true;
     }
     if (mode == 2 || mode == 3) {
-        return !(current_mode() == run_mode::terminal && !terminal_has_colours());
+        return active_back_end().has_colours();
     }
     return false;
 }
@@ -87,24 +59,8 @@ void video_get_cursor_shape(int* start_line, int* end_line) {
     *end_line = video().shape_end;
 }
 
-namespace {
+void present() { active_back_end().present(video()); }
 
-std::chrono::steady_clock::time_point last_present;
-
-}  // namespace
-
-void present() {
-    if (current_mode() == run_mode::terminal) {
-        terminal_present(video());
-        last_present = std::chrono::steady_clock::now();
-    }
-}
-
-void present_soon() {
-    if (current_mode() == run_mode::terminal &&
-        std::chrono::steady_clock::now() - last_present > std::chrono::milliseconds(20)) {
-        present();
-    }
-}
+void present_soon() { active_back_end().present_soon(video()); }
 
 }  // namespace platform

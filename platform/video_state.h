@@ -18,6 +18,8 @@ struct video_state {
 };
 
 video_state& video();
+// Blanks every cell: light grey spaces.
+void blank_cells(video_state* v);
 
 // Whether the cursor shape hides the cursor (bit 5 of the start line).
 inline bool cursor_hidden(const video_state& v) { return (v.shape_start & 0x20) != 0; }

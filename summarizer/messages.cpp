@@ -69,7 +69,7 @@ void show_error(const std::string& text, bool remove) {
     if (remove) toolkit::remove_message();
 }
 
-bool notices_shown() { return platform::current_mode() != platform::run_mode::batch; }
+bool notices_shown() { return platform::screen_shown(); }
 
 void show_notice(const std::string& text) {
     if (notices_shown()) show(text, 'N');

@@ -5,7 +5,7 @@
 //
 //   tovwidgets list30 | list30-twice | lazy | slide | browse | blocked | two | two-right-empty
 //              | empty | drawonly | corners | form-date | form-long | menu5
-//              | menu4 | field0 | choice | mono-list
+//              | menu4 | field0 | choice | mono-list | divide
 
 #include <cstdio>
 #include <cstring>
@@ -145,6 +145,13 @@ char name_text[11] = "H:";
 form_field name_field{nullptr, nullptr, 12, 30, 10, 10, name_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ:\\.", "NAME.HLP", nullptr, nullptr, nullptr};
 form_field save_choice{nullptr, nullptr, 8, 30, 18, 18, save_text, "", "CHOICE.HLP", nullptr, nullptr, &name_field};
 form_field print_choice{nullptr, &save_choice, 8, 30, 18, 18, print_text, "", "CHOICE.HLP", nullptr, &save_choice, &name_field};
+
+// A real division instruction, which the processor traps.
+__attribute__((noinline, no_sanitize("undefined"))) int divide(int a, int b) {
+    volatile int dividend = a;
+    volatile int divisor = b;
+    return dividend / divisor;
+}
 
 void link(form_field* const* fields, int n) {
     for (int i = 0; i < n; ++i) {
@@ -325,6 +332,9 @@ int run_scenario(const std::string& name) {
         return run_menu(0);
     } else if (name == "choice") {
         return run_choice_form();
+    } else if (name == "divide") {
+        volatile int zero = 0;
+        std::printf("%d\n", divide(7, zero));
     } else {
         std::fprintf(stderr, "tovwidgets: unknown scenario %s\n", name.c_str());
         return 2;

@@ -70,4 +70,19 @@ TEST_F(WidgetsTerminal, FormEditingKeysArrive) {
     EXPECT_NE(out.find("form key=4400 field=2 [Xel] [92]"), std::string::npos) << out;
 }
 
+// The divide trap is answered from its signal handler: the terminal is given
+// back, the fatal text written to it, and a key ends the program with 3.
+TEST_F(WidgetsTerminal, DivisionByZeroShowsItsMessageAndWaitsForAKey) {
+    tovtest::tmux_pane pane("widgets-divide");
+    std::string d = pane.dir().string();
+    pane.start("cd " + d + "; " + TOV_BIN_DIR + "/tovwidgets divide > out.txt; echo EXIT=$?; sleep 60\n");
+    ASSERT_TRUE(pane.wait_for("Press any key")) << pane.text();
+    std::string shown = pane.text();
+    EXPECT_NE(shown.find("Integer divide by 0 in"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("This Program"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("EXIT="), std::string::npos) << shown;
+    pane.send_keys("x");
+    ASSERT_TRUE(pane.wait_for("EXIT=3")) << pane.text();
+}
+
 }  // namespace

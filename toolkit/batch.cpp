@@ -11,12 +11,11 @@ std::string pending_box;
 
 }  // namespace
 
-bool batch_mode() { return platform::current_mode() == platform::run_mode::batch; }
 void set_pending_box(const std::string& text) { pending_box = text; }
 void clear_pending_box() { pending_box.clear(); }
 
 void report_pending_box() {
-    if (batch_mode() && !pending_box.empty()) {
+    if (!platform::screen_shown() && !pending_box.empty()) {
         platform::write_error_text(pending_box);
         pending_box.clear();
     }

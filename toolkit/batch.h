@@ -1,6 +1,6 @@
-// Internal to the toolkit: message boxes without a screen. In batch mode the
-// text of a box that waits for a key goes to standard error when the key
-// wait comes; a box removed without a wait (a notice) is never shown.
+// Internal to the toolkit: message boxes when nobody sees the screen (batch
+// mode). The text of a box that waits for a key goes to standard error when
+// the key wait comes; a box removed without a wait (a notice) is never shown.
 #pragma once
 
 #include <string>
@@ -9,8 +9,7 @@ namespace toolkit {
 
 void set_pending_box(const std::string& text);
 void clear_pending_box();
-// Writes the pending box text to standard error (batch mode only).
+// Writes the pending box text to standard error when nobody sees the screen.
 void report_pending_box();
-bool batch_mode();
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/clock.h"
 
 #include "platform/bios_clock.h"
+#include "platform/session.h"
 #include "platform/speaker.h"
 #include "toolkit/batch.h"
 #include "toolkit/clock_wait.h"
@@ -17,7 +18,7 @@ std::uint32_t clock_mark = 0;
 std::uint32_t read_ticks() { return platform::clock_ticks(); }
 
 int wait_ticks(std::uint32_t n) {
-    if (batch_mode()) {
+    if (!platform::screen_shown()) {
         // Without a screen there is nothing to hold on display.
         clock_mark = read_ticks();
         return 0;

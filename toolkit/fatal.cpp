@@ -30,8 +30,11 @@ namespace {
 const char* program_ident = ident_tovtally;
 bool stopping = false;
 
-void on_fault(int kind) {
-    fatal_stop(kind == platform::fault_stack ? fatal_stack_overflow : fatal_divide_by_zero);
+// The message, the program's identification and the closing text.
+std::string fatal_text(const char* message) {
+    std::string text(program_ident != ident_tovreprt ? "\n" : "");
+    text.append(message).append(program_ident).append("\nPress any key\n");
+    return text;
 }
 
 }  // namespace
@@ -39,7 +42,9 @@ void on_fault(int kind) {
 void program_start(const char* program_name, const char* ident, bool interactive) {
     program_ident = ident;
     platform::session_start(program_name, interactive);
-    platform::set_fault_handler(on_fault);
+    // A division by zero is shown from the signal handler: its text is
+    // made now.
+    platform::set_fault_text(fatal_text(fatal_divide_by_zero));
     wait_ticks(0);
 }
 
@@ -50,19 +55,11 @@ void fatal_stop(const char* message) {
     }
     stopping = true;
     speaker_off();
-    std::string text;
-    if (program_ident != ident_tovreprt) {
-        text = "\n";
-    }
-    text += message;
-    text += program_ident;
-    text += "\nPress any key\n";
-    tty_put_text(text.c_str());
+    tty_put_text(fatal_text(message).c_str());
     // Keys typed before the message do not answer it.
     while (platform::keyboard_poll() != 0) {
     }
-    while (platform::keyboard_read() == key_none &&
-           platform::current_mode() != platform::run_mode::batch) {
+    while (platform::keyboard_read() == key_none && platform::screen_shown()) {
     }
     platform::session_exit(3);
 }

@@ -175,7 +175,7 @@ void set_message_position(const char* direction, int column, int row) {
 }
 
 int wait_key_in(const char* keys) {
-    if (batch_mode()) {
+    if (!platform::screen_shown()) {
         report_pending_box();
         return static_cast<unsigned char>(keys[0]);
     }

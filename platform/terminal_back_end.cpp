@@ -1,0 +1,115 @@
+// The back end of a run on a terminal: the screen drawn on /dev/tty, keys
+// read from it, the bell, the real clock.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/back_end.h"
+#include "platform/cp437.h"
+#include "platform/real_clock.h"
+#include "platform/terminal.h"
+
+namespace platform {
+namespace {
+
+// What the teletype wrote during the run, as UTF-8; bounded so that a long
+// run keeps its last lines.
+constexpr std::size_t transcript_limit = 64 * 1024;
+
+class terminal_back_end final : public back_end {
+public:
+    void present(const video_state& v) override {
+        terminal_present(v);
+        last_present = std::chrono::steady_clock::now();
+    }
+
+    // Output that does not wait (notices, teletype lines) appears as it is
+    // written without a terminal update for every character.
+    void present_soon(const video_state& v) override {
+        if (std::chrono::steady_clock::now() - last_present > std::chrono::milliseconds(20)) {
+            present(v);
+        }
+    }
+
+    bool has_colours() const override { return terminal_has_colours(); }
+    bool shows_screen() const override { return true; }
+
+    // The lines are kept and written to the terminal again once it is
+    // restored, so that what the program reported stays readable after its
+    // screen is gone.
+    void teletype(unsigned char character) override { keep_in_transcript(character); }
+
+    bool capture_console_output(int handle, const void* data, std::size_t count) override {
+        if ((handle != 1 && handle != 2) || isatty(handle) == 0) {
+            return false;
+        }
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < count; ++i) {
+            keep_in_transcript(bytes[i]);
+        }
+        return true;
+    }
+
+    key_value poll_key() override { return terminal_read_key(false); }
+
+    key_value read_key() override {
+        present(video());
+        return terminal_read_key(true);
+    }
+
+    void beep(int, std::uint32_t) override { terminal_bell(); }
+
+    std::uint32_t ticks() override { return real_ticks(); }
+    dos_time time_of_day() override { return real_time(); }
+
+    // A wait is when the program's screen is looked at.
+    void display_wait(std::uint32_t n) override {
+        present(video());
+        real_sleep_ticks(n);
+    }
+
+    void ending() override {}
+
+    void close() override {
+        terminal_close();
+        if (!transcript.empty()) {
+            std::fflush(stdout);
+            write_terminal_text(transcript);
+            transcript.clear();
+        }
+    }
+
+    void restore_from_signal() override { terminal_restore_from_signal(); }
+
+    void fault_stop(const char* text, std::size_t length) override {
+        terminal_fault_stop(text, length);
+    }
+
+private:
+    void keep_in_transcript(unsigned char character) {
+        if (character == '\n') {
+            transcript += '\n';
+        } else if (character >= 0x20) {
+            append_utf8(cp437_to_unicode(character), &transcript);
+        }
+        if (transcript.size() > transcript_limit) {
+            transcript.erase(0, transcript.size() - transcript_limit / 2);
+        }
+    }
+
+    std::string transcript;
+    std::chrono::steady_clock::time_point last_present;
+};
+
+}  // namespace
+
+std::unique_ptr<back_end> open_terminal_back_end() {
+    if (!terminal_open()) {
+        return nullptr;
+    }
+    return std::make_unique<terminal_back_end>();
+}
+
+}  // namespace platform
