@@ -1,6 +1,8 @@
-// LPT1 as a native file or device (TOV_LPT1), or as a command that receives
-// the printed bytes on its standard input ("|command"; "|lp" when TOV_LPT1 is
-// not set). Any failure makes the printer not ready until the job ends.
+// LPT1 as a native file or device (TOV_LPT1), as a command that receives the
+// printed bytes on its standard input ("|command"), or, when TOV_LPT1 is not
+// set, as the print system: each job is kept until it ends and then handed
+// to lp as plain text. Any failure makes the printer not ready until the job
+// ends.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,9 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/print_job.h"
 #include "platform/printer.h"
 
 extern char** environ;
@@ -28,13 +34,96 @@ struct printer_port {
     pid_t command = -1;  // the print command, or -1 for a file or device
     bool command_ended = false;
     int command_status = 0;
+    bool print_system = false;
+    std::string job;  // a print-system job's bytes, up to its end
 };
 
 printer_port port;
 
+// The longest a print command may take to accept a job; a print system that
+// does not answer by then has refused it.
+constexpr auto print_command_limit = std::chrono::seconds(30);
+
 std::string destination() {
     const char* value = std::getenv("TOV_LPT1");
-    return value != nullptr && value[0] != '\0' ? value : "|lp";
+    return value != nullptr ? value : "";
+}
+
+// Waits for the process, at most until the limit; one that takes longer is
+// killed. Returns whether it ended with exit code 0.
+bool wait_for_command(pid_t pid, std::chrono::steady_clock::duration limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (r < 0 && errno != EINTR) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Hands one ended job to lp as plain text, from a file of its own so that lp
+// reads it at its pace. Returns whether the print system took it.
+bool submit_to_print_system(const std::string& bytes) {
+    plain_text_job job = make_plain_text_job(bytes);
+    if (job.text.empty()) {
+        return true;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") +
+                       "/tov-print-XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0) {
+        return false;
+    }
+    bool written = true;
+    for (std::size_t n = 0; n < job.text.size();) {
+        ssize_t w = write(fd, job.text.data() + n, job.text.size() - n);
+        if (w < 0 && errno == EINTR) {
+            continue;
+        }
+        if (w <= 0) {
+            written = false;
+            break;
+        }
+        n += static_cast<std::size_t>(w);
+    }
+    if (close(fd) != 0 || !written) {
+        unlink(path.c_str());
+        return false;
+    }
+    std::vector<std::string> args = {"lp", "-s", "-t", "LPT1"};
+    for (const std::string& option : print_job_options(job)) {
+        args.push_back(option);
+    }
+    args.insert(args.end(), {"--", path});
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    // lp's own messages would disturb the screen.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, "lp", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    bool taken = rc == 0 && wait_for_command(pid, print_command_limit);
+    unlink(path.c_str());
+    return taken;
 }
 
 bool start_command(const std::string& command) {
@@ -107,7 +196,9 @@ void open_port() {
     port = printer_port{};
     port.open = true;
     std::string target = destination();
-    if (target[0] == '|') {
+    if (target.empty()) {
+        port.print_system = true;
+    } else if (target[0] == '|') {
         // A command that stops reading must show as a printer error, not end
         // the program.
         signal(SIGPIPE, SIG_IGN);
@@ -139,6 +230,10 @@ int printer_put(unsigned char byte) {
     if (port.failed) {
         return status_failed;
     }
+    if (port.print_system) {
+        port.job += static_cast<char>(byte);
+        return status_ready;
+    }
     for (;;) {
         ssize_t n = write(port.fd, &byte, 1);
         if (n == 1) {
@@ -158,6 +253,9 @@ int printer_finish() {
         return 0;
     }
     bool failed = port.failed;
+    if (port.print_system && !submit_to_print_system(port.job)) {
+        failed = true;
+    }
     if (port.fd >= 0 && close(port.fd) != 0) {
         failed = true;
     }

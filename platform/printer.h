@@ -1,8 +1,12 @@
 // LPT1: the file or device named by TOV_LPT1 (appended to), or the command
 // after a leading "|" that receives the bytes on its standard input (its own
-// output is discarded); unset, "|lp". An open or write failure, or a command
-// that fails, is a printer that is not ready: the status shows an I/O error
-// until the job ends.
+// output is discarded); both get the bytes unchanged. Unset, LPT1 is the
+// print system: a job is kept until printer_finish and then handed to lp as
+// plain text (UTF-8, SI as 17 characters per inch, no empty last sheet;
+// PRINTER and LPDEST choose the queue as lp does). An open or write failure,
+// or a command that fails, is a printer that is not ready: the status shows
+// an I/O error until the job ends; a job the print system refuses makes
+// printer_finish fail.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +30,10 @@ int printer_initialise();
 int printer_status_byte();
 // Sends one byte; returns the status byte after it.
 int printer_put(unsigned char byte);
-// Ends the print job (closes the file, waits for the command); returns 0 when
-// everything reached the printer, non-zero when a write failed or the command
-// ended with a failure. The next byte starts a new job. A job still open when
+// Ends the print job (closes the file, waits for the command, hands the job
+// to the print system); returns 0 when everything reached the printer,
+// non-zero when a write failed, the command ended with a failure or the
+// print system did not take the job within 30 seconds. The next byte starts a new job. A job still open when
 // the program exits is ended then.
 int printer_finish();
 

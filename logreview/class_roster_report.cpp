@@ -1,0 +1,152 @@
+// Main-menu item 3: the students of the class sorted by name with their
+// user ids, on screen, and printed or saved with F3.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "logreview/report_flows.h"
+#include "logreview/report_output.h"
+#include "logreview/roster_file.h"
+#include "logreview/work_area.h"
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr int report_lines_per_page = 55;
+constexpr std::size_t name_column = 12;
+constexpr std::size_t id_column = 52;
+
+const char no_students[] = "There are no students in this class...$b[Esc]=Continue.$b";
+const char report_title[] = "CLASS ROSTER REPORT";
+
+help_record roster_help{"TOVDAT4.HLP", '$', nullptr};
+
+list_pane roster_pane{1, 0, nullptr, nullptr, "", "Home", "PgUp", "End", "PgDn", nullptr, -1, 0,
+                      char_keys<key_esc>, scan_keys<key_f3>, "", "", 0, nullptr};
+window_desc roster_window{1, 5, 80, 25,
+                          "             STUDENT NAME                          STUDENT ID           ",
+                          "", "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &roster_help,
+                          0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &roster_pane};
+
+// 12 blanks, the name at column 12, the bracketed user id at column 52.
+std::string roster_line(const roster_entry& entry) {
+    std::string text(entry.text);
+    std::string line(name_column, ' ');
+    line += text.substr(0, formats::roster_name_size);
+    if (text.size() > formats::roster_name_size) {
+        line.resize(id_column, ' ');
+        line += text.substr(formats::roster_name_size);
+    }
+    return line;
+}
+
+bool before_ignoring_case(const std::string& a, const std::string& b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) {
+                                            return lower(static_cast<unsigned char>(x)) <
+                                                   lower(static_cast<unsigned char>(y));
+                                        });
+}
+
+// A text centred as the report centres it: from column (78 - length) / 2.
+int centred_column(const std::string& text) {
+    int column = (78 - static_cast<int>(text.size())) / 2;
+    return column < 1 ? 1 : column;
+}
+
+// A header line: the text after (78 - length) / 2 blanks.
+std::string centred(const std::string& text) {
+    return std::string(static_cast<std::size_t>(std::max(0, (78 - static_cast<int>(text.size())) / 2)), ' ') +
+           text;
+}
+
+std::string today_text(const startup_info& info) {
+    auto number = [&](int at, int length) {
+        return std::atoi(std::string(info.today_date + at, static_cast<std::size_t>(length)).c_str());
+    };
+    return run_date_text(number(0, 4), number(4, 2), number(6, 2));
+}
+
+void show_roster_screen(const startup_info& info, const std::string& today) {
+    roster_help.help_work_area = program_work_area;
+    set_colour(7, 1);
+    clear_screen();
+    set_cursor(1, 29);
+    tty_put_text(report_title);
+    set_cursor(3, centred_column(info.class_title));
+    tty_put_text(info.class_title);
+    set_cursor(4, centred_column(today));
+    tty_put_text(today.c_str());
+    run_window(roster_window, nullptr);
+}
+
+void output_roster(const startup_info& info, const std::string& today,
+                   const std::vector<std::string>& lines) {
+    const std::vector<std::string> header = {
+        "                            CLASS ROSTER REPORT",
+        centred(today),
+        std::string(37, ' '),
+        centred(info.class_title),
+        "  ",
+        "  ",
+        "                STUDENT NAME                         STUDENT ID",
+        "      _________________________________              __________",
+        "  ",
+    };
+    report_text report;
+    report.body_lines = lines;
+    report.header_lines = header;
+    report.lines_per_page = report_lines_per_page;
+    output_report(report);
+}
+
+}  // namespace
+
+void class_roster_flow(startup_info& info, int& report_flow_result) {
+    report_flow_result = 0;
+    std::vector<std::uint8_t> bytes;
+    if (read_roster_bytes(info.teacher_id, info.class_id, &bytes) != 0) {
+        report_flow_result = 1;
+        return;
+    }
+    std::vector<std::string> lines;
+    for (const roster_entry& entry : roster_entries(bytes)) {
+        lines.push_back(roster_line(entry));
+    }
+    if (lines.empty()) {
+        show_message(no_students, std::strlen(no_students), '$', 'N', program_work_area);
+        wait_key();
+        remove_message();
+        return;
+    }
+    // By name, then, for names that differ only in case, by user id.
+    std::stable_sort(lines.begin(), lines.end(), before_ignoring_case);
+    std::vector<const char*> items;
+    for (const std::string& line : lines) {
+        items.push_back(line.c_str());
+    }
+    roster_pane.items = items.data();
+    roster_pane.item_count = static_cast<int>(items.size());
+    roster_pane.current_item = -1;
+    roster_pane.top_item = 0;
+    const std::string today = today_text(info);
+    for (;;) {
+        show_roster_screen(info, today);
+        if (roster_pane.last_key != key_f3) {
+            break;
+        }
+        output_roster(info, today, lines);
+    }
+    roster_pane.items = nullptr;
+    roster_pane.item_count = 0;
+    hide_cursor();
+}
+
+}  // namespace logreview

@@ -1,0 +1,64 @@
+// The DOS file-error texts of the report program.
+#include "logreview/report_output.h"
+#include "logreview/work_area.h"
+#include "platform/dos_files.h"
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+
+using namespace toolkit;
+
+namespace {
+
+// A write that stores fewer bytes than asked without a DOS error code: the
+// disk is full.
+constexpr int short_write = 14;
+
+}  // namespace
+
+std::string file_error_text(int code, const std::string& file_name) {
+    switch (code) {
+        case platform::dos_ok:
+            return "";
+        case platform::dos_invalid_function:
+            return "The file, " + file_name + ", is locked, so it cannot be accessed it at this time.";
+        case platform::dos_file_not_found:
+        case platform::dos_no_more_files:
+            return "The file, " + file_name + ", was not found.";
+        case platform::dos_too_many_open_files:
+            return "Too many files are open.";
+        case platform::dos_access_denied:
+            return "No room in the directory for the output file.";
+        case short_write:
+            return "The disk is full.";
+        case platform::dos_write_protected:
+            return "The disk is write protected.";
+        case platform::dos_drive_not_ready:
+            return "Drive Not Ready.";
+        default:
+            return "A disk I/O error has occurred.  Code: " + std::to_string(code);
+    }
+}
+
+void show_file_error(int code, const std::string& file_name) {
+    if (code == platform::dos_ok) {
+        return;
+    }
+    // The file name is the teacher's typing: the markup character must be
+    // one that it does not hold, so that the name shows as it stands.
+    std::string text = file_error_text(code, file_name);
+    char escape = '$';
+    for (char candidate : {'$', '^', '~', '|', '#', '`'}) {
+        escape = candidate;
+        if (text.find(candidate) == std::string::npos) {
+            break;
+        }
+    }
+    text += std::string{escape, 'b'} + "[Esc]=Continue" + std::string{escape, 'b'};
+    hide_cursor();
+    show_message(text.c_str(), text.size(), escape, 'E', program_work_area);
+    wait_key();
+    remove_message();
+}
+
+}  // namespace logreview

@@ -1,0 +1,183 @@
+// The print-or-save choice and the file-name form in front of the print and
+// save paths.
+#include "logreview/report_output.h"
+
+#include <cstring>
+
+#include "logreview/report_output_internal.h"
+#include "logreview/work_area.h"
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr std::size_t file_name_width = 38;
+const char print_alternative[] = " Print the Report ";
+const char save_alternative[] = "  Save to a File  ";
+const char key_line[] = "[F1]=Help  [F10]=Continue  [Esc]=Exit";
+const char open_error[] = "Output file cannot be opened.$b[Esc]=Continue.$b";
+
+// Kept between calls, as the teacher left them.
+std::string output_file_name;
+char print_save_choice = 'p';
+int last_exit_key = 0;
+bool reset_file_name = true;
+char file_name_characters[96];
+
+char print_text[] = " Print the Report ";
+char save_text[] = "  Save to a File  ";
+char file_name_text[file_name_width + 1];
+
+form_field save_choice{nullptr, nullptr, 13, 30, 18, 18, save_text, "", nullptr,
+                       nullptr, nullptr, nullptr};
+form_field print_choice{nullptr, &save_choice, 13, 30, 18, 18, print_text, "", nullptr,
+                        nullptr, &save_choice, nullptr};
+form_field file_name_field{nullptr, nullptr, 9, 30, static_cast<int>(file_name_width),
+                           static_cast<int>(file_name_width), file_name_text,
+                           file_name_characters, nullptr, nullptr, nullptr, nullptr};
+
+window_desc choice_window{1, 1, 80, 25, "Print/Save Options", "", key_line, nullptr,
+                          0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, nullptr};
+window_desc file_name_window{1, 1, 80, 25, "Save to a File", "", key_line, nullptr,
+                             0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, nullptr};
+
+void build_file_name_characters() {
+    std::size_t n = 0;
+    for (int c = '!'; c <= 127; ++c) {
+        file_name_characters[n++] = static_cast<char>(c);
+    }
+    file_name_characters[n] = '\0';
+}
+
+void write_at(int row, int column, const char* text) {
+    set_cursor(row, column);
+    tty_put_text(text);
+}
+
+int run_one_field_form(form_field* head, const char* help_file) {
+    int field_number = 1;
+    return run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ', ' ',
+                    '$', help_file, program_work_area);
+}
+
+bool same_text_ignoring_case(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(*a) != lower(*b)) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+// The choice form, always starting on " Print the Report ". Returns the key
+// that ended it and sets print_save_choice.
+int run_choice_form(const report_text& report) {
+    draw_window(choice_window);
+    set_colour(7, 1);
+    write_at(6, 12, "\xFE  Use the left and right arrow keys to switch between");
+    write_at(7, 12, "   'Print the Report' and 'Save to a File'.");
+    write_at(9, 12, "\xFE  After making a selection, press [F10] to continue.");
+    std::memcpy(print_text, print_alternative, sizeof print_text);
+    std::memcpy(save_text, save_alternative, sizeof save_text);
+    form_field* fields[] = {&print_choice, &save_choice};
+    for (form_field* f : fields) {
+        f->prev_field = nullptr;
+        f->next_field = nullptr;
+        f->field_help = report.choice_help;
+    }
+    form_field* head = &print_choice;
+    int field_number = 1;
+    int key = run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ',
+                       ' ', '$', report.choice_help, program_work_area);
+    print_save_choice = same_text_ignoring_case(head->field_text, print_alternative) ? 'p' : 's';
+    return key;
+}
+
+// The file-name form; the field holds "H:" and blanks after a reset, else
+// the name last typed. The typed name loses its trailing blanks.
+int run_file_name_form(const report_text& report) {
+    draw_window(file_name_window);
+    set_colour(7, 1);
+    write_at(9, 18, "File Name..");
+    if (reset_file_name) {
+        std::memset(file_name_text, ' ', file_name_width);
+        std::memcpy(file_name_text, "H:", 2);
+        file_name_text[file_name_width] = '\0';
+    }
+    file_name_field.field_help = report.file_name_help;
+    int key = run_one_field_form(&file_name_field, report.file_name_help);
+    output_file_name.assign(file_name_text, strnlen(file_name_text, file_name_width));
+    while (!output_file_name.empty() && output_file_name.back() == ' ') {
+        output_file_name.pop_back();
+    }
+    return key;
+}
+
+void error_box(const char* text) {
+    show_message(text, std::strlen(text), '$', 'E', program_work_area);
+    wait_key();
+    remove_message();
+}
+
+// Saves under the typed name, then offers the name again: the teacher can
+// save once more, under another name, or leave with Esc.
+void save_loop(const report_text& report) {
+    for (;;) {
+        reset_file_name = true;
+        int result = save_report_file(report, output_file_name);
+        if (result < 0) {
+            error_box(open_error);
+            reset_file_name = false;
+        } else if (result == 0) {
+            reset_file_name = false;
+        } else {
+            show_file_error(result, output_file_name);
+        }
+        if (run_file_name_form(report) == key_esc) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int output_report(const report_text& report) {
+    const bool remember = report.remember_choice && report.remembered_choice != nullptr;
+    if (!remember || *report.remembered_choice == 0) {
+        clear_screen();
+    }
+    build_file_name_characters();
+    do {
+        reset_file_name = true;
+        if (remember && *report.remembered_choice != 0) {
+            print_save_choice = *report.remembered_choice;
+            last_exit_key = 0;
+        } else {
+            last_exit_key = run_choice_form(report);
+        }
+        if (last_exit_key == key_esc) {
+            // Nothing is output.
+        } else if (print_save_choice == 'p') {
+            if (remember) {
+                *report.remembered_choice = 'p';
+            }
+            print_report(report);
+        } else {
+            if (remember) {
+                *report.remembered_choice = 's';
+            }
+            if (run_file_name_form(report) == key_f10) {
+                save_loop(report);
+            }
+            last_exit_key = 0;
+        }
+    } while (!remember && last_exit_key != key_esc);
+    hide_cursor();
+    return 0;
+}
+
+}  // namespace logreview

@@ -1,0 +1,64 @@
+// Printing or saving a report: the one way every report leaves the screen.
+//
+// Usage: build a report_text and call output_report when the teacher asks for
+// the report to be printed or saved (F3):
+//
+//     std::vector<std::string> header = {"       MY REPORT", ...};
+//     std::vector<std::string> body = ...;       // one entry per line, no line ends
+//     logreview::report_text report;
+//     report.header_lines = header;              // repeated on every page
+//     report.body_lines = body;                  // or report.body_file = handle
+//     report.lines_per_page = 60;                // header lines included
+//     logreview::output_report(report);
+//
+// output_report asks "print or save", lays the pages out (the first header
+// line gets "Page N" at column 71), prints through LPT1 or writes the text
+// file the teacher names, reports its own troubles in message boxes and
+// returns when the teacher leaves the choice with Esc. It leaves the screen
+// cleared: the caller redraws its own screen afterwards.
+//
+// A body that lives in a file (body_file, a handle from platform::dos_open or
+// dos_create, text lines ended by CR LF) is read from its start; the handle
+// stays open and belongs to the caller.
+//
+// Several reports in one run with one question: set remember_choice and point
+// remembered_choice at a char that is 0 before the first call. The first call
+// asks and stores 'p' or 's' there; each later call prints at once or goes
+// straight to the file-name form, and every call returns after one pass.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace logreview {
+
+struct report_text {
+    std::span<const std::string> body_lines;    // ignored when body_file is set
+    std::span<const std::string> header_lines;  // the page header
+    int body_file = 0;                          // DOS handle of the body; 0: none
+    int lines_per_page = 0;                     // header lines included
+    const char* choice_help = "TOVRPTP1.HLP";
+    const char* file_name_help = "TOVRPTP2.HLP";
+    bool remember_choice = false;
+    char* remembered_choice = nullptr;  // 0, 'p' or 's'; used with remember_choice
+};
+
+// Always returns 0.
+int output_report(const report_text& report);
+
+// The DOS file-error box for a DOS error code and the file it concerns
+// ("The disk is full.", "A disk I/O error has occurred.  Code: 6", ...);
+// code 0 shows nothing. Waits for a key and removes the box.
+void show_file_error(int dos_error_code, const std::string& file_name);
+
+// The text show_file_error shows for a code, without its key line.
+std::string file_error_text(int dos_error_code, const std::string& file_name);
+
+// LPT1 one character at a time with the BIOS status check: 0, or the status
+// byte that made the character fail. A line feed goes out as CR LF.
+int printer_put_char(int character);
+// Stops at the first failure and returns its status; 0 when all went out.
+int printer_put_text(const char* text);
+
+}  // namespace logreview

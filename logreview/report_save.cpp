@@ -1,0 +1,76 @@
+// Saving a report as a text file: the printed pages without form feeds.
+#include <cstring>
+
+#include "logreview/page_layout.h"
+#include "logreview/report_output_internal.h"
+#include "logreview/work_area.h"
+#include "platform/dos_files.h"
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr int short_write = 14;  // fewer bytes stored than asked, no DOS error code
+
+const char saving_notice[] = "Please wait ...  The file is being saved.";
+
+// Writes in text mode (each line feed as CR LF); keeps the first error.
+class file_sink : public page_sink {
+public:
+    explicit file_sink(int handle) : handle_(handle) {}
+    bool put_text(std::string_view text, bool line_end) override {
+        std::string bytes(text);
+        if (line_end) {
+            bytes += '\n';
+        }
+        std::size_t written = 0;
+        int rc = platform::dos_write(handle_, bytes.data(), bytes.size(), &written);
+        if (rc == 0 && written == bytes.size()) {
+            return true;
+        }
+        error_ = rc != 0 ? rc : short_write;
+        return false;
+    }
+    // A saved file marks a new page only by the repeated header.
+    bool new_sheet() override { return true; }
+    int error() const { return error_; }
+
+private:
+    int handle_;
+    int error_ = 0;
+};
+
+}  // namespace
+
+int save_report_file(const report_text& report, const std::string& file_name) {
+    int handle = 0;
+    if (file_name.empty() || platform::dos_create(file_name, 0, true, &handle) != 0) {
+        return -1;
+    }
+    show_message(saving_notice, std::strlen(saving_notice), '^', 'N', program_work_area);
+    wait_ticks(0);
+    file_sink sink(handle);
+    page_layout layout(report, sink);
+    if (layout.start()) {
+        for_each_body_line(report, [&](std::string_view text, bool line_end) {
+            return layout.body_line(text, line_end);
+        });
+    }
+    if (sink.error() == 0) {
+        sink.put_text("", true);  // the file ends with an empty line
+    }
+    int error = sink.error();
+    if (int rc = platform::dos_close(handle); rc != 0) {
+        error = rc;
+    }
+    if (error == 0) {
+        wait_ticks(report_notice_ticks);
+    }
+    remove_message();
+    return error;
+}
+
+}  // namespace logreview
