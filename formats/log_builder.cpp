@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace formats {
 
@@ -18,14 +18,19 @@ log_block_builder::log_block_builder(const std::string& program, int start_hour,
     header.end_month = 3;
     header.end_hour = static_cast<std::uint8_t>(end_hour);
     header.end_minute = static_cast<std::uint8_t>(end_minute);
-    std::memcpy(header.program_name, program.data(),
-                program.size() < program_name_size ? program.size() : program_name_size);
+    this->program(program);
+}
+
+log_block_builder& log_block_builder::program(const std::string& name) {
+    std::memset(header.program_name, 0, program_name_size);
+    std::memcpy(header.program_name, name.data(), name.size() < program_name_size ? name.size() : program_name_size);
+    return *this;
 }
 
 log_block_builder& log_block_builder::tuple(std::uint16_t id, const std::vector<std::uint8_t>& data) {
     std::uint8_t head[tuple_head_size];
-    put_le16(head, id);
-    put_le16(head + 2, static_cast<std::uint16_t>(data.size()));
+    platform::put_le16(head, id);
+    platform::put_le16(head + 2, static_cast<std::uint16_t>(data.size()));
     tuples.insert(tuples.end(), head, head + tuple_head_size);
     tuples.insert(tuples.end(), data.begin(), data.end());
     return *this;
@@ -47,7 +52,7 @@ log_block_builder& log_block_builder::item_score(std::uint8_t score) {
 
 void log_block_builder::append_to(std::vector<std::uint8_t>* log) const {
     run_header h = header;
-    h.block_length = static_cast<std::int16_t>(run_header_size + tuples.size());
+    h.block_length = static_cast<std::int16_t>(static_cast<std::uint16_t>(run_header_size + tuples.size()));
     const std::size_t at = log->size();
     log->resize(at + run_header_size);
     encode_run_header(h, log->data() + at);

@@ -1,6 +1,6 @@
 #include "formats/log_cursor.h"
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "platform/dos_files.h"
 
 namespace formats {
@@ -99,8 +99,8 @@ std::uint16_t log_next_tuple(log_cursor* c, std::uint16_t wanted_id) {
             c->position = at;
             return short_tuple(c);
         }
-        const std::uint16_t id = get_le16(data + at);
-        const std::uint16_t length = get_le16(data + at + 2);
+        const std::uint16_t id = platform::get_le16(data + at);
+        const std::uint16_t length = platform::get_le16(data + at + 2);
         at += tuple_head_size;
         if (id == wanted_id || wanted_id == 0) {
             c->position = at;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "formats/log_builder.h"
 
 namespace formats {
@@ -128,13 +128,17 @@ TEST_F(log_fixture, ShortActivityRecordCountsMissingFieldsAsNotGiven) {
 // Cutting a log at every offset: the damage is reported as the layout says,
 // and nothing is read beyond the bytes held.
 TEST_F(log_fixture, CutAtEveryOffset) {
-    std::vector<std::size_t> block_starts, tuple_starts;
+    // Where blocks and tuples start, and where tuples end that counting the
+    // activities steps over (every tuple but an activity).
+    std::vector<std::size_t> block_starts, tuple_starts, after_stepped_over;
     auto block = [&](log_block_builder b) {
         block_starts.push_back(log.size());
         std::size_t at = log.size() + run_header_size;
         while (at < log.size() + run_header_size + b.tuples.size()) {
             tuple_starts.push_back(at);
-            at += 4 + get_le16(b.tuples.data() + (at - log.size() - run_header_size) + 2);
+            const std::uint8_t* head = b.tuples.data() + (at - log.size() - run_header_size);
+            at += tuple_head_size + platform::get_le16(head + 2);
+            if (platform::get_le16(head) != TUPLE_ACTIVITY) after_stepped_over.push_back(at);
         }
         b.append_to(&log);
     };
@@ -159,17 +163,23 @@ TEST_F(log_fixture, CutAtEveryOffset) {
         walk();
         // A log that ends exactly after a block or a header reads as ended
         // there; a cut inside a header or a tuple is damage. At a tuple's
-        // end, a read that meets the end while stepping over tuples reports
-        // the missing tuple head.
+        // end the file ends the block silently when the walk read that
+        // tuple, and the missing tuple head is reported when the walk
+        // stepped over it.
         bool at_boundary = cut == log.size();
         for (std::size_t s : block_starts) at_boundary |= cut == s || cut == s + run_header_size;
         bool tuple_boundary = false;
         for (std::size_t s : tuple_starts) tuple_boundary |= cut == s;
+        bool stepped_over = false;
+        for (std::size_t s : after_stepped_over) stepped_over |= cut == s;
         SCOPED_TRACE(cut);
         if (at_boundary) {
             EXPECT_TRUE(problems.empty());
+        } else if (tuple_boundary && !stepped_over) {
+            EXPECT_TRUE(problems.empty());
         } else if (tuple_boundary) {
-            for (const problem_record& p : problems) EXPECT_EQ(p.problem, log_problem::short_tuple);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems.front().problem, log_problem::short_tuple);
         } else if (in(block_starts, 0, run_header_size, cut)) {
             ASSERT_FALSE(problems.empty());
             EXPECT_EQ(problems.front().problem, log_problem::short_header);
@@ -194,7 +204,7 @@ TEST_F(log_fixture, BlockLengthBelowHeaderEndsTheLog) {
         log.clear();
         log_block_builder("MATH", 10, 0, 10, 20).append_to(&log);
         log_block_builder("MATH", 10, 0, 10, 20).append_to(&log);
-        put_le16(log.data() + 26, static_cast<std::uint16_t>(length));
+        platform::put_le16(log.data() + 26, static_cast<std::uint16_t>(length));
         start();
         EXPECT_EQ(log_next_block(&cursor), 1);
         EXPECT_EQ(log_next_block(&cursor), 0);
@@ -214,7 +224,7 @@ TEST_F(log_fixture, ZeroLengthTuplesAreEmptyAndLengthsBeyondTheBlockStop) {
     ASSERT_TRUE(log_find_attribute(&cursor, TUPLE_PROGRAM_TITLE, &title));
     EXPECT_EQ(title.tuple_length, 0);
     // A tuple claiming more data than the log holds.
-    put_le16(log.data() + 26 + 2, 60000);
+    platform::put_le16(log.data() + 26 + 2, 60000);
     start();
     ASSERT_EQ(log_next_block(&cursor), 1);
     EXPECT_EQ(log_next_tuple(&cursor, 0), 0);

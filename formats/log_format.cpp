@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace formats {
 
 run_header decode_run_header(const std::uint8_t* b) {
     run_header h{};
-    h.block_length = static_cast<std::int16_t>(get_le16(b));
-    h.header_reserved_a = get_le16(b + 2);
-    h.start_year = get_le16(b + 4);
+    h.block_length = static_cast<std::int16_t>(platform::get_le16(b));
+    h.header_reserved_a = platform::get_le16(b + 2);
+    h.start_year = platform::get_le16(b + 4);
     h.start_day = b[6];
     h.start_month = b[7];
     h.start_minute = b[8];
     h.start_hour = b[9];
-    h.end_year = get_le16(b + 10);
+    h.end_year = platform::get_le16(b + 10);
     h.end_day = b[12];
     h.end_month = b[13];
     h.end_minute = b[14];
@@ -27,14 +27,14 @@ run_header decode_run_header(const std::uint8_t* b) {
 }
 
 void encode_run_header(const run_header& h, std::uint8_t* b) {
-    put_le16(b, static_cast<std::uint16_t>(h.block_length));
-    put_le16(b + 2, h.header_reserved_a);
-    put_le16(b + 4, h.start_year);
+    platform::put_le16(b, static_cast<std::uint16_t>(h.block_length));
+    platform::put_le16(b + 2, h.header_reserved_a);
+    platform::put_le16(b + 4, h.start_year);
     b[6] = h.start_day;
     b[7] = h.start_month;
     b[8] = h.start_minute;
     b[9] = h.start_hour;
-    put_le16(b + 10, h.end_year);
+    platform::put_le16(b + 10, h.end_year);
     b[12] = h.end_day;
     b[13] = h.end_month;
     b[14] = h.end_minute;
@@ -56,15 +56,15 @@ activity_record decode_activity(const std::uint8_t* data, std::size_t length) {
     b[32] = 0;
     std::memcpy(b, data, length < sizeof b ? length : sizeof b);
     activity_record r{};
-    r.unit_id = get_le16(b);
-    r.lesson_id = get_le16(b + 2);
+    r.unit_id = platform::get_le16(b);
+    r.lesson_id = platform::get_le16(b + 2);
     r.activity_code = b[4];
     r.activity_qualifier = b[5];
-    r.items_presented = get_le16(b + 14);
-    r.correct_count = get_le16(b + 16);
-    r.wrong_count = get_le16(b + 18);
-    r.h_count = get_le16(b + 20);
-    r.minutes = get_le16(b + 28);
+    r.items_presented = platform::get_le16(b + 14);
+    r.correct_count = platform::get_le16(b + 16);
+    r.wrong_count = platform::get_le16(b + 18);
+    r.h_count = platform::get_le16(b + 20);
+    r.minutes = platform::get_le16(b + 28);
     r.score = b[30];
     r.mastery_level = b[31];
     r.mastered = b[32];
@@ -73,15 +73,15 @@ activity_record decode_activity(const std::uint8_t* data, std::size_t length) {
 
 void encode_activity(const activity_record& r, std::uint8_t* b) {
     std::memset(b, 0, activity_record_size);
-    put_le16(b, r.unit_id);
-    put_le16(b + 2, r.lesson_id);
+    platform::put_le16(b, r.unit_id);
+    platform::put_le16(b + 2, r.lesson_id);
     b[4] = r.activity_code;
     b[5] = r.activity_qualifier;
-    put_le16(b + 14, r.items_presented);
-    put_le16(b + 16, r.correct_count);
-    put_le16(b + 18, r.wrong_count);
-    put_le16(b + 20, r.h_count);
-    put_le16(b + 28, r.minutes);
+    platform::put_le16(b + 14, r.items_presented);
+    platform::put_le16(b + 16, r.correct_count);
+    platform::put_le16(b + 18, r.wrong_count);
+    platform::put_le16(b + 20, r.h_count);
+    platform::put_le16(b + 28, r.minutes);
     b[30] = r.score;
     b[31] = r.mastery_level;
     b[32] = r.mastered;

@@ -14,6 +14,7 @@ constexpr std::size_t tuple_head_size = 4;
 constexpr std::size_t activity_record_size = 33;
 constexpr std::size_t name_text_size = 68;  // unit, lesson and activity names
 constexpr std::size_t program_name_size = 8;
+constexpr std::size_t max_block_length = 32767;
 
 // Tuple ids.
 enum tuple_kind : std::uint16_t {
@@ -28,6 +29,12 @@ enum tuple_kind : std::uint16_t {
 
 constexpr std::uint16_t not_given_word = 0xFFFF;
 constexpr std::uint8_t not_given_byte = 0xFF;
+
+// A lettered identifier word: the letter in the low byte and a nonzero high
+// byte, so that it shows as the letter.
+constexpr std::uint16_t lettered(char letter) {
+    return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(letter));
+}
 
 struct run_header {
     std::int16_t block_length;

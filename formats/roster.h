@@ -26,6 +26,10 @@ constexpr std::size_t roster_user_id_at = 26;
 constexpr std::size_t roster_menu_path_at = 37;
 constexpr std::size_t roster_menu_path_size = 31;
 constexpr std::size_t roster_entry_size = 37;  // name, "(", user id, ")"
+// The report program's roster tables: 500 entries, one of them the
+// teacher's own, so a class has at most 499 students.
+constexpr std::size_t roster_table_size = 500;
+constexpr int max_class_students = 499;
 
 struct roster_record {
     std::string name;       // "Doe, Ann": its blanks are written as "_"

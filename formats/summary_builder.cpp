@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace formats {
 namespace {
@@ -38,8 +38,8 @@ summary_activity activity_of(std::uint8_t code, std::uint8_t qualifier, const ch
 summary_lesson lesson_of(std::uint16_t unit_id, const char* unit_name, std::uint16_t lesson_id,
                          const char* lesson_name, std::vector<summary_activity> activities) {
     summary_lesson l{};
-    put_le16(l.key.data() + key_unit_id, unit_id);
-    put_le16(l.key.data() + key_lesson_id, lesson_id);
+    platform::put_le16(l.key.data() + key_unit_id, unit_id);
+    platform::put_le16(l.key.data() + key_lesson_id, lesson_id);
     put_name(l.key.data() + key_unit_name, unit_name);
     put_name(l.key.data() + key_lesson_name, lesson_name);
     l.activities = std::move(activities);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace formats {
 namespace {
@@ -17,19 +17,19 @@ struct reader {
 };
 
 void encode_result(const result_entry& r, std::uint8_t* p) {
-    put_le16(p, r.roster_index);
+    platform::put_le16(p, r.roster_index);
     p[2] = r.mastered;
     p[3] = r.filler;
-    put_le16(p + 4, r.scored_runs);
-    put_le16(p + 6, r.average_score);
-    put_le16(p + 8, r.h_total);
-    put_le16(p + 10, r.minutes_total);
+    platform::put_le16(p + 4, r.scored_runs);
+    platform::put_le16(p + 6, r.average_score);
+    platform::put_le16(p + 8, r.h_total);
+    platform::put_le16(p + 10, r.minutes_total);
 }
 
 // Returns false when the record claims more than it holds.
 bool read_roster(const std::uint8_t* rec, std::size_t length, summary_contents* out) {
     if (length < 6) return false;
-    const std::size_t count = get_le16(rec + 4);
+    const std::size_t count = platform::get_le16(rec + 4);
     const std::size_t fit = (length - 6) / roster_id_size;
     const std::size_t n = count < fit ? count : fit;
     for (std::size_t i = 0; i < n; ++i) {
@@ -44,7 +44,7 @@ bool read_lesson(const std::uint8_t* rec, std::size_t length, summary_contents* 
     if (length < lesson_header_size) return false;
     summary_lesson lesson;
     std::memcpy(lesson.key.data(), rec + 4, lesson_key_size);
-    const std::size_t count = get_le16(rec + 144);
+    const std::size_t count = platform::get_le16(rec + 144);
     std::size_t at = lesson_header_size;
     bool whole = true;
     for (std::size_t a = 0; a < count; ++a) {
@@ -55,7 +55,7 @@ bool read_lesson(const std::uint8_t* rec, std::size_t length, summary_contents* 
         summary_activity activity;
         std::memcpy(activity.key.data(), rec + at, activity_key_size);
         if (activity.key[key_activity_qualifier] == 0xFF) activity.key[key_activity_code] = 0xFF;
-        const std::size_t results = get_le16(rec + at + 70);
+        const std::size_t results = platform::get_le16(rec + at + 70);
         at += activity_header_size;
         const std::size_t fit = (length - at) / result_entry_size;
         const std::size_t n = results < fit ? results : fit;
@@ -77,13 +77,13 @@ bool read_lesson(const std::uint8_t* rec, std::size_t length, summary_contents* 
 
 result_entry decode_result_entry(const std::uint8_t* p) {
     result_entry r{};
-    r.roster_index = get_le16(p);
+    r.roster_index = platform::get_le16(p);
     r.mastered = p[2];
     r.filler = p[3];
-    r.scored_runs = get_le16(p + 4);
-    r.average_score = get_le16(p + 6);
-    r.h_total = get_le16(p + 8);
-    r.minutes_total = get_le16(p + 10);
+    r.scored_runs = platform::get_le16(p + 4);
+    r.average_score = platform::get_le16(p + 6);
+    r.h_total = platform::get_le16(p + 8);
+    r.minutes_total = platform::get_le16(p + 10);
     return r;
 }
 
@@ -104,7 +104,7 @@ void read_summary_records(const std::uint8_t* data, std::size_t size, int read_e
             if (read_error != 0) rd.problem(summary_problem::file_error);
             return;
         }
-        const std::size_t length = get_le16(data + at);
+        const std::size_t length = platform::get_le16(data + at);
         if (length < 4) {
             rd.problem(summary_problem::damaged_record);
             return;
@@ -145,7 +145,7 @@ bool write_summary_records(const summary_contents& c, std::vector<std::uint8_t>*
     const std::size_t title_length = title.size() + 5;
     if (title_length > 0xFFFF) return false;
     bytes->resize(title_length);
-    put_le16(bytes->data(), static_cast<std::uint16_t>(title_length));
+    platform::put_le16(bytes->data(), static_cast<std::uint16_t>(title_length));
     (*bytes)[2] = record_title;
     std::memcpy(bytes->data() + 4, title.data(), title.size());
 
@@ -154,9 +154,9 @@ bool write_summary_records(const summary_contents& c, std::vector<std::uint8_t>*
     std::size_t at = bytes->size();
     bytes->resize(at + roster_length);
     std::uint8_t* p = bytes->data() + at;
-    put_le16(p, static_cast<std::uint16_t>(roster_length));
+    platform::put_le16(p, static_cast<std::uint16_t>(roster_length));
     p[2] = record_roster;
-    put_le16(p + 4, static_cast<std::uint16_t>(c.roster.size()));
+    platform::put_le16(p + 4, static_cast<std::uint16_t>(c.roster.size()));
     for (std::size_t i = 0; i < c.roster.size(); ++i)
         std::memcpy(p + 6 + i * roster_id_size, c.roster[i].data(), roster_id_size);
 
@@ -171,10 +171,10 @@ bool write_summary_records(const summary_contents& c, std::vector<std::uint8_t>*
         at = bytes->size();
         bytes->resize(at + length);
         p = bytes->data() + at;
-        put_le16(p, static_cast<std::uint16_t>(length));
+        platform::put_le16(p, static_cast<std::uint16_t>(length));
         p[2] = record_lesson;
         std::memcpy(p + 4, lesson.key.data(), lesson_key_size);
-        put_le16(p + 144, static_cast<std::uint16_t>(lesson.activities.size()));
+        platform::put_le16(p + 144, static_cast<std::uint16_t>(lesson.activities.size()));
         std::size_t off = lesson_header_size;
         std::uint8_t letter = 'a';
         for (const summary_activity& a : lesson.activities) {
@@ -183,7 +183,7 @@ bool write_summary_records(const summary_contents& c, std::vector<std::uint8_t>*
                 if (letter > 'z') letter = 'A';
                 p[off + key_activity_code] = letter++;
             }
-            put_le16(p + off + 70, static_cast<std::uint16_t>(a.results.size()));
+            platform::put_le16(p + off + 70, static_cast<std::uint16_t>(a.results.size()));
             off += activity_header_size;
             for (const result_entry& r : a.results) {
                 encode_result(r, p + off);

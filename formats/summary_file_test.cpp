@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace formats {
 namespace {
@@ -19,8 +19,8 @@ roster_id id_of(const char* text) {
 summary_lesson lesson_of(std::uint16_t unit, std::uint16_t lesson) {
     summary_lesson l{};
     l.key.fill(0xFF);
-    put_le16(l.key.data() + key_unit_id, unit);
-    put_le16(l.key.data() + key_lesson_id, lesson);
+    platform::put_le16(l.key.data() + key_unit_id, unit);
+    platform::put_le16(l.key.data() + key_lesson_id, lesson);
     return l;
 }
 
@@ -71,7 +71,7 @@ TEST(SummaryFile, RecordsSurviveWritingAndReading) {
     c.lessons = {l, l};  // two lessons with the same key
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(write_summary_records(c, &bytes));
-    EXPECT_EQ(get_le16(bytes.data()), 55);  // the title is written in full
+    EXPECT_EQ(platform::get_le16(bytes.data()), 55);  // the title is written in full
     const summary_contents back = read_back(bytes);
     ASSERT_EQ(back.titles.size(), 1u);
     EXPECT_EQ(back.titles[0], std::string(38, 'T'));
@@ -142,7 +142,7 @@ TEST(SummaryFile, DamagedRecordsAreReportedAndNeverReadBeyond) {
         if (r.at == roster_at + 2)
             bytes[r.at] = static_cast<std::uint8_t>(r.value);
         else
-            put_le16(bytes.data() + r.at, r.value);
+            platform::put_le16(bytes.data() + r.at, r.value);
         problems p;
         const summary_contents back = read_back(bytes, &p);
         EXPECT_EQ(p.seen, r.expected);

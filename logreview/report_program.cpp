@@ -9,6 +9,7 @@
 #include "logreview/startup.h"
 #include "logreview/work_area.h"
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
 
@@ -48,7 +49,7 @@ int read_class_title(const startup_info& info, std::uint8_t* work_area, char* ti
     // The path buffer holds 64 characters.
     std::string path = ("T:\\CLASSES\\" + info.teacher_id + "\\" + info.class_id + "\\" +
                         info.class_id + ".ITM")
-                           .substr(0, 64);
+                           .substr(0, platform::dos_path_size - 1);
     int handle = 0;
     int rc = platform::dos_open(path, platform::dos_read_only, false, &handle);
     if (rc != 0) {
@@ -103,9 +104,9 @@ int run_report_program(int argc, const char* const* argv) {
     bool have_all = platform::get_environment("C", &class_id) &&
                     platform::get_environment("D", &teacher) &&
                     platform::get_environment("ID", &login);
-    // C and D become directory names in the class path: anything else could
-    // lead the path out of the class tree.
-    if (!have_all || !is_directory_name(class_id) || !is_directory_name(teacher)) {
+    // C and D become directory names in the class path: anything but a DOS
+    // name could lead the path out of the class tree.
+    if (!have_all || !platform::is_dos_name(class_id) || !platform::is_dos_name(teacher)) {
         error_box(environment_error, work_area);
         code = 0;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/bindery.h"
 #include "platform/bios_clock.h"
+#include "platform/little_endian.h"
 
 namespace logreview {
 
@@ -23,19 +24,6 @@ void parse_command_line(int argc, const char* const* argv, startup_info* info) {
     }
 }
 
-bool is_directory_name(const std::string& name) {
-    if (name.empty() || name.find_first_of("\\/:") != std::string::npos ||
-        name.find("..") != std::string::npos) {
-        return false;
-    }
-    std::size_t dot = name.find('.');
-    if (dot == std::string::npos) {
-        return name.size() <= 8;
-    }
-    return dot >= 1 && dot <= 8 && name.size() - dot - 1 <= 3 &&
-           name.find('.', dot + 1) == std::string::npos;
-}
-
 std::string run_date_text(int year, int month, int day) {
     static const char* const months[] = {"January ", "February ", "March ",     "April ",
                                          "May ",     "June ",     "July ",      "August ",
@@ -49,14 +37,13 @@ std::string run_date_text(int year, int month, int day) {
 
 void read_teacher_name(const std::string& login, char* name) {
     // The request and reply buffers of the bindery's Read Property Value.
-    std::uint8_t request[256] = {};
-    std::uint8_t reply[256] = {};
+    std::uint8_t request[platform::bindery_buffer_size] = {};
+    std::uint8_t reply[platform::bindery_buffer_size] = {};
     static const char property[] = "IDENTIFICATION";
     std::size_t n = login.size() > 47 ? 47 : login.size();
     std::size_t m = sizeof property - 1;
     std::size_t rest = n + m + 6;
-    request[0] = static_cast<std::uint8_t>(rest & 0xFF);
-    request[1] = static_cast<std::uint8_t>(rest >> 8);
+    platform::put_le16(request, static_cast<std::uint16_t>(rest));
     request[2] = 0x3D;
     request[3] = 0;  // object type 1 (user), high byte first
     request[4] = 1;
@@ -71,8 +58,8 @@ void read_teacher_name(const std::string& login, char* name) {
     if (platform::bindery_request(request, reply) != 0) {
         return;
     }
-    std::memcpy(name, reply + 2, 128);
-    name[128] = '\0';
+    std::memcpy(name, reply + 2, platform::property_value_size);
+    name[platform::property_value_size] = '\0';
     for (char* p = name; *p != '\0'; ++p) {
         if (*p == '_') {
             *p = ' ';

@@ -6,26 +6,24 @@
 #include <string>
 
 #include "formats/class_item.h"
+#include "platform/bindery.h"
+#include "platform/dos_files.h"
 
 namespace logreview {
 
 struct startup_info {
     char today_date[9];        // YYYYMMDD
     std::string teacher_id;    // D
-    char teacher_name[129];    // the bindery's IDENTIFICATION, "_" as blanks
+    char teacher_name[platform::property_value_size + 1];    // the bindery's IDENTIFICATION, "_" as blanks
     std::string class_id;      // C
     char class_title[formats::class_title_size + 1];
-    char data_directory[65];
+    char data_directory[platform::dos_path_size];
     char grid_marks[3];
 };
 
 // The command line: optional data directory (its first 64 characters), then
 // optional replacements for the three grid marks.
 void parse_command_line(int argc, const char* const* argv, startup_info* info);
-
-// Whether a value of C or D is a DOS directory name: at most 8 characters and
-// an optional extension of up to 3, none of them a path character.
-bool is_directory_name(const std::string& name);
 
 // "January 5, 1988"; a month outside 1 to 12 gives "????? ".
 std::string run_date_text(int year, int month, int day);

@@ -42,21 +42,6 @@ TEST(RunDateText, MonthNamesAndOutOfRange) {
     EXPECT_EQ(run_date_text(1987, 0, 31), "????? 31, 1987");
 }
 
-TEST(DirectoryNames, OnlyDosDirectoryNamesPass) {
-    struct {
-        const char* name;
-        bool ok;
-    } cases[] = {
-        {"SCIENCE", true},  {"SMITH___.__", true}, {"ABCDEFGH.IJK", true}, {"A.B", true},
-        {"", false},        {"ABCDEFGHI", false},  {"ABC.DEFG", false},    {"..", false},
-        {"A\\B", false},    {"A/B", false},        {"C:", false},          {".ABC", false},
-        {"A.B.C", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(is_directory_name(c.name), c.ok) << c.name;
-    }
-}
-
 using StartupRun = logreview_test::ClassTreeRun;
 
 // Rows 9 to 16 of the screen; the rows above stay empty.

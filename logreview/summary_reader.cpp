@@ -4,14 +4,13 @@
 #include <cstring>
 #include <new>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
 
 namespace logreview {
 namespace {
 
-using formats::get_le16;
 
 constexpr std::size_t record_head_size = 3;  // record_length, record_type
 constexpr std::uint8_t record_end_mark = 255;
@@ -77,7 +76,7 @@ int read_program_title(const summary_source& source, std::string* title, bool* i
     std::size_t got = 0;
     if (int rc = source.read_at(source.context, 0, record, sizeof record, &got); rc != 0) return rc;
     if (got < record_head_size) return read_no_data;
-    const std::size_t length = get_le16(record);
+    const std::size_t length = platform::get_le16(record);
     if (record[2] != formats::record_title || length < 4) return 0;
     *is_title = true;
     const std::size_t end = std::min({got, length, sizeof record});
@@ -142,7 +141,7 @@ int read_summary_roster(const summary_source& source, std::vector<formats::roste
         std::size_t got = 0;
         if (int rc = source.read_at(source.context, at, head, sizeof head, &got); rc != 0) return rc;
         if (got < record_head_size) return read_no_data;
-        const std::size_t length = get_le16(head);
+        const std::size_t length = platform::get_le16(head);
         if (head[2] == record_end_mark) return read_roster_missing;
         // A length that cannot hold a record head would never move the search on.
         if (length < 4) return read_roster_missing;
@@ -152,7 +151,7 @@ int read_summary_roster(const summary_source& source, std::vector<formats::roste
         }
         if (got < 6 || length < 6) return read_no_data;
         // The ids the record claims, as far as the record and the file hold them.
-        const std::size_t claimed = get_le16(head + 4);
+        const std::size_t claimed = platform::get_le16(head + 4);
         const std::size_t room = (length - 6) / formats::roster_id_size;
         std::vector<std::uint8_t> ids;
         try {
@@ -186,14 +185,14 @@ int read_units_and_lessons(const summary_source& source, std::vector<unit_entry>
                 return rc;
             }
             if (got < record_head_size) break;  // the end of the file
-            const std::size_t length = get_le16(head);
+            const std::size_t length = platform::get_le16(head);
             if (length < 4) break;  // nothing after it can be found
             // A lesson record too short for its key, or cut by the end of the
             // file inside its key, holds no lesson.
             if (head[2] == formats::record_lesson && length >= formats::lesson_header_size &&
                 got == formats::lesson_header_size) {
                 const std::uint8_t* key = head + 4;
-                const std::uint16_t unit_id = get_le16(key + formats::key_unit_id);
+                const std::uint16_t unit_id = platform::get_le16(key + formats::key_unit_id);
                 const std::uint8_t* name = key + formats::key_unit_name;
                 auto unit = std::find_if(units->begin(), units->end(), [&](const unit_entry& u) {
                     return u.unit_id == unit_id && std::memcmp(u.unit_key.data(), name, name_field_size) == 0;
@@ -212,9 +211,9 @@ int read_units_and_lessons(const summary_source& source, std::vector<unit_entry>
                     unit = units->end() - 1;
                 }
                 lesson_entry lesson;
-                lesson.lesson_id = get_le16(key + formats::key_lesson_id);
+                lesson.lesson_id = platform::get_le16(key + formats::key_lesson_id);
                 lesson.lesson_name = name_text(key + formats::key_lesson_name, "Lesson not named");
-                lesson.activity_count = get_le16(head + 144);
+                lesson.activity_count = platform::get_le16(head + 144);
                 lesson.record_offset = at;
                 lesson.record_length = static_cast<std::uint16_t>(length);
                 unit->lessons.push_back(std::move(lesson));
@@ -247,7 +246,7 @@ int read_lesson_activities(const summary_source& source, const lesson_entry& les
             activity.activity_number = static_cast<std::uint16_t>(
                 entry[formats::key_activity_code] + 256 * entry[formats::key_activity_qualifier]);
             std::memcpy(activity.activity_name.data(), entry + formats::key_activity_name, name_field_size);
-            const std::size_t claimed = get_le16(entry + 70);
+            const std::size_t claimed = platform::get_le16(entry + 70);
             at += formats::activity_header_size;
             const std::size_t room = (got - at) / formats::result_entry_size;
             const std::size_t n = std::min(claimed, room);

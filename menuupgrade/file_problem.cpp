@@ -12,7 +12,7 @@ std::string file_problem_text(int code, const std::string& name) {
         case platform::dos_file_not_found: return "The file " + name + " was not found.";
         case platform::dos_path_not_found: return "The path " + name + " was not found.";
         case platform::dos_access_denied: return "Access to " + name + " is denied.";
-        case short_transfer: return "Disk is Full.";
+        case platform::short_transfer: return "Disk is Full.";
         case platform::dos_drive_not_ready: return "Drive Not Ready";
         default: return "A disk I/O error has occurred. Code: " + std::to_string(code);
     }

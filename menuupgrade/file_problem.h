@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "platform/dos_errors.h"
+
 namespace menuupgrade {
 
-// DOS's code for a short read or write, which the program reports as a full
-// disk.
-constexpr int short_transfer = 14;
-
-// The text for a DOS error code and a file name; empty for code 0.
+// The text for a DOS error code (or platform::short_transfer, reported as a
+// full disk) and a file name; empty for code 0.
 std::string file_problem_text(int code, const std::string& name);
 
 // Shows the text, asks for a key and waits for it; code 0 shows nothing.

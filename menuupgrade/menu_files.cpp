@@ -49,7 +49,7 @@ int write_menu_file(const std::string& path, std::string_view text) {
     }
     std::size_t written = 0;
     code = platform::dos_write(handle, text.data(), text.size(), &written);
-    if (code == platform::dos_ok && written != text.size()) code = short_transfer;
+    if (code == platform::dos_ok && written != text.size()) code = platform::short_transfer;
     // On the disk before the old file goes, so that a crash leaves one of them whole.
     if (code == platform::dos_ok) code = platform::dos_commit(handle);
     int close_code = platform::dos_close(handle);

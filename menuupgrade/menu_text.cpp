@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace menuupgrade {
 
 namespace {
@@ -10,12 +12,10 @@ bool high_bullet(std::string_view line) {
     return line.size() >= 2 && static_cast<unsigned char>(line[0]) >= 0x80;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool starts_blind(std::string_view line, std::string_view prefix) {
     if (line.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (upper(line[i]) != upper(prefix[i])) return false;
+        if (platform::ascii_upper(line[i]) != platform::ascii_upper(prefix[i])) return false;
     }
     return true;
 }

@@ -10,23 +10,24 @@
 #include <vector>
 
 #include "platform/bindery.h"
+#include "platform/ascii.h"
 #include "platform/dos_internal.h"
+#include "platform/little_endian.h"
 
 namespace platform {
 namespace {
 
 constexpr std::uint8_t read_property_value = 0x3D;
 constexpr int object_type_user = 1;
-constexpr std::size_t value_size = 128;
 // Reply: length word, value segment, more-segments flag, property flags.
-constexpr std::size_t reply_needed = 2 + value_size + 2;
+constexpr std::size_t reply_needed = 2 + property_value_size + 2;
 
 bool same_text_case_blind(const std::uint8_t* a, std::size_t n, const char* b) {
     if (std::strlen(b) != n) {
         return false;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (detail::upper_byte(static_cast<char>(a[i])) != b[i]) {
+        if (ascii_upper(static_cast<char>(a[i])) != b[i]) {
             return false;
         }
     }
@@ -68,7 +69,7 @@ int bindery_request(const std::uint8_t* request, std::size_t request_size, std::
     if (request == nullptr || reply == nullptr || request_size < 2 || reply_size < 2) {
         return bindery_bad_request;
     }
-    std::size_t length = request[0] | (request[1] << 8);
+    std::size_t length = get_le16(request);
     if (length + 2 > request_size) {
         return bindery_bad_request;
     }
@@ -91,7 +92,7 @@ int bindery_request(const std::uint8_t* request, std::size_t request_size, std::
     }
     const std::uint8_t* property = p + 6 + name_length;
 
-    std::size_t reply_room = reply[0] | (reply[1] << 8);
+    std::size_t reply_room = get_le16(reply);
     if (reply_room + 2 > reply_size) {
         reply_room = reply_size - 2;
     }
@@ -113,10 +114,10 @@ int bindery_request(const std::uint8_t* request, std::size_t request_size, std::
                       &full_name)) {
         return bindery_no_such_object;
     }
-    std::memset(reply + 2, 0, value_size + 2);
-    std::memcpy(reply + 2, full_name.data(), std::min(full_name.size(), value_size));
-    reply[2 + value_size] = 0;      // no more segments
-    reply[2 + value_size + 1] = 0;  // static item property
+    std::memset(reply + 2, 0, property_value_size + 2);
+    std::memcpy(reply + 2, full_name.data(), std::min(full_name.size(), property_value_size));
+    reply[2 + property_value_size] = 0;      // no more segments
+    reply[2 + property_value_size + 1] = 0;  // static item property
     return 0;
 }
 

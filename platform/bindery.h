@@ -8,6 +8,8 @@ namespace platform {
 
 // Size of the request and reply buffers the network shell works with.
 constexpr std::size_t bindery_buffer_size = 256;
+// Bytes of one segment of a property value.
+constexpr std::size_t property_value_size = 128;
 
 // Completion codes other than 0 (success).
 enum bindery_completion : int {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/bindery.h"
+#include "platform/little_endian.h"
 
 namespace platform {
 namespace {
@@ -18,8 +19,7 @@ std::vector<std::uint8_t> make_request(const std::string& object, const std::str
     std::size_t n = object.size();
     std::size_t m = property.size();
     std::size_t length = n + m + 6;
-    r[0] = static_cast<std::uint8_t>(length & 0xFF);
-    r[1] = static_cast<std::uint8_t>(length >> 8);
+    put_le16(r.data(), static_cast<std::uint16_t>(length));
     r[2] = 0x3D;
     r[3] = static_cast<std::uint8_t>(type >> 8);
     r[4] = static_cast<std::uint8_t>(type & 0xFF);

@@ -16,26 +16,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_errors.h"
+
 namespace platform {
 
-// DOS error codes the callers expect.
-enum dos_error : int {
-    dos_ok = 0,
-    dos_invalid_function = 1,
-    dos_file_not_found = 2,
-    dos_path_not_found = 3,
-    dos_too_many_open_files = 4,
-    dos_access_denied = 5,
-    dos_invalid_handle = 6,
-    dos_insufficient_memory = 8,
-    dos_invalid_access = 12,
-    dos_invalid_drive = 15,
-    dos_not_same_device = 17,
-    dos_no_more_files = 18,
-    dos_write_protected = 19,
-    dos_drive_not_ready = 21,
-    dos_general_failure = 31,
-};
+// A DOS path buffer: 64 characters and a NUL.
+constexpr std::size_t dos_path_size = 65;
 
 enum dos_access : int { dos_read_only = 0, dos_write_only = 1, dos_read_write = 2 };
 
@@ -69,6 +55,9 @@ int dos_close(int handle);
 // File date and time in DOS packed form (date: (year-1980)<<9 | month<<5 |
 // day; time: hour<<11 | minute<<5 | seconds/2).
 int dos_get_file_time(int handle, std::uint16_t* date, std::uint16_t* time);
+// Sets the file's date and time (DOS packed form, local time); later writes
+// through the handle move it on again, as on DOS.
+int dos_set_file_time(int handle, std::uint16_t date, std::uint16_t time);
 
 int dos_delete(const std::string& path);
 int dos_rename(const std::string& from, const std::string& to);
@@ -82,6 +71,12 @@ int dos_make_directory(const std::string& path);
 
 // Whether two DOS paths name the same directory (same device and inode).
 int dos_same_directory(const std::string& a, const std::string& b, bool* same);
+
+// Whether the entry a DOS path names lies inside the directory another DOS
+// path names, once links and "." and ".." are followed. The entry itself need
+// not exist, its directory must. Returns 0, 2 or 3 (the directory of either
+// is missing) or 15.
+int dos_path_within(const std::string& path, const std::string& directory, bool* within);
 
 // Fault injection for tests: when set, the hook is asked before every
 // mutating operation (write, commit, close of a written file, delete,

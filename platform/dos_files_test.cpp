@@ -132,31 +132,30 @@ TEST(dos_files, ErrorsAreDosCodes) {
     struct {
         const char* what;
         int code;
+        int expected;
     } cases[] = {
-        {"open missing", dos_open("MISSING.TXT", dos_read_only, false, &h)},
-        {"open in missing directory", dos_open("NODIR\\A.TXT", dos_read_only, false, &h)},
-        {"open read-only for writing", dos_open("ro.txt", dos_write_only, false, &h)},
-        {"open read-only for read-write", dos_open("RO.TXT", dos_read_write, false, &h)},
-        {"open directory", dos_open("sub", dos_read_only, false, &h)},
-        {"open bad access", dos_open("RW.TXT", 7, false, &h)},
-        {"open on unmapped drive", dos_open("Q:\\A", dos_read_only, false, &h)},
-        {"create over read-only", dos_create("RO.TXT", 0, false, &h)},
-        {"create over directory", dos_create("SUB", 0, false, &h)},
-        {"create new over existing", dos_create_new("rw.txt", 0, false, &h)},
-        {"create in missing directory", dos_create("NODIR\\A.TXT", 0, false, &h)},
-        {"delete read-only", dos_delete("RO.TXT")},
-        {"delete missing", dos_delete("MISSING.TXT")},
-        {"delete directory", dos_delete("SUB")},
-        {"rename missing", dos_rename("MISSING.TXT", "X.TXT")},
-        {"rename over existing", dos_rename("RW.TXT", "ro.txt")},
-        {"make existing directory", dos_make_directory("sub")},
-        {"attributes of missing", dos_set_attributes("MISSING.TXT", 0)},
-        {"directory attribute set", dos_set_attributes("RW.TXT", attr_directory)},
+        {"open missing", dos_open("MISSING.TXT", dos_read_only, false, &h), 2},
+        {"open in missing directory", dos_open("NODIR\\A.TXT", dos_read_only, false, &h), 3},
+        {"open read-only for writing", dos_open("ro.txt", dos_write_only, false, &h), 5},
+        {"open read-only for read-write", dos_open("RO.TXT", dos_read_write, false, &h), 5},
+        {"open directory", dos_open("sub", dos_read_only, false, &h), 5},
+        {"open bad access", dos_open("RW.TXT", 7, false, &h), 12},
+        {"open on unmapped drive", dos_open("Q:\\A", dos_read_only, false, &h), 15},
+        {"create over read-only", dos_create("RO.TXT", 0, false, &h), 5},
+        {"create over directory", dos_create("SUB", 0, false, &h), 5},
+        {"create new over existing", dos_create_new("rw.txt", 0, false, &h), 5},
+        {"create in missing directory", dos_create("NODIR\\A.TXT", 0, false, &h), 3},
+        {"delete read-only", dos_delete("RO.TXT"), 5},
+        {"delete missing", dos_delete("MISSING.TXT"), 2},
+        {"delete directory", dos_delete("SUB"), 5},
+        {"rename missing", dos_rename("MISSING.TXT", "X.TXT"), 2},
+        {"rename over existing", dos_rename("RW.TXT", "ro.txt"), 5},
+        {"make existing directory", dos_make_directory("sub"), 5},
+        {"attributes of missing", dos_set_attributes("MISSING.TXT", 0), 2},
+        {"directory attribute set", dos_set_attributes("RW.TXT", attr_directory), 5},
     };
-    const int expected[] = {2, 3, 5, 5, 5, 12, 15, 5, 5, 5, 3, 5, 2, 5, 2, 5, 5, 2, 5};
-    static_assert(std::size(cases) == std::size(expected));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(cases[i].code, expected[i]) << cases[i].what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.code, c.expected) << c.what;
     }
     EXPECT_EQ(read_file(dir / "RO.TXT"), "x");
     EXPECT_EQ(read_file(dir / "RW.TXT"), "x");

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
+#include "platform/dos_names.h"
 #include "platform/drives.h"
 
 namespace platform {
@@ -41,7 +43,7 @@ fcb_name pattern_form(const std::string& pattern) {
                         out[first + k++] = '?';
                     }
                 } else {
-                    out[first + k++] = detail::upper_byte(pattern[i]);
+                    out[first + k++] = ascii_upper(pattern[i]);
                 }
             }
             ++i;
@@ -55,10 +57,6 @@ fcb_name pattern_form(const std::string& pattern) {
     return out;
 }
 
-bool valid_name_byte(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u > 0x20 && u != 0x7F && std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
-}
 
 // The entry form of a native name; false when the name is not a valid 8.3
 // name (DOS could not see it). "." and ".." stand as DOS has them.
@@ -68,24 +66,17 @@ bool entry_form(const std::string& name, fcb_name* out) {
         std::copy(name.begin(), name.end(), out->begin());
         return true;
     }
+    if (!is_dos_name(name)) {
+        return false;
+    }
     std::size_t dot = name.find('.');
     std::string base = name.substr(0, dot);
     std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3 ||
-        (dot != std::string::npos && ext.empty())) {
-        return false;
-    }
     for (std::size_t k = 0; k < base.size(); ++k) {
-        if (!valid_name_byte(base[k])) {
-            return false;
-        }
-        (*out)[k] = detail::upper_byte(base[k]);
+        (*out)[k] = ascii_upper(base[k]);
     }
     for (std::size_t k = 0; k < ext.size(); ++k) {
-        if (!valid_name_byte(ext[k])) {
-            return false;
-        }
-        (*out)[8 + k] = detail::upper_byte(ext[k]);
+        (*out)[8 + k] = ascii_upper(ext[k]);
     }
     return true;
 }
@@ -192,7 +183,7 @@ int dos_find_first(const std::string& pattern, int attributes, find_data* found)
             continue;
         }
         struct stat st {};
-        std::string path = native_dir == "/" ? "/" + name : native_dir + "/" + name;
+        std::string path = detail::native_join(native_dir, name);
         if (stat(path.c_str(), &st) != 0) {
             continue;
         }
@@ -217,7 +208,7 @@ int dos_find_first(const std::string& pattern, int attributes, find_data* found)
         } else {
             entry.upper.clear();
             for (char c : name) {
-                entry.upper += detail::upper_byte(c);
+                entry.upper += ascii_upper(c);
             }
         }
         detail::dos_date_time(st.st_mtime, &entry.date, &entry.time);

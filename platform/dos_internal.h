@@ -20,12 +20,10 @@ int ask_fault_hook(file_op op, const std::string& native_path);
 // reports no "." and ".." there.
 bool is_drive_root(const std::string& native_directory);
 
+// A native path of a directory and a name in it ("/" + name at the root).
+std::string native_join(const std::string& dir, const std::string& name);
+
 // Modification time in DOS packed form; clamped to 1980-2107.
 void dos_date_time(std::time_t when, std::uint16_t* date, std::uint16_t* time);
-
-// ASCII upper case of a byte; other bytes unchanged.
-inline char upper_byte(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 }  // namespace platform::detail

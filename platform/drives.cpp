@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
 
@@ -28,7 +29,7 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 bool equal_case_blind(const char* a, const std::string& b) {
     std::size_t i = 0;
     for (; a[i] != '\0' && i < b.size(); ++i) {
-        if (detail::upper_byte(a[i]) != detail::upper_byte(b[i])) {
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) {
             return false;
         }
     }
@@ -103,7 +104,7 @@ bool drive_directory(const std::string& name, std::string* dir) {
         if (!(std::isalnum(u) || c == '_')) {
             return false;
         }
-        variable += detail::upper_byte(c);
+        variable += ascii_upper(c);
     }
     const char* value = std::getenv(variable.c_str());
     if (value == nullptr || value[0] == '\0') {
@@ -118,16 +119,12 @@ bool is_directory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string join(const std::string& dir, const std::string& name) {
-    return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
 // Finds the entry of `dir` that is `name` regardless of case: the exact
 // spelling when it exists, else the first case-blind match in byte order.
 // Returns false when no entry matches.
 bool match_entry(const std::string& dir, const std::string& name, std::string* found) {
     struct stat st {};
-    if (lstat(join(dir, name).c_str(), &st) == 0) {
+    if (lstat(detail::native_join(dir, name).c_str(), &st) == 0) {
         *found = name;
         return true;
     }
@@ -149,6 +146,10 @@ bool match_entry(const std::string& dir, const std::string& name, std::string* f
 }  // namespace
 
 namespace detail {
+
+std::string native_join(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
 
 bool is_drive_root(const std::string& native_directory) {
     std::string dir = canonical_directory(native_directory);
@@ -223,12 +224,12 @@ int resolve_path(const std::string& dos_path, std::string* native) {
         std::string found;
         bool last = i + 1 == parts.size();
         if (match_entry(current, part, &found)) {
-            current = join(current, found);
+            current = detail::native_join(current, found);
             if (!last && !is_directory(current)) {
                 return dos_path_not_found;
             }
         } else if (last) {
-            current = join(current, part);
+            current = detail::native_join(current, part);
         } else {
             return dos_path_not_found;
         }

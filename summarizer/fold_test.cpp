@@ -1,7 +1,7 @@
 // Folding logs into summaries, through the whole run, with either store.
 #include <gtest/gtest.h>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "summarizer/test_support.h"
 
 namespace summarizer::testing {
@@ -25,7 +25,7 @@ activity_record scored(std::uint16_t unit, std::uint16_t lesson, std::uint8_t co
 
 log_block_builder math_block() { return log_block_builder("MATH", 9, 0, 9, 30); }
 
-std::uint16_t unit_of(const summary_lesson& l) { return get_le16(l.key.data() + key_unit_id); }
+std::uint16_t unit_of(const summary_lesson& l) { return platform::get_le16(l.key.data() + key_unit_id); }
 
 TEST_P(fold_test, UnitNameFilledIntoTheLessonOfItsNumber) {
     write_log(dir, "ADAMS", {math_block().activity(scored(3, 1, 1, 0, 50))});
@@ -157,13 +157,13 @@ TEST_P(fold_test, ARoundTripBetweenBlocksCutsTheTitleAndClearsLetters) {
     EXPECT_EQ(c.lessons[0].activities[0].results[0].scored_runs, 2);
     // READ had no title when it was written back for MATH; it came back
     // with an empty one, which BAKER's title does not replace.
-    EXPECT_EQ(get_le16(read_file(dir + "READ.SUM").data()), 5);
+    EXPECT_EQ(platform::get_le16(read_file(dir + "READ.SUM").data()), 5);
 }
 
 TEST_P(fold_test, TitleWrittenInFullWithoutARoundTrip) {
     write_log(dir, "ADAMS", {math_block().text(TUPLE_PROGRAM_TITLE, std::string(50, 'T'))});
     run();
-    EXPECT_EQ(get_le16(read_file(dir + "MATH.SUM").data()), 55);
+    EXPECT_EQ(platform::get_le16(read_file(dir + "MATH.SUM").data()), 55);
     EXPECT_EQ(math().titles[0], std::string(38, 'T'));
 }
 
@@ -173,8 +173,8 @@ TEST_P(fold_test, TwoLessonsWithOneKeyBothSurviveInTheirOrder) {
     for (std::uint16_t minutes : {10, 20}) {
         summary_lesson l{};
         l.key.fill(0xFF);
-        put_le16(l.key.data() + key_unit_id, 1);
-        put_le16(l.key.data() + key_lesson_id, 1);
+        platform::put_le16(l.key.data() + key_unit_id, 1);
+        platform::put_le16(l.key.data() + key_lesson_id, 1);
         summary_activity a{};
         a.key.fill(0);
         a.key[key_activity_code] = 1;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace summarizer {
 
@@ -64,8 +64,8 @@ void read_activity_input(log_cursor* c, activity_input* in) {
     c->tuple_length = activity.tuple_length;
     c->tuple_data = activity.tuple_data;
 
-    put_le16(in->lesson.data() + key_unit_id, in->record.unit_id);
-    put_le16(in->lesson.data() + key_lesson_id, in->record.lesson_id);
+    platform::put_le16(in->lesson.data() + key_unit_id, in->record.unit_id);
+    platform::put_le16(in->lesson.data() + key_lesson_id, in->record.lesson_id);
     copy_name(has_unit ? &unit : nullptr, in->lesson.data() + key_unit_name);
     copy_name(has_lesson ? &lesson : nullptr, in->lesson.data() + key_lesson_name);
     in->activity[key_activity_code] = in->record.activity_code >= 0x80 ? 0xFF : in->record.activity_code;

@@ -2,7 +2,8 @@
 // one summary in memory at a time in ordered lists, written back (and the
 // next one read) whenever a block names another program. Slow with many
 // students and interleaved programs; the tests and the benchmark compare the
-// fast store against it.
+// fast store against it byte for byte. It stays a separate implementation on
+// purpose: sharing code with the fast store would let one fault pass both.
 #pragma once
 
 #include <deque>

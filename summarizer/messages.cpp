@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
 
@@ -29,36 +30,36 @@ const char* const out_of_memory_text =
 
 std::string dos_error_text(int code) {
     switch (code) {
-        case 0: return "No error.";
-        case 1: return "Invalid function number.";
-        case 2: return "File not found.";
-        case 3: return "Path not found.";
-        case 4: return "Too many open files.";
-        case 5: return "Access denied.";
-        case 6: return "Invalid handle.";
-        case 8: return "Insufficient memory.";
-        case 12: return "Invalid access code.";
-        case 15: return "Invalid drive was specified.";
-        case 16: return "Attempt to remove current directory.";
-        case 17: return "Not same device.";
-        case 18: return "No more files.";
-        case 19: return "Attempt to write on write-protected diskette.";
-        case 21: return "Drive not ready.";
-        case 23: return "Data error (CRC).";
-        case 25: return "Seek error.";
-        case 29: return "Write fault.";
-        case 30: return "Read fault.";
-        case 31: return "General failure.";
-        case 32: return "Sharing violation.";
-        case 33: return "Lock violation.";
-        case 50: return "Network request not supported.";
-        case 53: return "Network name not found.";
-        case 54: return "Network busy.";
-        case 55: return "Network device no longer exists.";
-        case 64: return "Network name was deleted.";
-        case 65: return "Access denied.";
-        case 80: return "File exists.";
-        case 82: return "Cannot make directory entry.";
+        case platform::dos_ok: return "No error.";
+        case platform::dos_invalid_function: return "Invalid function number.";
+        case platform::dos_file_not_found: return "File not found.";
+        case platform::dos_path_not_found: return "Path not found.";
+        case platform::dos_too_many_open_files: return "Too many open files.";
+        case platform::dos_access_denied: return "Access denied.";
+        case platform::dos_invalid_handle: return "Invalid handle.";
+        case platform::dos_insufficient_memory: return "Insufficient memory.";
+        case platform::dos_invalid_access: return "Invalid access code.";
+        case platform::dos_invalid_drive: return "Invalid drive was specified.";
+        case platform::dos_remove_current_directory: return "Attempt to remove current directory.";
+        case platform::dos_not_same_device: return "Not same device.";
+        case platform::dos_no_more_files: return "No more files.";
+        case platform::dos_write_protected: return "Attempt to write on write-protected diskette.";
+        case platform::dos_drive_not_ready: return "Drive not ready.";
+        case platform::dos_data_error: return "Data error (CRC).";
+        case platform::dos_seek_error: return "Seek error.";
+        case platform::dos_write_fault: return "Write fault.";
+        case platform::dos_read_fault: return "Read fault.";
+        case platform::dos_general_failure: return "General failure.";
+        case platform::dos_sharing_violation: return "Sharing violation.";
+        case platform::dos_lock_violation: return "Lock violation.";
+        case platform::dos_network_request_not_supported: return "Network request not supported.";
+        case platform::dos_network_name_not_found: return "Network name not found.";
+        case platform::dos_network_busy: return "Network busy.";
+        case platform::dos_network_device_gone: return "Network device no longer exists.";
+        case platform::dos_network_name_deleted: return "Network name was deleted.";
+        case platform::dos_network_access_denied: return "Access denied.";
+        case platform::dos_file_exists: return "File exists.";
+        case platform::dos_cannot_make_entry: return "Cannot make directory entry.";
         default: return std::to_string(code);  // every other code, above 88 too
     }
 }

@@ -3,6 +3,7 @@
 // files must be the same byte for byte, on classes of every shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -139,7 +140,18 @@ void expect_same_summaries(const std::string& reference, const std::string& fast
     for (const auto& e : fs::directory_iterator(fast))
         if (e.path().extension() == ".SUM") fast_names.insert(e.path().filename().string());
     EXPECT_EQ(names, fast_names) << what;
-    for (const std::string& n : names) EXPECT_TRUE(read_file(reference + n) == read_file(fast + n)) << what << " " << n;
+    // Two stores that write nothing compare equal and show nothing.
+    EXPECT_FALSE(names.empty()) << what << ": the reference store wrote no summary";
+    for (const std::string& n : names) {
+        const std::vector<std::uint8_t> want = read_file(reference + n), got = read_file(fast + n);
+        const auto [w, g] = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+        if (w == want.end() && g == got.end()) continue;
+        const std::size_t at = static_cast<std::size_t>(w - want.begin());
+        ADD_FAILURE() << what << " " << n << ": first difference at byte " << at << " of " << want.size()
+                      << " (reference) and " << got.size() << " (fast): "
+                      << (w == want.end() ? std::string("end") : std::to_string(*w)) << " against "
+                      << (g == got.end() ? std::string("end") : std::to_string(*g));
+    }
 }
 
 void compare_on(unsigned seed, class_shape shape) {

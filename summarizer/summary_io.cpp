@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/user_id.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "summarizer/messages.h"
 
@@ -24,7 +25,7 @@ bool plain_program_name(const std::string& program) {
 std::string program_key(const std::string& program) {
     std::string key = program.substr(0, 8);
     for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // as file names are matched
+        c = platform::ascii_upper(c);  // as file names are matched
     return key;
 }
 

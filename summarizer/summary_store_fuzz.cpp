@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "formats/log_builder.h"
 #include "formats/summary_file.h"
 #include "formats/user_id.h"
@@ -77,8 +77,8 @@ std::vector<std::uint8_t> make_summary(input& in, int mode) {
         summary_lesson lesson{};
         lesson.key.fill(0xFF);
         const int unit = in.next(), number = in.next(), names = in.next();
-        if (unit != 0xFF) put_le16(lesson.key.data() + key_unit_id, static_cast<std::uint16_t>(unit % 3));
-        if (number != 0xFF) put_le16(lesson.key.data() + key_lesson_id, static_cast<std::uint16_t>(number % 3));
+        if (unit != 0xFF) platform::put_le16(lesson.key.data() + key_unit_id, static_cast<std::uint16_t>(unit % 3));
+        if (number != 0xFF) platform::put_le16(lesson.key.data() + key_lesson_id, static_cast<std::uint16_t>(number % 3));
         if (names & 1) std::memset(lesson.key.data() + key_unit_name, 0, 68), lesson.key[key_unit_name] = 'U';
         if (names & 2) std::memset(lesson.key.data() + key_lesson_name, 0, 68), lesson.key[key_lesson_name] = 'L';
         for (int a = in.next() % 4; a > 0; --a) {

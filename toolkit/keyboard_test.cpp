@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -68,11 +69,11 @@ TEST_F(ScriptedKeys, KeyValues) {
         {
             start("Enter F10 Up CtrlHome Break Esc");
             ignore_break();
-            bool ok = wait_key() == 13 && wait_key() == 0x4400 && wait_key() == 0x4800 &&
-                      wait_key() == 0x7700 && wait_key() == 27;  // Break is discarded
-            exit_program(ok ? 0 : 1);
+            // Every key read is written out, so a wrong one shows which.
+            for (int i = 0; i < 5; ++i) std::fprintf(stderr, "%04x ", static_cast<unsigned>(wait_key()));
+            exit_program(0);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "^000d 4400 4800 7700 001b $");  // Break is discarded
 }
 
 TEST_F(ScriptedKeys, PollingNeverFindsAKeyWaiting) {

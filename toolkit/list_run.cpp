@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "toolkit/clock.h"
 #include "toolkit/help.h"
 #include "toolkit/keyboard.h"
@@ -176,10 +177,8 @@ void toggle_mark(list_pane& pane, std::uint8_t mark) {
     cell = cell == mark ? 0 : mark;
 }
 
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 int first_letter(list_pane& pane, int item) {
-    return upper(static_cast<unsigned char>(item_text(pane, item)[0]));
+    return platform::ascii_upper(static_cast<unsigned char>(item_text(pane, item)[0]));
 }
 
 // Compares the beginning of an item with the typed text, letters A to Z
@@ -188,7 +187,7 @@ int first_letter(list_pane& pane, int item) {
 int compare_beginning(list_pane& pane, int item, const list_run& run) {
     const char* text = item_text(pane, item);
     for (int i = 0; i < run.search_length; ++i) {
-        int a = upper(static_cast<unsigned char>(text[i]));
+        int a = platform::ascii_upper(static_cast<unsigned char>(text[i]));
         int b = static_cast<unsigned char>(run.search_text[i]);
         if (a != b) {
             return a - b;
@@ -241,7 +240,7 @@ void type_ahead(list_pane& pane, list_run& run, int key) {
         error_beep();
         return;
     }
-    key = upper(key);
+    key = platform::ascii_upper(key);
     run.search_text[run.search_length++] = static_cast<char>(key);
     run.search_text[run.search_length] = '\0';
     int match = run.search_length == 1 ? search_first_letter(pane, key) : search_onward(pane, run);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/session.h"
 #include "platform/video.h"
@@ -161,7 +162,7 @@ void set_message_position(const char* direction, int column, int row) {
     }
     for (std::size_t i = 0; i <= n; ++i) {
         char c = direction[i];
-        message_anchor.direction[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        message_anchor.direction[i] = platform::ascii_upper(c);
     }
     if (column > 80) {
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "toolkit/message.h"
 
 namespace toolkit {
@@ -34,10 +35,7 @@ struct tokenizer {
         }
         if (text[pos] == escape) {
             std::size_t at = pos + 1;
-            char c = at < length ? text[at] : '\0';
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
+            const char c = platform::ascii_upper(at < length ? text[at] : '\0');
             token t = c == 'T' ? token::title : c == 'B' ? token::bottom : c == 'C' ? token::centre
                     : c == 'N' ? token::newline : c == 'H' ? token::reserved : token::unknown;
             if (t != token::unknown) {

@@ -1,6 +1,6 @@
 #include "toolkit/semaphore.h"
 
-#include "platform/semaphores.h"
+#include "platform/named_semaphores.h"
 
 namespace toolkit {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "formats/roster.h"
 #include "tools/demo_class.h"
 
 namespace demo {
@@ -63,7 +64,7 @@ int parse_demo_arguments(int argc, const char* const* argv, demo_options& option
         };
         long long n = 0;
         if (arg == "--students") {
-            if (!value(1, 499, n)) return 2;
+            if (!value(1, formats::max_class_students, n)) return 2;
             options.students = static_cast<int>(n);
         } else if (arg == "--runs") {
             if (!value(0, 100000, n)) return 2;

@@ -7,10 +7,10 @@
 #include "formats/class_item.h"
 #include "formats/roster.h"
 #include "formats/user_id.h"
+#include "platform/ascii.h"
 #include "tools/demo_calendar.h"
 #include "tools/demo_catalogue.h"
 #include "tools/demo_random.h"
-#include "tools/log_builder.h"
 
 namespace demo {
 
@@ -31,7 +31,7 @@ demo_shapes all_shapes() {
 
 namespace {
 
-int student_count(const demo_options& o) { return std::clamp(o.students, 0, 499); }
+int student_count(const demo_options& o) { return std::clamp(o.students, 0, formats::max_class_students); }
 int program_total(const demo_options& o) { return std::clamp(o.programs, 1, program_count); }
 
 std::string upper_letters(const std::string& text, std::size_t limit) {
@@ -40,10 +40,9 @@ std::string upper_letters(const std::string& text, std::size_t limit) {
         if (out.size() == limit) {
             break;
         }
-        if (c >= 'a' && c <= 'z') {
-            out += static_cast<char>(c - 'a' + 'A');
-        } else if (c >= 'A' && c <= 'Z') {
-            out += c;
+        const char u = platform::ascii_upper(c);
+        if (u >= 'A' && u <= 'Z') {
+            out += u;
         }
     }
     return out;

@@ -96,7 +96,7 @@ void expect_sound_log(const std::vector<std::uint8_t>& bytes, const demo_options
         EXPECT_TRUE(names.count(k.program_name)) << k.program_name;
         EXPECT_TRUE(k.name_padding_clean);
         for (const tuple_seen& t : k.tuples) {
-            if (t.id == demo_check::id_activity) {
+            if (t.id == formats::TUPLE_ACTIVITY) {
                 EXPECT_GE(t.data.size(), 33u);
             }
         }
@@ -181,7 +181,7 @@ struct activity_seen {
 std::vector<activity_seen> activities_of(const block_seen& k) {
     std::vector<activity_seen> out;
     for (const tuple_seen& t : k.tuples) {
-        if (t.id == demo_check::id_activity) {
+        if (t.id == formats::TUPLE_ACTIVITY) {
             out.push_back({t.data, {}});
         } else if (!out.empty()) {
             out.back().attributes.insert(t.id);
@@ -208,8 +208,8 @@ shapes_seen survey(const demo_options& o) {
         for (const block_seen& k : log.blocks) {
             bool titled = false;
             for (const tuple_seen& t : k.tuples) {
-                if (t.id == demo_check::id_activity) break;
-                if (t.id == demo_check::id_program_title) {
+                if (t.id == formats::TUPLE_ACTIVITY) break;
+                if (t.id == formats::TUPLE_PROGRAM_TITLE) {
                     titled = true;
                     s.long_title |= t.data.size() >= 37;
                 }
@@ -222,15 +222,15 @@ shapes_seen survey(const demo_options& o) {
             for (const tuple_seen& t : k.tuples) {
                 s.unknown |= !known.count(t.id);
                 if (t.id >= 24 && t.id <= 26) s.long_name |= t.data.size() >= 68;
-                if (t.id == demo_check::id_comment) s.long_comment |= t.data.size() > 131;
+                if (t.id == formats::TUPLE_COMMENT) s.long_comment |= t.data.size() > 131;
             }
             for (const activity_seen& a : activities_of(k)) {
                 unsigned unit = demo_check::word_at(a.record, 0), lesson = demo_check::word_at(a.record, 2),
                          act = demo_check::word_at(a.record, 4);
                 int bits = (unit != 0xFFFF) | (lesson != 0xFFFF) << 1 | (a.record[4] < 0x80) << 2 |
-                           a.attributes.count(demo_check::id_unit_name) << 3 |
-                           a.attributes.count(demo_check::id_lesson_name) << 4 |
-                           a.attributes.count(demo_check::id_activity_name) << 5;
+                           a.attributes.count(formats::TUPLE_UNIT_NAME) << 3 |
+                           a.attributes.count(formats::TUPLE_LESSON_NAME) << 4 |
+                           a.attributes.count(formats::TUPLE_ACTIVITY_NAME) << 5;
                 s.given_combinations.insert(bits);
                 for (unsigned w : {unit, lesson, act}) {
                     if (w == 0xFFFF) continue;

@@ -4,14 +4,19 @@
 #include <array>
 #include <string>
 
+#include "formats/log_builder.h"
+#include "formats/log_format.h"
+#include "platform/little_endian.h"
 #include "tools/demo_calendar.h"
 #include "tools/demo_catalogue.h"
 #include "tools/demo_class.h"
 #include "tools/demo_random.h"
-#include "tools/log_builder.h"
 
 namespace demo {
 namespace {
+
+using formats::not_given_byte;
+using formats::not_given_word;
 
 struct progress {
     int unit = 0;
@@ -28,13 +33,22 @@ struct log_writer {
     int ability;
     int activity_counter;
     std::array<progress, program_count> where{};
-    log_builder out;
-    log_builder scratch;
+    std::vector<std::uint8_t> out;           // the log so far
+    formats::log_block_builder scratch;     // the tuples of one activity
 
-    log_stamp stamp_of(long day, int minute_of_day) const {
+    // The date and time fields of a run header: `day` as days since the
+    // calendar's epoch, `minute_of_day` from its midnight (past 1440 on the
+    // next day).
+    struct stamp {
+        std::uint16_t year;
+        std::uint8_t day, month, minute, hour;
+    };
+    stamp stamp_of(long day, int minute_of_day) const {
         civil_date d = civil_from_days(day + minute_of_day / 1440);
         int m = minute_of_day % 1440;
-        return {d.year, d.month, d.day, m / 60, m % 60};
+        return {static_cast<std::uint16_t>(d.year), static_cast<std::uint8_t>(d.day),
+                static_cast<std::uint8_t>(d.month), static_cast<std::uint8_t>(m % 60),
+                static_cast<std::uint8_t>(m / 60)};
     }
 
     std::string with_score(const char* pattern, int score) {
@@ -79,17 +93,17 @@ struct log_writer {
         return name;
     }
 
-    void unknown_tuple(log_builder& b) {
+    void unknown_tuple(formats::log_block_builder& b) {
         std::uint16_t id = unknown_ids[static_cast<std::size_t>(rng.below(unknown_ids.size()))];
         std::string data(static_cast<std::size_t>(rng.between(1, 12)), '\0');
         for (char& c : data) {
             c = static_cast<char>(rng.below(256));
         }
-        b.text_tuple(id, data);
+        b.text(id, data);
     }
 
     std::uint16_t id_word(int number, bool letter) const {
-        return letter ? lettered(static_cast<char>('A' + number)) : static_cast<std::uint16_t>(number + 1);
+        return letter ? formats::lettered(static_cast<char>('A' + number)) : static_cast<std::uint16_t>(number + 1);
     }
 
     // Builds one activity with its attribute run into `scratch`; gives the
@@ -98,7 +112,7 @@ struct log_writer {
         const program_plan& plan = program_plans[static_cast<std::size_t>(program)];
         const demo_shapes& shapes = options.shapes;
         progress& p = where[static_cast<std::size_t>(program)];
-        scratch.bytes.clear();
+        scratch.tuples.clear();
 
         // Which of the ids and names this activity gives: everything, or in
         // the shapes every combination in turn.
@@ -108,9 +122,10 @@ struct log_writer {
         }
         ++activity_counter;
 
-        activity_fields a;
-        a.unit_id = (given & 8) ? id_word(p.unit, plan.lettered_units) : not_given;
-        a.lesson_id = (given & 16) ? id_word(p.lesson, plan.lettered_lessons) : not_given;
+        formats::activity_record a = formats::blank_activity(not_given_word, not_given_word,
+                                                             not_given_byte, not_given_byte);
+        a.unit_id = (given & 8) ? id_word(p.unit, plan.lettered_units) : not_given_word;
+        a.lesson_id = (given & 16) ? id_word(p.lesson, plan.lettered_lessons) : not_given_word;
         if (given & 32) {
             if (plan.lettered_activities) {
                 a.activity_code = static_cast<std::uint8_t>('A' + p.activity);
@@ -145,12 +160,12 @@ struct log_writer {
         bool good = plan.mastery_level == 0xFF ? score >= 80 : score >= plan.mastery_level;
         a.mastered = plan.mastery_level != 0xFF && good ? 1 : 0;
         if (shapes.sparse_fields) {
-            if (rng.one_in(4)) a.items_presented = not_given;
-            if (rng.one_in(4)) a.correct_count = not_given;
-            if (rng.one_in(4)) a.wrong_count = not_given;
-            if (rng.one_in(4)) a.h_count = not_given;
+            if (rng.one_in(4)) a.items_presented = not_given_word;
+            if (rng.one_in(4)) a.correct_count = not_given_word;
+            if (rng.one_in(4)) a.wrong_count = not_given_word;
+            if (rng.one_in(4)) a.h_count = not_given_word;
             if (rng.one_in(4)) {
-                a.minutes = not_given;
+                a.minutes = not_given_word;
                 minutes = 0;
             }
             if (rng.one_in(4)) a.score = not_given_byte;
@@ -162,9 +177,9 @@ struct log_writer {
         // The attribute run: names, item scores and comments.
         const bool shuffled = shapes.missing_parts && rng.one_in(2);
         std::vector<std::pair<std::uint16_t, std::string>> attributes;
-        if (given & 1) attributes.push_back({tuple_unit_name, name_text(plan.units[static_cast<std::size_t>(p.unit)])});
-        if (given & 2) attributes.push_back({tuple_lesson_name, name_text(plan.lessons[static_cast<std::size_t>(p.lesson)])});
-        if (given & 4) attributes.push_back({tuple_activity_name, name_text(plan.activities[static_cast<std::size_t>(p.activity)])});
+        if (given & 1) attributes.push_back({formats::TUPLE_UNIT_NAME, name_text(plan.units[static_cast<std::size_t>(p.unit)])});
+        if (given & 2) attributes.push_back({formats::TUPLE_LESSON_NAME, name_text(plan.lessons[static_cast<std::size_t>(p.lesson)])});
+        if (given & 4) attributes.push_back({formats::TUPLE_ACTIVITY_NAME, name_text(plan.activities[static_cast<std::size_t>(p.activity)])});
         if (plan.item_scores || (shapes.sparse_fields && rng.one_in(3))) {
             int scored = shapes.sparse_fields && rng.one_in(5) ? rng.between(30, 60) : items;
             for (int i = 0; i < scored; ++i) {
@@ -173,7 +188,7 @@ struct log_writer {
                 if (shapes.sparse_fields && rng.one_in(8)) {
                     data = std::string("\xFF\x07\x00", 3);
                 }
-                attributes.push_back({tuple_item_score, data});
+                attributes.push_back({formats::TUPLE_ITEM_SCORE, data});
             }
         }
         int comments = rng.one_in(2) ? 0 : (rng.one_in(4) ? 2 : 1);
@@ -181,7 +196,7 @@ struct log_writer {
             comments = rng.between(3, 6);
         }
         for (int i = 0; i < comments; ++i) {
-            attributes.push_back({tuple_comment, comment_for(good, score)});
+            attributes.push_back({formats::TUPLE_COMMENT, comment_for(good, score)});
         }
         if (shapes.unknown_tuples && rng.one_in(4)) {
             attributes.push_back({unknown_ids[static_cast<std::size_t>(rng.below(unknown_ids.size()))],
@@ -193,7 +208,7 @@ struct log_writer {
             }
         }
         for (const auto& [id, text] : attributes) {
-            scratch.text_tuple(id, text);
+            scratch.text(id, text);
         }
 
         // On to the next activity when this one went well (or now and then
@@ -225,13 +240,13 @@ struct log_writer {
         // Activities first, so that the run's end time follows from them.
         std::vector<std::uint8_t> body;
         int minutes = 0;
-        std::size_t room = max_block_length - run_header_size - 4 - 100 - 16;
+        std::size_t room = formats::max_block_length - formats::run_header_size - 4 - 100 - 16;
         for (int i = 0; bare == 0 && i < activities; ++i) {
             minutes += build_activity(program);
-            if (body.size() + scratch.bytes.size() > room) {
+            if (body.size() + scratch.tuples.size() > room) {
                 break;
             }
-            body.insert(body.end(), scratch.bytes.begin(), scratch.bytes.end());
+            body.insert(body.end(), scratch.tuples.begin(), scratch.tuples.end());
         }
         minutes = std::min(minutes + rng.between(1, 4), 300);
 
@@ -244,25 +259,35 @@ struct log_writer {
             start_minute = std::max(0, end_minute - minutes);
         }
 
-        run_header_fields h;
-        h.start = stamp_of(day, start_minute);
-        h.end = stamp_of(day, end_minute);
-        h.program_name = plan.name;
-        h.reserved_a = 0x0102;
-        h.reserved_b = static_cast<std::uint16_t>(rng.between(1, 30));
-        out.begin_block(h);
+        formats::log_block_builder block;
+        formats::run_header& h = block.header;
+        const stamp start = stamp_of(day, start_minute);
+        const stamp end = stamp_of(day, end_minute);
+        h.start_year = start.year;
+        h.start_day = start.day;
+        h.start_month = start.month;
+        h.start_minute = start.minute;
+        h.start_hour = start.hour;
+        h.end_year = end.year;
+        h.end_day = end.day;
+        h.end_month = end.month;
+        h.end_minute = end.minute;
+        h.end_hour = end.hour;
+        block.program(plan.name);
+        h.header_reserved_a = 0x0102;
+        platform::put_le16(h.header_reserved_b, static_cast<std::uint16_t>(rng.between(1, 30)));
 
         if (bare != 1) {
             bool titled = !(shapes.untitled_blocks && rng.one_in(6));
             if (shapes.unknown_tuples && rng.one_in(3)) {
-                unknown_tuple(out);
+                unknown_tuple(block);
             }
             if (titled) {
-                out.text_tuple(tuple_program_title, long_title ? plan.long_title : plan.title);
+                block.text(formats::TUPLE_PROGRAM_TITLE, long_title ? plan.long_title : plan.title);
             }
         }
-        out.bytes.insert(out.bytes.end(), body.begin(), body.end());
-        out.end_block();
+        block.tuples.insert(block.tuples.end(), body.begin(), body.end());
+        block.append_to(&out);
     }
 };
 
@@ -306,14 +331,14 @@ std::vector<std::uint8_t> student_log_bytes(const demo_options& options, int ind
             current_day = day;
             cursor = 8 * 60 + 30 + w.rng.below(90);
         }
-        std::size_t before = w.out.bytes.size();
+        std::size_t before = w.out.size();
         w.write_run(run_program[static_cast<std::size_t>(j)], day, cursor, next_day != day);
         // The next run of the day starts a while after this one ended.
-        const std::uint8_t* h = w.out.bytes.data() + before;
-        int end_minute = h[15] * 60 + h[14];
+        const formats::run_header h = formats::decode_run_header(w.out.data() + before);
+        int end_minute = h.end_hour * 60 + h.end_minute;
         cursor = std::max(cursor, end_minute) + w.rng.between(10, 80);
     }
-    return std::move(w.out.bytes);
+    return std::move(w.out);
 }
 
 }  // namespace demo

@@ -1,23 +1,19 @@
-// Test-side reading of activity logs, written apart from the encoder so the
-// tests compare the generator against the layout, not against itself.
+// A second reading of activity logs, kept apart from formats/ on purpose:
+// it checks what the demo generator writes against the layout, so it takes
+// the layout's constants from formats/ but none of its decoding. Like the
+// summarizer it accepts a tuple of length 0 as empty.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/log_format.h"
+
 namespace demo_check {
 
-// Tuple ids as the log layout defines them.
-enum : std::uint16_t {
-    id_activity = 1,
-    id_program_title = 22,
-    id_activity_name = 24,
-    id_lesson_name = 25,
-    id_unit_name = 26,
-    id_comment = 32,
-    id_item_score = 34,
-};
+using formats::run_header_size;
+using formats::tuple_head_size;
 
 struct tuple_seen {
     std::uint16_t id;
@@ -47,14 +43,14 @@ inline log_seen parse_log(const std::vector<std::uint8_t>& b) {
     log_seen log;
     std::size_t at = 0;
     while (at < b.size()) {
-        if (b.size() - at < 26) {
+        if (b.size() - at < run_header_size) {
             log.fault = "header cut at " + std::to_string(at);
             return log;
         }
         block_seen k{};
         k.offset = at;
         k.length = static_cast<std::int16_t>(word_at(b, at));
-        if (k.length < 26 || at + static_cast<std::size_t>(k.length) > b.size()) {
+        if (k.length < static_cast<int>(run_header_size) || at + static_cast<std::size_t>(k.length) > b.size()) {
             log.fault = "block length " + std::to_string(k.length) + " at " + std::to_string(at);
             return log;
         }
@@ -70,7 +66,7 @@ inline log_seen parse_log(const std::vector<std::uint8_t>& b) {
         k.end_hour = b[at + 15];
         k.name_padding_clean = true;
         bool ended = false;
-        for (std::size_t i = 0; i < 8; ++i) {
+        for (std::size_t i = 0; i < formats::program_name_size; ++i) {
             char c = static_cast<char>(b[at + 16 + i]);
             if (c == 0) {
                 ended = true;
@@ -81,21 +77,22 @@ inline log_seen parse_log(const std::vector<std::uint8_t>& b) {
             }
         }
         const std::size_t end = at + static_cast<std::size_t>(k.length);
-        std::size_t t = at + 26;
+        std::size_t t = at + run_header_size;
         while (t < end) {
-            if (end - t < 4) {
+            if (end - t < tuple_head_size) {
                 log.fault = "tuple head cut at " + std::to_string(t);
                 return log;
             }
             std::uint16_t id = static_cast<std::uint16_t>(word_at(b, t));
             unsigned len = word_at(b, t + 2);
-            if (len < 1 || len > 32767 || t + 4 + len > end) {
+            if (len > formats::max_block_length || t + tuple_head_size + len > end) {
                 log.fault = "tuple length " + std::to_string(len) + " at " + std::to_string(t);
                 return log;
             }
-            k.tuples.push_back({id, std::vector<std::uint8_t>(b.begin() + static_cast<long>(t + 4),
-                                                             b.begin() + static_cast<long>(t + 4 + len))});
-            t += 4 + len;
+            const std::size_t data = t + tuple_head_size;
+            k.tuples.push_back({id, std::vector<std::uint8_t>(b.begin() + static_cast<long>(data),
+                                                             b.begin() + static_cast<long>(data + len))});
+            t = data + len;
         }
         log.blocks.push_back(std::move(k));
         at = end;

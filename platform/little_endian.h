@@ -1,10 +1,11 @@
-// Little-endian 16-bit words in byte buffers, the only number layout of the
-// activity logs and summary files.
+// Little-endian 16-bit words in byte buffers: the number layout of every
+// binary record the programs read and write, and of the bindery's length
+// words.
 #pragma once
 
 #include <cstdint>
 
-namespace formats {
+namespace platform {
 
 inline std::uint16_t get_le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -15,4 +16,4 @@ inline void put_le16(std::uint8_t* p, std::uint16_t value) {
     p[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-}  // namespace formats
+}  // namespace platform

@@ -2,6 +2,8 @@
 // tov-semaphores directory in the temporary directory), held with record
 // locks on open file descriptions, so that two opens conflict even inside one
 // process, and several processes and NFS clients see each other's holders.
+#include "platform/named_semaphores.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/bios_clock.h"
-#include "platform/real_clock.h"
 #include "platform/dos_internal.h"
-#include "platform/semaphores.h"
+#include "platform/real_clock.h"
 
 namespace platform {
 namespace {
@@ -64,7 +66,7 @@ std::string lock_file_name(const char* name) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out = "sem-";
     for (const char* p = name; *p != '\0'; ++p) {
-        char c = detail::upper_byte(*p);
+        char c = ascii_upper(*p);
         auto u = static_cast<unsigned char>(c);
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
             c == '.') {
@@ -120,7 +122,7 @@ int named_semaphore_open(const char* name, int initial_value, std::uint32_t* han
     if (!make_directories(dir)) {
         return semaphore_unavailable;
     }
-    std::string path = dir + "/" + lock_file_name(name);
+    std::string path = detail::native_join(dir, lock_file_name(name));
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         return semaphore_unavailable;

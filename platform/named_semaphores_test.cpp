@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/bios_clock.h"
-#include "platform/semaphores.h"
+#include "platform/named_semaphores.h"
 #include "platform/session.h"
 #include "platform/test_support.h"
 
