@@ -12,7 +12,7 @@
 #include "formats/roster.h"
 #include "formats/user_id.h"
 #include "logreview/class_tree_test.h"
-#include "platform/semaphores.h"
+#include "platform/named_semaphores.h"
 
 namespace logreview {
 namespace {

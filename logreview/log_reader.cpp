@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "platform/dos_files.h"
 
 namespace logreview {
@@ -65,7 +65,7 @@ int trim_chunk(log_reader& reader) {
     if (reader.remaining <= 0) return 0;
     std::size_t at = 0;
     while (at + 2 <= reader.chunk_length) {
-        const auto length = static_cast<std::int16_t>(formats::get_le16(reader.buffer.data() + at));
+        const auto length = static_cast<std::int16_t>(platform::get_le16(reader.buffer.data() + at));
         if (length <= 0) return 0;  // the walk over the chunk meets it and reports it
         const auto block_length = static_cast<std::size_t>(length);
         if (at + block_length > reader.chunk_length) break;
@@ -74,7 +74,7 @@ int trim_chunk(log_reader& reader) {
     if (at == 0 && reader.chunk_length >= 2) {
         // The first block is longer than the chunk: grow the chunk to hold it
         // whole, when the file has its bytes.
-        const auto length = static_cast<std::int16_t>(formats::get_le16(reader.buffer.data()));
+        const auto length = static_cast<std::int16_t>(platform::get_le16(reader.buffer.data()));
         const auto block_length = static_cast<std::size_t>(length);
         const std::size_t missing = block_length - reader.chunk_length;
         if (length >= static_cast<std::int16_t>(formats::run_header_size) &&
@@ -100,7 +100,7 @@ block_step next_block(log_reader& reader, formats::run_header* header,
     if (reader.offset + 1 >= reader.chunk_length) return block_step::chunk_end;
     const std::uint8_t* at = reader.buffer.data() + reader.offset;
     const std::size_t left = reader.chunk_length - reader.offset;
-    const auto length = static_cast<std::int16_t>(formats::get_le16(at));
+    const auto length = static_cast<std::int16_t>(platform::get_le16(at));
     if (length == 0) return block_step::zero_length;
     if (length < static_cast<std::int16_t>(formats::run_header_size) ||
         static_cast<std::size_t>(length) > left) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "formats/little_endian.h"
+#include "platform/little_endian.h"
 #include "formats/log_builder.h"
 #include "logreview/log_scan.h"
 #include "platform/dos_files.h"
@@ -279,7 +279,7 @@ TEST_F(LogFiles, DamagedLogsKeepWhatCameBeforeTheDamage) {
         const std::vector<std::uint8_t> third = log_of_runs(1);
         const std::size_t at = log.size();
         log.insert(log.end(), third.begin(), third.end());
-        formats::put_le16(log.data() + at, static_cast<std::uint16_t>(length));
+        platform::put_le16(log.data() + at, static_cast<std::uint16_t>(length));
         return log;
     };
     struct {
