@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "classdesc/test_tree.h"
-#include "platform/semaphores.h"
+#include "platform/named_semaphores.h"
 
 namespace classdesc::testing {
 namespace {
