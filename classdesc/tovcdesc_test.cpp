@@ -6,6 +6,7 @@
 
 #include "classdesc/test_tree.h"
 #include "platform/named_semaphores.h"
+#include "tools/demo_class.h"
 
 namespace classdesc::testing {
 namespace {
@@ -390,6 +391,29 @@ TEST(tovcdesc, TwoTeachersAtOnceKeepBothChanges) {
     EXPECT_EQ(index[2].owner_text.substr(0, 5), "SMITH");
     EXPECT_EQ(slurp(t.student_menu("RAYA")), user_menu("Choir", false, "JONES___.__", "TOVART"));
     EXPECT_EQ(slurp(t.student_menu("DOEA")), user_menu("Physics", false));
+}
+
+// The demo tree, run as the demo script runs it: every file that carries
+// the class's description takes the new one.
+TEST(tovcdesc, DemoTreeTakesANewDescription) {
+    class_tree t;
+    demo::demo_options o;
+    o.students = 3;
+    o.runs = 1;
+    ASSERT_EQ(demo::generate_class(o, t.root.string()), 0);
+    auto env = t.env();
+    env["V"] = demo::demo_menu_variable;
+    const tovtest::run_result r = t.run(change_to("Grade 5 Physics") + " Esc Esc", {demo::demo_teacher_id}, env);
+    EXPECT_EQ(r.exit_code, 0);
+    std::vector<fs::path> carriers = {t.class_dir() / "TOVSCI.ITM", t.class_dir() / "S.MNU",
+                                      t.class_dir() / "T.MNU", t.batch_file(), t.teacher_menu(),
+                                      t.index()};
+    for (const demo::demo_student& s : demo::demo_roster(o)) carriers.push_back(t.student_menu(s.user_id));
+    for (const fs::path& p : carriers) {
+        const std::string text = slurp(p);
+        EXPECT_NE(text.find("Grade 5 Physics"), std::string::npos) << p;
+        EXPECT_EQ(text.find(demo::demo_class_title), std::string::npos) << p;
+    }
 }
 
 }  // namespace

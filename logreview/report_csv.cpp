@@ -1,5 +1,6 @@
 #include "logreview/report_csv.h"
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace logreview {
@@ -25,16 +26,11 @@ std::string field(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
 // The name and the user id of a roster entry.
 std::string student_fields(const std::string& entry) {
     const std::size_t open = entry.find('(');
-    const std::string name = trimmed(entry.substr(0, std::min<std::size_t>(25, open)));
-    const std::string id = open == std::string::npos ? std::string() : trimmed(entry.substr(open + 1, 10));
+    const std::string name = without_trailing_blanks(entry.substr(0, std::min<std::size_t>(25, open)));
+    const std::string id = open == std::string::npos ? std::string() : without_trailing_blanks(entry.substr(open + 1, 10));
     return field(name) + "," + field(id);
 }
 
@@ -43,7 +39,7 @@ std::string student_fields(const std::string& entry) {
 bool is_csv_file_name(const std::string& file_name) {
     if (file_name.size() < 4) return false;
     std::string end = file_name.substr(file_name.size() - 4);
-    for (char& c : end) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (char& c : end) c = platform::ascii_upper(c);
     return end == ".CSV";
 }
 

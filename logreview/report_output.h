@@ -42,6 +42,9 @@ struct report_text {
     const char* file_name_help = "TOVRPTP2.HLP";
     bool remember_choice = false;
     char* remembered_choice = nullptr;  // 0, 'p' or 's'; used with remember_choice
+    // The report as CSV rows, without line ends: saved instead of the pages
+    // when the file name typed ends in ".CSV" (any case). Empty: never.
+    std::span<const std::string> csv_rows;
 };
 
 // Always returns 0.
