@@ -73,9 +73,12 @@ function(tov_fuzzers)
     # New inputs go to a directory of the build tree, never into the source
     # tree; the seeds are read after it.
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus)
+    if(EXISTS ${seeds})
+      list(APPEND corpus ${seeds})
+    endif()
     add_test(NAME fuzz.${stem}
-      COMMAND ${stem} ${options} -max_total_time=10 -max_len=20000
-              ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus ${seeds})
+      COMMAND ${stem} ${options} -max_total_time=10 -max_len=20000 ${corpus})
     file(GLOB regressions CONFIGURE_DEPENDS ${seeds}/regress_*)
     foreach(input ${regressions})
       get_filename_component(name ${input} NAME)
