@@ -1,5 +1,6 @@
 #include "logreview/report_csv.h"
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace logreview {
@@ -43,7 +44,7 @@ std::string student_fields(const std::string& entry) {
 bool is_csv_file_name(const std::string& file_name) {
     if (file_name.size() < 4) return false;
     std::string end = file_name.substr(file_name.size() - 4);
-    for (char& c : end) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (char& c : end) c = platform::ascii_upper(c);
     return end == ".CSV";
 }
 

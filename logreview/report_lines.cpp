@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "formats/roster.h"
+#include "platform/ascii.h"
+
 namespace logreview {
 namespace {
 
-constexpr std::size_t student_name_size = 25;
 constexpr char legend_blank = static_cast<char>(255);
 
 // Writes `text` so that its last character stands at `end`.
@@ -18,8 +20,6 @@ void trim_right(std::string* line) {
     const std::size_t last = line->find_last_not_of(' ');
     line->erase(last == std::string::npos ? 0 : last + 1);
 }
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ int find_roster_index(const std::string& student, const std::vector<formats::ros
     for (std::size_t k = 0; k < roster.size(); ++k) {
         bool same = true;
         for (std::size_t i = 0; i < formats::roster_id_size && same; ++i) {
-            same = fold(static_cast<char>(roster[k][i])) == fold(id[i]);
+            same = platform::ascii_upper(static_cast<char>(roster[k][i])) == platform::ascii_upper(id[i]);
         }
         if (same) return static_cast<int>(k);
     }
@@ -98,7 +98,7 @@ std::vector<std::string> build_report_lines(const report_input& input) {
     lines.reserve((mastered ? 1 : 5) * input.students->size() + n + 2);
     for (const std::string& student : *input.students) {
         const student_cells cells = fill_student_cells(input, find_roster_index(student, *input.summary_roster));
-        const std::string name = student.substr(0, student_name_size);
+        const std::string name = student.substr(0, formats::roster_name_size);
         if (mastered) {
             std::string line(3 * n + 28, ' ');
             line.replace(0, name.size(), name);

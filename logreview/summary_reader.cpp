@@ -4,9 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "platform/little_endian.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
+#include "platform/little_endian.h"
 
 namespace logreview {
 namespace {
@@ -37,13 +38,11 @@ int read_memory_at(void* context, std::uint32_t offset, std::uint8_t* buffer, st
     return 0;
 }
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Case-blind order of the first 38 characters of two titles.
 int compare_titles(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < formats::title_key_size; ++i) {
-        const char x = i < a.size() ? fold(a[i]) : '\0';
-        const char y = i < b.size() ? fold(b[i]) : '\0';
+        const char x = i < a.size() ? platform::ascii_upper(a[i]) : '\0';
+        const char y = i < b.size() ? platform::ascii_upper(b[i]) : '\0';
         if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
         if (x == '\0') return 0;
     }

@@ -114,7 +114,8 @@ TEST_P(fold_test, MoreThan256StudentsInOneSummary) {
     // inside the roster, so indexes cross 256 while results are waiting.
     std::vector<std::string> students;
     for (int i = 0; i < 300; ++i) {
-        std::string id = "S" + std::to_string(1000 + i * 7 % 300);
+        std::string id(1, 'S');  // not "S" + ...: GCC 12 at -O3 warns falsely (-Wrestrict)
+        id += std::to_string(1000 + i * 7 % 300);
         if (i % 3 == 0) id = id.substr(0, 4);
         students.push_back(id + char('A' + i % 26));
     }

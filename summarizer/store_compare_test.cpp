@@ -196,7 +196,7 @@ TEST(StoreCompare, NewStudentInTheMiddleAfterTheLastReadBack) {
         return r;
     };
     std::vector<std::string> students;
-    for (int i = 0; i < 300; ++i) students.push_back("S" + std::to_string(1000 + i));
+    for (int i = 0; i < 300; ++i) students.push_back(std::string(1, 'S') + std::to_string(1000 + i));
     for (const std::string& d : {reference, fast}) {
         for (const std::string& st : students)
             write_log(d, st, {log_block_builder("MATH", 9, 0, 9, 9).activity(record(1)).activity(record(2))});
