@@ -37,15 +37,14 @@ function(tov_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tov_test_support)
   if(ARG_PROGRAMS)
     add_dependencies(${name} ${ARG_PROGRAMS})
   endif()
   target_compile_definitions(${name} PRIVATE
     TOV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     TOV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TOV_SEMAPHORES=${CMAKE_BINARY_DIR}/semaphores")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Fuzz targets of a folder: one libFuzzer program per *_fuzz.cpp, built only

@@ -189,7 +189,7 @@ int resolve_path(const std::string& dos_path, std::string* native) {
     } else if (!rest.empty() && rest[0] == '\\') {
         base = current_drive_root(cwd);
     } else if (!rest.empty() && rest[0] == '/') {
-        base.assign(1, '/');  // not = "/": GCC 12 at -O3 warns falsely (-Wrestrict) on that
+        base = "/";
     } else {
         base = cwd;
     }

@@ -55,9 +55,9 @@ TEST_F(run_test, NoLogsChangeNothing) {
 
 TEST_F(run_test, OneDirectoryUnderAnotherNameKeepsTheLogs) {
     three_logs();
-    fs::create_directory_symlink(s.root / "logs", s.root / "link");
-    const std::string spellings[] = {logs, logs + "./", (s.root / "link").string() + "/",
-                                     (s.root / "sums" / ".." / "logs").string() + "/"};
+    fs::create_directory_symlink(fs::path(s.path()) / "logs", fs::path(s.path()) / "link");
+    const std::string spellings[] = {logs, logs + "./", (fs::path(s.path()) / "link").string() + "/",
+                                     (fs::path(s.path()) / "sums" / ".." / "logs").string() + "/"};
     for (const std::string& other : spellings) {
         run(logs, other);
         EXPECT_TRUE(log_exists("ADAMS")) << other;
@@ -67,7 +67,7 @@ TEST_F(run_test, OneDirectoryUnderAnotherNameKeepsTheLogs) {
 
 TEST_F(run_test, LogWhoseSummaryCannotBeOpenedStays) {
     three_logs();
-    run(logs, (s.root / "missing").string() + "/");
+    run(logs, (fs::path(s.path()) / "missing").string() + "/");
     EXPECT_TRUE(log_exists("ADAMS"));
     EXPECT_TRUE(log_exists("BAKER"));
 }
@@ -80,7 +80,7 @@ TEST_F(run_test, LogWhoseProgramNameLeavesTheDirectoryStays) {
     EXPECT_TRUE(log_exists("ADAMS"));
     EXPECT_TRUE(log_exists("BAKER"));
     EXPECT_FALSE(log_exists("COLE"));
-    EXPECT_FALSE(fs::exists(s.root / "X.SUM"));
+    EXPECT_FALSE(fs::exists(fs::path(s.path()) / "X.SUM"));
 }
 
 TEST_F(run_test, DamagedLogIsDeletedOnceItsReadableBlocksAreWritten) {
@@ -114,13 +114,13 @@ TEST_F(run_test, SummaryThatCannotBeWrittenKeepsItsLogs) {
     run(logs, logs);  // MATH.SUM and READ.SUM exist now, beside the logs
     fs::remove(logs + user_file_name("DAVIS", '@'));
     for (const char* f : {"MATH.SUM", "READ.SUM"}) fs::rename(logs + f, sums + f);
-    const std::vector<std::uint8_t> math_before = read_file(sums + "MATH.SUM");
+    const std::vector<std::uint8_t> math_before = read_bytes(sums + "MATH.SUM");
     refused = "MATH.TMP";
     platform::set_fault_hook(inject);
     run();
     platform::set_fault_hook(nullptr);
     refused.clear();
-    EXPECT_EQ(read_file(sums + "MATH.SUM"), math_before);
+    EXPECT_EQ(read_bytes(sums + "MATH.SUM"), math_before);
     EXPECT_TRUE(log_exists("ADAMS"));  // MATH and READ
     EXPECT_TRUE(log_exists("BAKER"));  // MATH only
     EXPECT_TRUE(log_exists("COLE"));
@@ -141,17 +141,17 @@ TEST_F(run_test, CrashAtAnyMomentLosesNothing) {
     const std::vector<std::string> names = {"MATH.SUM", "READ.SUM", "GEO.SUM"};
     std::map<std::string, std::vector<std::uint8_t>> before, after;
     for (const std::string& n : names)
-        if (fs::exists(sums + n)) before[n] = read_file(sums + n);
+        if (fs::exists(sums + n)) before[n] = read_bytes(sums + n);
     scratch saved;
-    const fs::path pristine = saved.root;
-    for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, pristine / d, fs::copy_options::recursive);
+    const fs::path pristine = fs::path(saved.path());
+    for (const char* d : {"logs", "sums"}) fs::copy(fs::path(s.path()) / d, pristine / d, fs::copy_options::recursive);
     run();
-    for (const std::string& n : names) after[n] = read_file(sums + n);
+    for (const std::string& n : names) after[n] = read_bytes(sums + n);
 
     auto restore = [&] {
         for (const char* d : {"logs", "sums"}) {
-            fs::remove_all(s.root / d);
-            fs::copy(pristine / d, s.root / d, fs::copy_options::recursive);
+            fs::remove_all(fs::path(s.path()) / d);
+            fs::copy(pristine / d, fs::path(s.path()) / d, fs::copy_options::recursive);
         }
     };
     for (int k = 1;; ++k) {
@@ -177,7 +177,7 @@ TEST_F(run_test, CrashAtAnyMomentLosesNothing) {
         bool all_new = true;
         for (const std::string& n : names) {
             const bool exists = fs::exists(sums + n);
-            const std::vector<std::uint8_t> now = exists ? read_file(sums + n) : std::vector<std::uint8_t>{};
+            const std::vector<std::uint8_t> now = exists ? read_bytes(sums + n) : std::vector<std::uint8_t>{};
             const bool is_new = now == after[n];
             const bool is_old = before.count(n) ? exists && now == before[n] : now.empty();
             EXPECT_TRUE(is_new || is_old) << "change " << k << " " << n;
@@ -188,10 +188,10 @@ TEST_F(run_test, CrashAtAnyMomentLosesNothing) {
         // What was not written is written by the next run.
         if (!all_new && log_exists("EVANS")) {
             bool none_new = true;
-            for (const std::string& n : names) none_new = none_new && read_file(sums + n) != after[n];
+            for (const std::string& n : names) none_new = none_new && read_bytes(sums + n) != after[n];
             if (none_new) {
                 run();
-                for (const std::string& n : names) EXPECT_EQ(read_file(sums + n), after[n]) << "change " << k;
+                for (const std::string& n : names) EXPECT_EQ(read_bytes(sums + n), after[n]) << "change " << k;
             }
         }
     }

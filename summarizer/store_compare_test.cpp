@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 
 #include "summarizer/test_support.h"
@@ -143,7 +144,7 @@ void expect_same_summaries(const std::string& reference, const std::string& fast
     // Two stores that write nothing compare equal and show nothing.
     EXPECT_FALSE(names.empty()) << what << ": the reference store wrote no summary";
     for (const std::string& n : names) {
-        const std::vector<std::uint8_t> want = read_file(reference + n), got = read_file(fast + n);
+        const std::vector<std::uint8_t> want = read_bytes(reference + n), got = read_bytes(fast + n);
         const auto [w, g] = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
         if (w == want.end() && g == got.end()) continue;
         const std::size_t at = static_cast<std::size_t>(w - want.begin());
@@ -196,7 +197,7 @@ TEST(StoreCompare, NewStudentInTheMiddleAfterTheLastReadBack) {
         return r;
     };
     std::vector<std::string> students;
-    for (int i = 0; i < 300; ++i) students.push_back(std::string(1, 'S') + std::to_string(1000 + i));
+    for (int i = 0; i < 300; ++i) students.push_back("S" + std::to_string(1000 + i));
     for (const std::string& d : {reference, fast}) {
         for (const std::string& st : students)
             write_log(d, st, {log_block_builder("MATH", 9, 0, 9, 9).activity(record(1)).activity(record(2))});

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,8 @@
 #include "summarizer/fast_store.h"
 #include "summarizer/literal_store.h"
 #include "summarizer/summarizer_run.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace summarizer::testing {
 
@@ -26,38 +25,9 @@ enum class store_kind { fast, literal };
 
 inline const char* store_name(store_kind k) { return k == store_kind::fast ? "fast" : "literal"; }
 
-struct scratch {
-    fs::path root;
-    scratch() {
-        std::random_device rd;
-        root = fs::temp_directory_path() /
-               ("tovtally-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(root);
-    }
-    ~scratch() {
-        std::error_code ec;
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root, ec);
-    }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-
-    // A subdirectory, as a prefix ending with "/".
-    std::string dir(const std::string& name) const {
-        fs::create_directories(root / name);
-        return (root / name).string() + "/";
-    }
-};
-
-inline void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<std::uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using scratch = tovtest::scratch_dir;
+using tovtest::read_bytes;
+using tovtest::write_file;
 
 inline void write_log(const std::string& dir, const std::string& student,
                       const std::vector<formats::log_block_builder>& blocks) {
@@ -67,7 +37,7 @@ inline void write_log(const std::string& dir, const std::string& student,
 }
 
 inline formats::summary_contents read_summary(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = read_file(path);
+    const std::vector<std::uint8_t> bytes = read_bytes(path);
     formats::summary_contents c;
     formats::read_summary_records(bytes.data(), bytes.size(), 0, &c, nullptr, nullptr);
     return c;

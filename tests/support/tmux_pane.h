@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/scratch_dir.h"
+
 namespace tovtest {
 
 inline std::string command_output(const std::string& command) {
@@ -30,16 +32,11 @@ inline bool tmux_available() { return std::system("command -v tmux >/dev/null 2>
 class tmux_pane {
 public:
     // `name` keeps panes of different tests apart.
+    // The socket is named after the scratch directory, which is unique.
     explicit tmux_pane(const std::string& name)
-        : socket_("tovtest-" + name + "-" + std::to_string(getpid())),
-          dir_(std::filesystem::temp_directory_path() / socket_) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~tmux_pane() {
-        std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
-        std::filesystem::remove_all(dir_);
-    }
+        : scratch_("tovtest-" + name), socket_(std::filesystem::path(scratch_.path()).filename().string()),
+          dir_(scratch_.path()) {}
+    ~tmux_pane() { std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str()); }
     tmux_pane(const tmux_pane&) = delete;
     tmux_pane& operator=(const tmux_pane&) = delete;
 
@@ -81,6 +78,7 @@ public:
     }
 
 private:
+    scratch_dir scratch_;
     std::string socket_;
     std::filesystem::path dir_;
 };
