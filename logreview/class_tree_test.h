@@ -45,8 +45,10 @@ protected:
     }
 
     // The program as the class menu of SMITH's class SCI starts it.
-    tovtest::run_result run_class(const std::string& keys) {
-        return run({{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"}}, keys);
+    tovtest::run_result run_class(const std::string& keys,
+                                  std::map<std::string, std::string> env = {}) {
+        env.insert({{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"}});
+        return run(std::move(env), keys);
     }
 };
 

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "logreview/report_csv.h"
 #include "logreview/report_headings.h"
 #include "logreview/report_lines.h"
+#include "logreview/report_output.h"
 #include "logreview/summary_flow.h"
 #include "logreview/work_area.h"
 #include "platform/bios_clock.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int screen_width = 80;
 constexpr std::size_t redrawn_header_size = 81;
+constexpr int report_lines_per_page = 60;
 
 // Centred on the row; a text wider than the screen starts in column 1, cut.
 void put_centred(const std::string& text, int row) {
@@ -37,10 +40,12 @@ int lesson_report(const lesson_choice& choice) {
         show_flow_box("Error accessing activity information", 'E');
         return rc;
     }
+    const report_input input{kind, choice.students, choice.summary_roster, &activities, choice.info->grid_marks};
     std::vector<std::string> lines;
+    std::vector<std::string> csv_rows;
     try {
-        lines = build_report_lines(
-            {kind, choice.students, choice.summary_roster, &activities, choice.info->grid_marks});
+        lines = build_report_lines(input);
+        csv_rows = report_csv_rows(input);
     } catch (const std::bad_alloc&) {
         return read_no_memory;
     }
@@ -69,10 +74,15 @@ int lesson_report(const lesson_choice& choice) {
                            &pane};
         toolkit::run_window(window, nullptr);
         if (pane.last_key != toolkit::key_f3) return 0;
-        column_header.erase(column_header.find_last_not_of(' ') + 1);
+        column_header = without_trailing_blanks(std::move(column_header));
         const std::vector<std::string> header = print_header(title, class_text, unit_text, band, column_header);
-        // Printing or saving comes here.
-        (void)header;
+        report_text report;
+        report.body_lines = lines;
+        report.header_lines = header;
+        report.lines_per_page = report_lines_per_page;
+        report.csv_rows = csv_rows;
+        output_report(report);
+        toolkit::clear_screen();
         if (column_header.size() < redrawn_header_size) column_header.resize(redrawn_header_size, ' ');
     }
 }

@@ -65,6 +65,16 @@ TEST_F(MainMenu, ShowsFourItemsOverTheClassWindow) {
     EXPECT_FALSE(menu.cursor_shown);
 }
 
+TEST_F(MainMenu, MonochromeHighlightIsReverse) {
+    tovtest::run_result r = run_class("Esc", {{"TOV_VIDEO_MODE", "7"}});
+    ASSERT_EQ(r.exit_code, 0);
+    const tovtest::frame& menu = r.frames[0];
+    EXPECT_TRUE(shows(menu, "Class Reporting Options"));
+    EXPECT_EQ(tovtest::attribute(menu, 9, 23), 0x70);
+    EXPECT_EQ(tovtest::attribute(menu, 11, 23), 0x07);
+    EXPECT_EQ(tovtest::attribute(menu, 1, 1), 0x07);
+}
+
 TEST_F(MainMenu, UpAndDownStopAtTheFirstAndLastItem) {
     struct {
         const char* keys;

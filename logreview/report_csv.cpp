@@ -26,16 +26,11 @@ std::string field(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
 // The name and the user id of a roster entry.
 std::string student_fields(const std::string& entry) {
     const std::size_t open = entry.find('(');
-    const std::string name = trimmed(entry.substr(0, std::min<std::size_t>(25, open)));
-    const std::string id = open == std::string::npos ? std::string() : trimmed(entry.substr(open + 1, 10));
+    const std::string name = without_trailing_blanks(entry.substr(0, std::min<std::size_t>(25, open)));
+    const std::string id = open == std::string::npos ? std::string() : without_trailing_blanks(entry.substr(open + 1, 10));
     return field(name) + "," + field(id);
 }
 

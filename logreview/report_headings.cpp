@@ -1,5 +1,6 @@
 #include "logreview/report_headings.h"
 
+#include "logreview/report_lines.h"
 #include "logreview/startup.h"
 
 namespace logreview {
@@ -13,11 +14,6 @@ constexpr char shift_in = 15;  // the printer's condensed print
 std::string fitted(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;
-}
-
-std::string without_trailing_blanks(const std::string& text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
 }  // namespace

@@ -16,12 +16,13 @@ void put_ending_at(std::string* line, std::size_t end, const std::string& text) 
     line->replace(end + 1 - text.size(), text.size(), text);
 }
 
-void trim_right(std::string* line) {
-    const std::size_t last = line->find_last_not_of(' ');
-    line->erase(last == std::string::npos ? 0 : last + 1);
-}
-
 }  // namespace
+
+std::string without_trailing_blanks(std::string text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    return text;
+}
 
 int activity_limit(char report_kind) {
     return report_kind == 'M' ? mastered_activity_limit : summary_activity_limit;
@@ -103,7 +104,7 @@ std::vector<std::string> build_report_lines(const report_input& input) {
             std::string line(3 * n + 28, ' ');
             line.replace(0, name.size(), name);
             for (std::size_t j = 0; j < n; ++j) line[30 + 3 * j] = cells.marks[j];
-            trim_right(&line);
+            line = without_trailing_blanks(std::move(line));
             lines.push_back(std::move(line));
             continue;
         }
@@ -124,7 +125,7 @@ std::vector<std::string> build_report_lines(const report_input& input) {
             put_ending_at(&block[3], 31, std::to_string(a.h_count));
         }
         for (std::string& line : block) {
-            trim_right(&line);
+            line = without_trailing_blanks(std::move(line));
             lines.push_back(std::move(line));
         }
         lines.emplace_back();

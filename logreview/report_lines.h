@@ -36,6 +36,9 @@ int find_roster_index(const std::string& student, const std::vector<formats::ros
 // the legend; trailing blanks removed from the student lines.
 std::vector<std::string> build_report_lines(const report_input& input);
 
+// The text without the blanks at its end.
+std::string without_trailing_blanks(std::string text);
+
 // "0:05", "1:15", "9:59"; ten hours or more give "9.59".
 std::string format_hours_minutes(long minutes);
 

@@ -6,6 +6,7 @@
 
 #include "logreview/report_output_internal.h"
 #include "logreview/work_area.h"
+#include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -27,8 +28,8 @@ int last_exit_key = 0;
 bool reset_file_name = true;
 char file_name_characters[96];
 
-char print_text[] = " Print the Report ";
-char save_text[] = "  Save to a File  ";
+char print_text[sizeof print_alternative];
+char save_text[sizeof save_alternative];
 char file_name_text[file_name_width + 1];
 
 form_field save_choice{nullptr, nullptr, 13, 30, 18, 18, save_text, "", nullptr,
@@ -57,16 +58,17 @@ void write_at(int row, int column, const char* text) {
     tty_put_text(text);
 }
 
-int run_one_field_form(form_field* head, const char* help_file) {
+// Both forms end on Esc or F10 and show the form's help file on F1. The head
+// becomes the field that heads the chain when the form ends.
+int run_one_form(form_field*& head, const char* help_file) {
     int field_number = 1;
-    return run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ', ' ',
-                    '$', help_file, program_work_area);
+    return run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ',
+                    ' ', '$', help_file, program_work_area);
 }
 
 bool same_text_ignoring_case(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(*a) != lower(*b)) {
+        if (platform::ascii_upper(*a) != platform::ascii_upper(*b)) {
             return false;
         }
     }
@@ -89,10 +91,9 @@ int run_choice_form(const report_text& report) {
         f->next_field = nullptr;
         f->field_help = report.choice_help;
     }
+    // The chain's head is the alternative shown when the form ended.
     form_field* head = &print_choice;
-    int field_number = 1;
-    int key = run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ',
-                       ' ', '$', report.choice_help, program_work_area);
+    int key = run_one_form(head, report.choice_help);
     print_save_choice = same_text_ignoring_case(head->field_text, print_alternative) ? 'p' : 's';
     return key;
 }
@@ -109,7 +110,8 @@ int run_file_name_form(const report_text& report) {
         file_name_text[file_name_width] = '\0';
     }
     file_name_field.field_help = report.file_name_help;
-    int key = run_one_field_form(&file_name_field, report.file_name_help);
+    form_field* head = &file_name_field;
+    int key = run_one_form(head, report.file_name_help);
     output_file_name.assign(file_name_text, strnlen(file_name_text, file_name_width));
     while (!output_file_name.empty() && output_file_name.back() == ' ') {
         output_file_name.pop_back();

@@ -14,8 +14,8 @@
 // output_report asks "print or save", lays the pages out (the first header
 // line gets "Page N" at column 71), prints through LPT1 or writes the text
 // file the teacher names, reports its own troubles in message boxes and
-// returns when the teacher leaves the choice with Esc. It leaves the screen
-// cleared: the caller redraws its own screen afterwards.
+// returns when the teacher leaves the choice with Esc. Its own window is
+// then still on the screen: the caller redraws its screen afterwards.
 //
 // A body that lives in a file (body_file, a handle from platform::dos_open or
 // dos_create, text lines ended by CR LF) is read from its start; the handle
@@ -42,6 +42,9 @@ struct report_text {
     const char* file_name_help = "TOVRPTP2.HLP";
     bool remember_choice = false;
     char* remembered_choice = nullptr;  // 0, 'p' or 's'; used with remember_choice
+    // The report as CSV rows, without line ends: saved instead of the pages
+    // when the file name typed ends in ".CSV" (any case). Empty: never.
+    std::span<const std::string> csv_rows;
 };
 
 // Always returns 0.

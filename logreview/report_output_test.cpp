@@ -3,6 +3,7 @@
 // through tovreport_output in scripted mode.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -212,10 +213,23 @@ TEST_F(ReportOutput, FullDiskShowsItsTextAndResetsTheName) {
 }
 
 TEST_F(ReportOutput, TrailingBlanksAreNotPartOfTheName) {
-    // Overwriting "H:" with a shorter text leaves the field's blanks behind it.
-    auto r = run({"body=1"}, "Right F10 =H:A F10 Esc Esc");
+    // Overwriting "H:" with a shorter text leaves the field's blanks behind
+    // it; a typed blank is refused.
+    auto r = run({"body=1"}, "Right F10 =H:A Space F10 Esc Esc");
     EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.frames.at(5).beeps.size(), 1u) << "the blank is refused";
     EXPECT_EQ(saved("A"), page_header(9, 1) + body(1, 1) + "\r\n");
+}
+
+TEST_F(ReportOutput, ReadOnlyDirectoryCannotBeOpened) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "a read-only directory does not stop the super-user";
+    }
+    make_dirs(dir / "h/RO");
+    chmod((dir / "h/RO").c_str(), 0555);
+    auto r = run({}, "Right F10 =H:\\RO\\X.TXT F10 Esc Esc Esc");
+    EXPECT_TRUE(shows(r.frames.at(2 + 11 + 1), "Output file cannot be opened."));
+    chmod((dir / "h/RO").c_str(), 0755);
 }
 
 TEST_F(ReportOutput, PrinterNotReady) {

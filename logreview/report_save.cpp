@@ -1,7 +1,9 @@
-// Saving a report as a text file: the printed pages without form feeds.
+// Saving a report as a text file: the printed pages without form feeds, or
+// the CSV rows a report offers when the file name ends in ".CSV".
 #include <cstring>
 
 #include "logreview/page_layout.h"
+#include "logreview/report_csv.h"
 #include "logreview/report_output_internal.h"
 #include "logreview/work_area.h"
 #include "platform/dos_files.h"
@@ -53,14 +55,23 @@ int save_report_file(const report_text& report, const std::string& file_name) {
     show_message(saving_notice, std::strlen(saving_notice), '^', 'N', program_work_area);
     wait_ticks(0);
     file_sink sink(handle);
-    page_layout layout(report, sink);
-    if (layout.start()) {
-        for_each_body_line(report, [&](std::string_view text, bool line_end) {
-            return layout.body_line(text, line_end);
-        });
-    }
-    if (sink.error() == 0) {
-        sink.put_text("", true);  // the file ends with an empty line
+    if (!report.csv_rows.empty() && is_csv_file_name(file_name)) {
+        // The grid for a spreadsheet: its rows alone, each ended by CR LF.
+        for (const std::string& row : report.csv_rows) {
+            if (!sink.put_text(row, true)) {
+                break;
+            }
+        }
+    } else {
+        page_layout layout(report, sink);
+        if (layout.start()) {
+            for_each_body_line(report, [&](std::string_view text, bool line_end) {
+                return layout.body_line(text, line_end);
+            });
+        }
+        if (sink.error() == 0) {
+            sink.put_text("", true);  // the file ends with an empty line
+        }
     }
     int error = sink.error();
     if (int rc = platform::dos_close(handle); rc != 0) {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "formats/roster.h"
+#include "logreview/roster_file.h"
 #include "logreview/work_area.h"
-#include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -13,8 +13,6 @@ namespace {
 
 const char memory_error[] =
     "$tMEMORY ERROR$tInsufficient memory available to run this program.$b[Esc]=Continue$b";
-const char read_error[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
-const char close_error[] = "Unable to close file.$b[Esc]=Continue$b";
 
 bool error_box(const char* text) {
     toolkit::show_message(text, std::strlen(text), '$', 'E', program_work_area);
@@ -26,43 +24,6 @@ bool error_box(const char* text) {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
-
-bool read_roster(const startup_info& info, student_entries* entries) {
-    entries->clear();
-    const std::string path = "T:\\CLASSES\\" + info.teacher_id + "\\" + info.class_id + "\\" + info.class_id + ".USE";
-    int handle = 0;
-    if (platform::dos_open(path, platform::dos_read_only, false, &handle) != 0) return true;
-    long length = 0;
-    platform::dos_file_length(handle, &length);
-    if (length <= 0) {
-        platform::dos_close(handle);
-        return true;
-    }
-    std::vector<std::uint8_t> data;
-    try {
-        data.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        platform::dos_close(handle);
-        return error_box(memory_error);
-    }
-    std::size_t got = 0;
-    if (platform::dos_read(handle, data.data(), data.size(), &got) != 0) {
-        platform::dos_close(handle);
-        return error_box(read_error);
-    }
-    if (platform::dos_close(handle) != 0) return error_box(close_error);
-    try {
-        for (std::size_t at = 0; at + 1 < got;) {
-            char entry[formats::roster_entry_size + 1];
-            at = formats::read_roster_entry(data.data(), got, at, entry);
-            entries->emplace_back(entry);
-        }
-    } catch (const std::bad_alloc&) {
-        entries->clear();
-        return error_box(memory_error);
-    }
-    return true;
-}
 
 std::string teacher_entry(startup_info& info) {
     constexpr std::size_t name_room = 24;
@@ -85,8 +46,11 @@ void sort_entries(student_entries* entries) {
 }
 
 bool read_report_students(startup_info& info, student_entries* students) {
-    if (!read_roster(info, students)) return false;
+    students->clear();
+    std::vector<roster_entry> roster;
+    if (read_roster(info.teacher_id, info.class_id, &roster) != 0) return false;
     try {
+        for (const roster_entry& entry : roster) students->emplace_back(entry.text);
         students->push_back(teacher_entry(info));
     } catch (const std::bad_alloc&) {
         students->clear();

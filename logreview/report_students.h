@@ -13,11 +13,6 @@ namespace logreview {
 // 10-character user id, ")".
 using student_entries = std::vector<std::string>;
 
-// Reads the class roster file of the class in `info`, in file order. A
-// missing or empty file gives no entry. False after a read, close or memory
-// failure, which it has reported in its box.
-bool read_roster(const startup_info& info, student_entries* entries);
-
 // The teacher's entry: teacher_name cut to 24 characters (in `info`, for
 // the rest of the run) and padded to 25, "(", the id made from teacher_id
 // (without its "." and its trailing "_" as blanks), ")".
@@ -26,7 +21,9 @@ std::string teacher_entry(startup_info& info);
 // Letters A to Z compared as lower case; a prefix comes first.
 void sort_entries(student_entries* entries);
 
-// All three steps. False when the roster could not be read.
+// The roster (read as the class roster report reads it), the teacher's
+// entry, sorted. False after the box of a failed roster read or of memory
+// running out.
 bool read_report_students(startup_info& info, student_entries* students);
 
 }  // namespace logreview

@@ -5,6 +5,7 @@
 #include "logreview/pick_list.h"
 #include "logreview/report_flows.h"
 #include "logreview/report_headings.h"
+#include "logreview/report_lines.h"
 #include "logreview/summary_flow.h"
 #include "logreview/work_area.h"
 #include "platform/dos_files.h"
@@ -24,12 +25,6 @@ struct flow_help {
 flow_help help_files(char report_kind) {
     return report_kind == 'M' ? flow_help{"TOVRPRT1.HLP", "TOVRPRT3.HLP", "TOVRPRT5.HLP"}
                               : flow_help{"TOVRPRT2.HLP", "TOVRPRT4.HLP", "TOVRPRT6.HLP"};
-}
-
-std::string without_trailing_blanks(std::string text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    return text;
 }
 
 // The lesson list of one unit, entered afresh on its first lesson.

@@ -199,5 +199,98 @@ TEST_F(SummaryReportRun, ClassSummaryReportScrollsWithoutHighlightOrCounter) {
     EXPECT_EQ(tovtest::attribute(report, ann, 3), 0x17);
 }
 
+TEST_F(SummaryReportRun, SummariesWithoutRosterOrLessonsSayWhatIsMissing) {
+    std::vector<std::uint8_t> title_only = summary_bytes("Alpha", {}, {});
+    title_only.resize(10);  // the title record alone
+    write(class_dir / "A.SUM", title_only);
+    summary("B.SUM", "Beta", {});
+    const tovtest::run_result r = run(mastered_menu + "F10 Esc Down F10 Esc Esc Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(row_of(r.frames.at(3), "Error finding"), 0) << tovtest::screen(r.frames.at(3));
+    EXPECT_NE(row_of(r.frames.at(3), "Student"), 0);
+    EXPECT_EQ(tovtest::attribute(r.frames.at(3), row_of(r.frames.at(3), "Error finding"), 40) >> 4, 4);
+    EXPECT_NE(row_of(r.frames.at(4), "Programs Run"), 0);  // back to the program list
+    EXPECT_NE(row_of(r.frames.at(6), "No Unit"), 0) << tovtest::screen(r.frames.at(6));
+    EXPECT_NE(row_of(r.frames.at(7), "│Beta"), 0);
+}
+
+TEST_F(SummaryReportRun, EachListShowsItsOwnHelp) {
+    summary("MATH.SUM", "Math Facts");
+    std::ofstream(class_dir / "TOVRPRT2.HLP") << "$tPROGRAM HELP$tThe programs.$b[Esc]=Exit Help$b";
+    std::ofstream(class_dir / "TOVRPRT6.HLP") << "$tLESSON HELP$tThe lessons.$b[Esc]=Exit Help$b";
+    const tovtest::run_result r = run(summary_menu + "F1 Esc F10 F10 F1 Esc Esc Esc Esc Esc");
+    EXPECT_NE(row_of(r.frames.at(5), "PROGRAM HELP"), 0) << tovtest::screen(r.frames.at(5));
+    EXPECT_EQ(row_of(r.frames.at(6), "PROGRAM HELP"), 0);
+    EXPECT_NE(row_of(r.frames.at(9), "LESSON HELP"), 0) << tovtest::screen(r.frames.at(9));
+}
+
+std::string file_text(const fs::path& path) { return tovtest::read_text(path.string()); }
+
+TEST_F(SummaryReportRun, SavedReportHasTheEightHeaderLinesAndComesBackWhereItWas) {
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
+    const tovtest::run_result r =
+        run(mastered_menu + "F10 F10 F10 Down Down F3 Right F10 =H:\\GRID.TXT F10 Esc Esc Esc Esc Esc Esc Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string legend(1, '\xFF');
+    const std::string expected =
+        "Activities Mastered/Completed Report          December 21, 1987       Page 1\r\n"
+        "\r\n"
+        "CLASS: Grade 5 Science                  PROGRAM: Math Facts                     \r\n"
+        "UNIT: 1 - Fractions                     LESSON: 3 - Halves                      \r\n"
+        "\r\n"
+        "                                         ACTIVITIES MASTERED/COMPLETED       \r\n"
+        "STUDENT NAME                  1  2\r\n"
+        "\r\n"
+        "                              -  -\r\n"
+        "Doe, Ann                      X  /\r\n"
+        "Roe, Bob                      /  /\r\n" +
+        legend + "\r\n" + legend + "LEGEND\r\n" + legend + legend + "1 : Task\r\n" + legend + legend +
+        "2 : Task\r\n"
+        "\r\n";
+    EXPECT_EQ(file_text(root / "HOME" / "GRID.TXT"), expected);
+    // Esc on the choice brings the report back with the same line highlighted.
+    const tovtest::frame& back = r.frames.at(r.frames.size() - 6);
+    EXPECT_NE(row_of(back, "Highlighted Item 3 of 7"), 0) << tovtest::screen(back);
+    EXPECT_EQ(tovtest::attribute(back, row_of(back, "Roe, Bob"), 3), 0x07);
+}
+
+TEST_F(SummaryReportRun, ReportsSavedUnderACsvNameAreTheirGrid) {
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
+    run(mastered_menu + "F10 F10 F10 F3 Right F10 =H:\\GRID.CSV F10 Esc Esc Esc Esc Esc Esc Esc");
+    EXPECT_EQ(file_text(root / "HOME" / "GRID.CSV"),
+              "Student,User ID,1,2\r\n"
+              ",SMITH,-,-\r\n"
+              "\"Doe, Ann\",ANN,X,/\r\n"
+              "\"Roe, Bob\",BOB,/,/\r\n");
+    run(summary_menu + "F10 F10 F10 F3 Right F10 =H:\\sums.csv F10 Esc Esc Esc Esc Esc Esc Esc");
+    EXPECT_EQ(file_text(root / "HOME" / "sums.csv"),
+              "Student,User ID,Value,1,2,Average\r\n"
+              ",SMITH,A,,,\r\n"
+              ",SMITH,S,,,\r\n"
+              ",SMITH,T,,,\r\n"
+              ",SMITH,H,,,\r\n"
+              "\"Doe, Ann\",ANN,A,1,1,1\r\n"
+              "\"Doe, Ann\",ANN,S,90,90,90\r\n"
+              "\"Doe, Ann\",ANN,T,0:12,0:12,0:12\r\n"
+              "\"Doe, Ann\",ANN,H,1,1,1\r\n"
+              "\"Roe, Bob\",BOB,A,1,1,1\r\n"
+              "\"Roe, Bob\",BOB,S,40,40,40\r\n"
+              "\"Roe, Bob\",BOB,T,1:05,1:05,1:05\r\n"
+              "\"Roe, Bob\",BOB,H,0,0,0\r\n");
+}
+
+TEST_F(SummaryReportRun, EighteenActivitiesPrintCondensed) {
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(18))});
+    run(mastered_menu + "F10 F10 F10 F3 Right F10 =H:\\WIDE.TXT F10 Esc Esc Esc Esc Esc Esc Esc");
+    const std::string saved = file_text(root / "HOME" / "WIDE.TXT");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = saved.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(saved.substr(at, end - at));
+    ASSERT_GT(lines.size(), 7u);
+    EXPECT_EQ(lines[4], "\x0F");
+    // The number 18 ends above the mark at position 81 of the student lines.
+    EXPECT_EQ(lines[6].size(), 82u);
+}
+
 }  // namespace
 }  // namespace logreview

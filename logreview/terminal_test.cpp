@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "formats/roster.h"
+#include "tests/support/program_run.h"
 #include "tests/support/tmux_pane.h"
 
 namespace logreview {
@@ -29,12 +33,13 @@ protected:
     // The shell notes the terminal modes before and after the program.
     std::string run_line(const std::string& tail) {
         std::string d = pane->dir().string();
-        return run_class_line("NOPE", tail);
+        return run_class_line("NOPE", "", tail);
     }
-    std::string run_class_line(const std::string& class_id, const std::string& tail) {
+    std::string run_class_line(const std::string& class_id, const std::string& more_env,
+                               const std::string& tail) {
         std::string d = pane->dir().string();
         return "cd " + d + "; stty -g > before; echo READY; env C=" + class_id +
-               " D=SMITH ID=root TOV_DRIVE_T=" + d + " " + program + tail;
+               " D=SMITH ID=root TOV_DRIVE_T=" + d + more_env + " " + program + tail;
     }
 };
 
@@ -59,13 +64,20 @@ TEST_F(TerminalRun, ShowsBoxTakesEscAndLeavesTerminalClean) {
     EXPECT_EQ(pane->read_file("after"), pane->read_file("before")) << "terminal modes restored";
 }
 
-// A class that exists: the menu, and Esc through the closing notice.
-TEST_F(TerminalRun, ReachesTheMenuAndLeavesWithEsc) {
-    fs::create_directories(pane->dir() / "CLASSES" / "SMITH" / "SCI");
-    std::ofstream(pane->dir() / "CLASSES" / "SMITH" / "SCI" / "SCI.ITM", std::ios::binary)
-        << "\x01\x02Grade 5 Science^";
-    pane->start(run_class_line(
-        "SCI", "; echo \"rc=$?\" > rc; stty -g > after; echo FINISHED; sleep 60\n"));
+// A class that exists: the menu, the period screen and back, the roster
+// saved on drive H:, and Esc through the closing notice.
+TEST_F(TerminalRun, ReachesTheMenuSavesTheRosterAndLeaves) {
+    fs::path class_dir = pane->dir() / "CLASSES" / "SMITH" / "SCI";
+    fs::create_directories(class_dir);
+    fs::create_directories(pane->dir() / "HOME");
+    std::ofstream(class_dir / "SCI.ITM", std::ios::binary) << "\x01\x02Grade 5 Science^";
+    std::vector<std::uint8_t> roster;
+    formats::encode_roster_record({"Roe, Bob", "BOB", "\\MENUS\\BOB"}, &roster);
+    formats::encode_roster_record({"Doe, Ann", "ANN", "\\MENUS\\ANN"}, &roster);
+    std::ofstream(class_dir / "SCI.USE", std::ios::binary)
+        .write(reinterpret_cast<const char*>(roster.data()), static_cast<std::streamsize>(roster.size()));
+    pane->start(run_class_line("SCI", " TOV_DRIVE_H=" + (pane->dir() / "HOME").string(),
+                               "; echo \"rc=$?\" > rc; stty -g > after; echo FINISHED; sleep 60\n"));
     ASSERT_TRUE(pane->wait_for("Class Reporting Options")) << pane->text();
     std::string shown = pane->text();
     EXPECT_NE(shown.find("Grade 5 Science"), std::string::npos) << shown;
@@ -78,6 +90,32 @@ TEST_F(TerminalRun, ReachesTheMenuAndLeavesWithEsc) {
     pane->send_keys("Escape");
     ASSERT_TRUE(pane->wait_for("Review Class Summary Report")) << pane->text();
 
+    pane->send_keys("Down Down Enter");
+    ASSERT_TRUE(pane->wait_for("CLASS ROSTER REPORT")) << pane->text();
+    pane->send_keys("F3");
+    ASSERT_TRUE(pane->wait_for("Print the Report")) << pane->text();
+    pane->send_keys("Right");
+    ASSERT_TRUE(pane->wait_for("Save to a File  ]")) << pane->text();
+    pane->send_keys("F10");
+    ASSERT_TRUE(pane->wait_for("File Name")) << pane->text();
+    pane->send_keys("-l 'H:\\ROSTER.TXT'");
+    ASSERT_TRUE(pane->wait_for("H:\\ROSTER.TXT")) << pane->text();
+    pane->send_keys("F10");
+    std::string saved;
+    for (int i = 0; i < 400 && saved.find("Roe, Bob") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        saved = tovtest::read_text((pane->dir() / "HOME" / "ROSTER.TXT").string());
+    }
+    EXPECT_NE(saved.find("CLASS ROSTER REPORT"), std::string::npos) << saved;
+    EXPECT_LT(saved.find("Doe, Ann"), saved.find("Roe, Bob")) << saved;
+
+    // Back through the forms and the roster to the menu, and out.
+    pane->send_keys("Escape");
+    ASSERT_TRUE(pane->wait_for("Print/Save Options")) << pane->text();
+    pane->send_keys("Escape");
+    ASSERT_TRUE(pane->wait_for("[F3]=Print/Save")) << pane->text();
+    pane->send_keys("Escape");
+    ASSERT_TRUE(pane->wait_for("Class Reporting Options")) << pane->text();
     pane->send_keys("Escape");
     ASSERT_TRUE(pane->wait_for("FINISHED")) << pane->text();
     EXPECT_EQ(pane->read_file("rc"), "rc=0");

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -476,6 +478,27 @@ int dos_get_file_time(int handle, std::uint16_t* date, std::uint16_t* time) {
     return dos_ok;
 }
 
+int dos_set_file_time(int handle, std::uint16_t date, std::uint16_t time) {
+    open_file* f = lookup(handle);
+    if (f == nullptr || handle < first_file_handle) {
+        return dos_invalid_handle;
+    }
+    std::tm tm{};
+    tm.tm_year = ((date >> 9) & 0x7F) + 80;
+    tm.tm_mon = ((date >> 5) & 0x0F) - 1;
+    tm.tm_mday = date & 0x1F;
+    tm.tm_hour = (time >> 11) & 0x1F;
+    tm.tm_min = (time >> 5) & 0x3F;
+    tm.tm_sec = (time & 0x1F) * 2;
+    tm.tm_isdst = -1;
+    const std::time_t when = std::mktime(&tm);
+    if (when == static_cast<std::time_t>(-1)) {
+        return dos_invalid_function;
+    }
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    return futimens(f->fd, times) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
+}
+
 int dos_delete(const std::string& path) {
     std::string native;
     int rc = resolve_path(path, &native);
@@ -640,6 +663,57 @@ int dos_same_directory(const std::string& a, const std::string& b, bool* same) {
         return dos_path_not_found;
     }
     *same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return dos_ok;
+}
+
+namespace {
+
+// The canonical native path of an existing entry, or "" when it is missing.
+std::string canonical_path(const std::string& native) {
+    char* real = realpath(native.empty() ? "." : native.c_str(), nullptr);
+    if (real == nullptr) {
+        return "";
+    }
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+int dos_path_within(const std::string& path, const std::string& directory, bool* within) {
+    *within = false;
+    std::string native_path;
+    std::string native_directory;
+    int rc = resolve_path(path, &native_path);
+    if (rc == dos_ok) {
+        rc = resolve_path(directory, &native_directory);
+    }
+    if (rc != dos_ok) {
+        return rc;
+    }
+    const std::string root = canonical_path(native_directory);
+    if (root.empty()) {
+        return dos_path_not_found;
+    }
+    // The entry's own name may be a link that leads elsewhere: follow it
+    // when it exists, else judge by the directory that would hold it.
+    std::string entry = canonical_path(native_path);
+    if (entry.empty()) {
+        const std::size_t slash = native_path.find_last_of('/');
+        const std::string parent = slash == std::string::npos ? "." : native_path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? native_path : native_path.substr(slash + 1);
+        const std::string real_parent = canonical_path(parent.empty() ? "/" : parent);
+        if (real_parent.empty()) {
+            return dos_path_not_found;
+        }
+        if (name == "." || name == "..") {
+            return dos_file_not_found;
+        }
+        entry = real_parent + "/" + name;
+    }
+    *within = entry.size() > root.size() && entry.compare(0, root.size(), root) == 0 &&
+              (root == "/" || entry[root.size()] == '/');
     return dos_ok;
 }
 

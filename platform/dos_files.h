@@ -55,6 +55,9 @@ int dos_close(int handle);
 // File date and time in DOS packed form (date: (year-1980)<<9 | month<<5 |
 // day; time: hour<<11 | minute<<5 | seconds/2).
 int dos_get_file_time(int handle, std::uint16_t* date, std::uint16_t* time);
+// Sets the file's date and time (DOS packed form, local time); later writes
+// through the handle move it on again, as on DOS.
+int dos_set_file_time(int handle, std::uint16_t date, std::uint16_t time);
 
 int dos_delete(const std::string& path);
 int dos_rename(const std::string& from, const std::string& to);
@@ -68,6 +71,12 @@ int dos_make_directory(const std::string& path);
 
 // Whether two DOS paths name the same directory (same device and inode).
 int dos_same_directory(const std::string& a, const std::string& b, bool* same);
+
+// Whether the entry a DOS path names lies inside the directory another DOS
+// path names, once links and "." and ".." are followed. The entry itself need
+// not exist, its directory must. Returns 0, 2 or 3 (the directory of either
+// is missing) or 15.
+int dos_path_within(const std::string& path, const std::string& directory, bool* within);
 
 // Fault injection for tests: when set, the hook is asked before every
 // mutating operation (write, commit, close of a written file, delete,

@@ -135,7 +135,7 @@ TEST(PrintJob, OptionsFitTheLongestPageOnASheet) {
 }
 
 // A stand-in for lp on PATH that keeps its arguments and the job's text.
-class PrintSystem : public ::testing::Test {
+class PrintCommand : public ::testing::Test {
 protected:
     temp_dir dir;
     std::unique_ptr<scoped_env> path;
@@ -151,7 +151,7 @@ protected:
     }
 };
 
-TEST_F(PrintSystem, EachJobGoesToLpAsPlainText) {
+TEST_F(PrintCommand, EachJobGoesToLpAsPlainText) {
     fake_lp(0);
     EXPECT_EQ(print("\x0F" "WIDE\r\n\x0C" "PAGE 2\r\n\x12\x0C"), ready);
     EXPECT_FALSE(std::ifstream(dir / "printed").good()) << "nothing goes out before the job ends";
@@ -171,7 +171,7 @@ TEST_F(PrintSystem, EachJobGoesToLpAsPlainText) {
     EXPECT_EQ(read_text(dir / "args"), args);
 }
 
-TEST_F(PrintSystem, ARefusedJobIsAPrinterThatIsNotReady) {
+TEST_F(PrintCommand, ARefusedJobIsAPrinterThatIsNotReady) {
     fake_lp(1);
     EXPECT_EQ(print("x\r\n"), ready);
     EXPECT_NE(printer_finish(), 0);

@@ -9,7 +9,8 @@
 //   server/ADMIN/CLASSIDS.TOV        the class index
 //   server/STUDENTS/MENUS/<id>#      each student's menu file
 //   server/TEACHERS/MENUS/<teacher>#  the teacher's menu file
-//   home/                            drive H:, empty
+//   home/                            drive H:, with the teacher's menu batch
+//                                    file SMITHG.BAT
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,9 @@ inline constexpr const char* demo_teacher_id = "SMITH___.__";
 inline constexpr const char* demo_teacher_login = "SMITH";
 inline constexpr const char* demo_class_id = "TOVSCI";
 inline constexpr const char* demo_class_title = "Grade 5 Science - Room 12";
+// V of the teacher's session: V + "g.bat" is the teacher's menu batch file,
+// home/SMITHG.BAT in the tree.
+inline constexpr const char* demo_menu_variable = "H:\\SMITH";
 
 struct demo_student {
     std::string name;     // "Doe, Ann"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formats/class_index.h"
 #include "formats/user_id.h"
 #include "platform/cp437.h"
 #include "tools/demo_class.h"
@@ -88,11 +89,10 @@ std::string class_menu(const std::vector<demo_program>& programs, bool teacher) 
 }
 
 std::string index_record(const std::string& description, const std::string& owner) {
-    std::string r = description;
-    r.resize(38, ' ');
-    std::string o = owner;
-    o.resize(10, ' ');
-    return r + o + std::string(10, ' ');
+    std::string bytes(formats::index_record_size, ' ');
+    formats::write_index_record({description, owner},
+                                reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
 }
 
 }  // namespace
@@ -129,6 +129,8 @@ int generate_class(const demo_options& options, const std::string& dir, std::str
             w.write(server / "TEACHERS" / "MENUS" / (std::string(demo_teacher_id) + "#"),
                     user_menu("Mr. Smith", "T.MNU", true));
         }
+        // The menu system's working copy of the teacher's menu.
+        w.write(root / "home" / "SMITHG.BAT", user_menu("Mr. Smith", "T.MNU", true));
         // The class index of the server, sorted by description.
         if (w.make_dir(server / "ADMIN")) {
             w.write(server / "ADMIN" / "CLASSIDS.TOV",

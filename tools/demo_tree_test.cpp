@@ -27,7 +27,10 @@ TEST_F(DemoTree, WritesTheClassWhereTheDemoScriptLooks) {
     o.runs = 5;
     ASSERT_EQ(demo::generate_class(o, dir.string()), 0);
     EXPECT_TRUE(fs::is_directory(dir / "home"));
-    EXPECT_TRUE(fs::is_empty(dir / "home"));
+    // Drive H: holds only the teacher's menu batch file, a copy of his menu.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "home"), fs::directory_iterator()), 1);
+    EXPECT_EQ(tovtest::read_bytes(dir / "home" / "SMITHG.BAT"),
+              tovtest::read_bytes(dir / "server" / "TEACHERS" / "MENUS" / "SMITH___.__#"));
     EXPECT_EQ(tovtest::read_bytes(class_dir() / "TOVSCI.ITM"), demo::class_item_bytes(demo::demo_class_title));
     auto students = demo::demo_roster(o);
     EXPECT_EQ(tovtest::read_bytes(class_dir() / "TOVSCI.USE"), demo::roster_bytes(students));

@@ -6,8 +6,10 @@
 //   source=memory|file|file-unended   the body in memory or in a body file
 //   calls=N                    N calls with remember_choice set
 //   wide                       a first header line that begins condensed print (SI)
+//   width=N                    body lines filled with "x" to N characters
 //
-// Body line k reads "line k"; header line k (from 2) "header k". After the
+// Body line k reads "line k" (then the fill); header line k (from 2)
+// "header k". After the
 // calls it writes the remembered choice to standard output.
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +63,13 @@ int run(int argc, char** argv) {
                                 : "header " + std::to_string(i));
     }
     std::vector<std::string> body;
+    const int width = number_argument(argc, argv, "width", 0);
     for (int i = 1; i <= body_count; ++i) {
-        body.push_back("line " + std::to_string(i));
+        std::string line = "line " + std::to_string(i);
+        if (static_cast<int>(line.size()) < width) {
+            line.resize(static_cast<std::size_t>(width), 'x');
+        }
+        body.push_back(line);
     }
 
     logreview::report_text report;

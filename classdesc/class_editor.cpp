@@ -1,0 +1,283 @@
+#include "classdesc/class_editor.h"
+
+#include <cstring>
+
+#include "classdesc/class_index.h"
+#include "classdesc/dos_error.h"
+#include "classdesc/permission.h"
+#include "classdesc/regenerate.h"
+#include "classdesc/text.h"
+#include "platform/session.h"
+#include "toolkit/toolkit.h"
+
+namespace classdesc {
+namespace {
+
+constexpr std::size_t description_size = 38;
+
+toolkit::help_record help{"TOVCDES0.HLP", '^', nullptr};
+
+using toolkit::char_keys;
+using toolkit::key_esc;
+using toolkit::key_f10;
+using toolkit::scan_keys;
+
+// The screens: static records as the toolkit takes them.
+std::vector<const char*> list_items;
+toolkit::list_pane class_pane{
+    1, 0, nullptr, nullptr, "Class Descriptions", "Home", "PgUp", "End", "PgDn",
+    "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0, nullptr};
+toolkit::window_desc list_window{
+    1, 1, 80, 25, "Modify Class Information Utility", "",
+    "[F1]=Help  [F10]=Modify Highlighted  [Esc]=Exit", &help,
+    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &class_pane};
+
+toolkit::list_pane form_pane{
+    1, 0, nullptr, nullptr, "", "", "", "", "", nullptr, -1, 0, char_keys<key_esc>,
+    scan_keys<key_f10>, "", "", 0, nullptr};
+toolkit::window_desc edit_window{
+    1, 1, 80, 25, "Modify Class Information Utility", "",
+    "[F1]=Help  [F10]=Save Changes  [Esc]=Exit", &help,
+    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, &form_pane};
+
+char description_chars[0x7F - 0x20 + 2];
+char description_text[description_size + 1];
+char permission_text[2];
+toolkit::form_field permission_field{
+    nullptr, nullptr, 14, 68, 1, 1, permission_text, " ANYany", "tovmdmsg.hlp",
+    nullptr, nullptr, nullptr};
+toolkit::form_field description_field{
+    nullptr, nullptr, 11, 31, 38, 38, description_text, description_chars, "tovcdes1.hlp",
+    nullptr, nullptr, &permission_field};
+
+const char no_classes[] = "There are no classes for this user at this time.$b[Esc] = Continue$b";
+const char no_description[] = "You must provide a Class Description.$n[Esc] = Continue";
+const char not_unique[] = "Enter a unique description.$n$nPress any key to continue.";
+const char parameter_error[] =
+    "$tPARAMETER ERROR$tThe teacher id must be a user id in file-name form, such as "
+    "SMITH_JO.__.$b[Esc]=Continue.$b";
+const char environment_error[] =
+    "$tENVIRONMENT ERROR$tThe menu variable V is missing.$b[Esc]=Continue.$b";
+
+std::string with_separator(std::string dir) {
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
+    return dir;
+}
+
+// The parameters and V; false after the box that refuses them.
+bool take_parameters(int argc, const char* const* argv, editor_paths* paths) {
+    if (argc < 2 || !is_teacher_id(argv[1])) {
+        show_box_and_wait(parameter_error, 'E');
+        return false;
+    }
+    paths->teacher_id = argv[1];
+    paths->admin_dir = argc > 2 ? with_separator(argv[2]) : "SYS:ADMIN\\";
+    paths->classes_root = argc > 3 ? with_separator(argv[3]) : "SYS:CLASSES\\";
+    if (!platform::get_environment("V", &paths->menu_prefix)) {
+        show_box_and_wait(environment_error, 'E');
+        return false;
+    }
+    return true;
+}
+
+void load_classes(editor_state& state) {
+    state.classes = build_class_list(state.paths);
+    list_items.clear();
+    for (const class_entry& c : state.classes) list_items.push_back(c.description.c_str());
+    class_pane.items = list_items.data();
+    class_pane.item_count = static_cast<int>(list_items.size());
+}
+
+void draw_edit_window() {
+    toolkit::run_window(edit_window, nullptr);
+    const struct {
+        int row, column;
+        const char* text;
+    } labels[] = {
+        {11, 6, "New Class Description.. "},
+        {14, 6, "Allow students to send messages when in this class (Y/N/A).. "},
+        {16, 15, "(Y = Yes  /  N = No  /  A = Administrator's Choice)"},
+    };
+    for (const auto& l : labels) {
+        toolkit::set_cursor(l.row, l.column);
+        toolkit::tty_put_text(l.text);
+    }
+}
+
+// Runs the form until it ends with Esc, or with F10 and a description.
+int run_edit_form() {
+    for (;;) {
+        toolkit::form_field* head = &description_field;
+        int field = 1;
+        const int key = toolkit::run_form(&head, &field, char_keys<key_esc>,
+                                          scan_keys<key_f10>, '[', ']', '\x11',
+                                          '\x10', '^', "tovcdes1.hlp", work_area());
+        toolkit::hide_cursor();
+        const std::string trimmed = trim_trailing_blanks(description_text);
+        std::memset(description_text, 0, sizeof description_text);
+        std::memcpy(description_text, trimmed.data(), trimmed.size());
+        permission_text[0] = ascii_upper(permission_text[0]);
+        if (key == key_f10 && trimmed.empty()) {
+            toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E', work_area());
+            toolkit::wait_key_in(char_keys<key_esc>);
+            toolkit::remove_message();
+            continue;
+        }
+        return key;
+    }
+}
+
+std::vector<std::string> other_descriptions(const editor_state& state) {
+    std::vector<std::string> others;
+    for (std::size_t i = 0; i < state.classes.size(); ++i) {
+        if (static_cast<int>(i) != state.selected_class)
+            others.push_back(state.classes[i].description);
+    }
+    return others;
+}
+
+enum class rename_result { refused, not_saved, saved };
+
+// Checks the new description against the index and saves the renamed index,
+// all under one hold of the index, which no box waits inside.
+rename_result rename_in_held_index(editor_state& state, const std::string& old_description,
+                                   const std::string& new_description) {
+    index_hold hold(state.paths);
+    index_records records = load_index(state.paths);
+    if (!description_is_unique(records, new_description) &&
+        !resumes_cut_short_rename(records, state.paths.teacher_id, old_description, new_description,
+                                  other_descriptions(state))) {
+        return rename_result::refused;
+    }
+    rename_in_index(records, state.paths.teacher_id, old_description, new_description);
+    show_please_wait();
+    return save_index(state.paths, records) ? rename_result::saved : rename_result::not_saved;
+}
+
+// The form for the selected class until the user leaves it with Esc.
+void edit_class(editor_state& state) {
+    draw_edit_window();
+    std::string class_id = state.classes[static_cast<std::size_t>(state.selected_class)].id;
+    const std::string current =
+        state.classes[static_cast<std::size_t>(state.selected_class)].description;
+    std::memset(description_text, 0, sizeof description_text);
+    std::memcpy(description_text, current.data(), std::min(current.size(), description_size));
+    char loaded = read_permission(state.paths.class_dir(class_id));
+    permission_text[0] = loaded;
+    permission_text[1] = '\0';
+    for (;;) {
+        if (run_edit_form() == key_esc) return;
+        const std::string class_dir = state.paths.class_dir(class_id);
+        if (permission_text[0] != loaded && !state.rejected && permission_text[0] != ' ') {
+            write_permission(class_dir, permission_text[0]);
+            loaded = permission_text[0];
+        }
+        const std::string old_description =
+            state.classes[static_cast<std::size_t>(state.selected_class)].description;
+        const std::string new_description = description_text;
+        if (same_text(new_description, old_description)) continue;
+        const rename_result result = rename_in_held_index(state, old_description, new_description);
+        if (result == rename_result::refused) {
+            show_box_and_wait(not_unique, 'E');
+            state.rejected = true;
+        }
+        if (result == rename_result::not_saved) toolkit::remove_message();  // its "Please wait..."
+        if (result != rename_result::saved) continue;
+        state.new_description = new_description;
+        state.rejected = false;
+        regenerate(state.paths, {class_id, old_description, new_description});
+        load_classes(state);
+        toolkit::remove_message();
+        state.selected_class = -1;
+        for (std::size_t i = 0; i < state.classes.size(); ++i) {
+            if (state.classes[i].id == class_id) state.selected_class = static_cast<int>(i);
+        }
+        if (state.selected_class < 0) return;
+    }
+}
+
+void list_cycle(editor_state& state) {
+    class_pane.current_item = 0;
+    class_pane.top_item = 0;
+    toolkit::run_window(list_window, nullptr);
+    if (class_pane.last_key == key_esc) {
+        state.quit_requested = true;
+        return;
+    }
+    state.selected_class = class_pane.current_item;
+    edit_class(state);
+}
+
+}  // namespace
+
+const char* const usage_text =
+    "Usage: tovcdesc TEACHER_ID [ADMIN_DIR [CLASSES_ROOT]]\n"
+    "       tovcdesc --help | --version\n"
+    "\n"
+    "Lets a teacher change the description of a class and whether students may\n"
+    "send messages while in it, keeps the server-wide class index unique and\n"
+    "sorted, and rewrites every menu, batch and class file that carries the\n"
+    "description.\n"
+    "\n"
+    "Parameters:\n"
+    "  TEACHER_ID    the teacher's user id in file-name form (SMITH_JO.__): the\n"
+    "                teacher's directory under the classes root\n"
+    "  ADMIN_DIR     where the class index CLASSIDS.TOV is (default SYS:ADMIN\\)\n"
+    "  CLASSES_ROOT  where the teachers' class directories are (default\n"
+    "                SYS:CLASSES\\)\n"
+    "\n"
+    "Environment:\n"
+    "  V                 the teacher's menu batch file prefix: V + \"g.bat\" is the\n"
+    "                    teacher's menu batch file (set by the menu system)\n"
+    "  TOV_DRIVE_<NAME>  native directory of a drive or volume (SYS, T, H, ...)\n"
+    "  TOV_SEMAPHORES    directory of the semaphore lock files\n"
+    "  TOV_KEYS, TOV_SCREEN, TOV_VIDEO_MODE  scripted runs (see the README)\n"
+    "\n"
+    "Files changed for a new description of a class (each replaced through a\n"
+    "backup file beside it, flushed and renamed over the old one):\n"
+    "  ADMIN_DIR\\CLASSIDS.TOV (through classids.bak), the menu file of every\n"
+    "  student of the class's roster (.USE), the teacher's V + \"g.bat\", the\n"
+    "  class's S.MNU and T.MNU, SYS:\\TEACHERS\\MENUS\\TEACHER_ID#, and last the\n"
+    "  class item file (.ITM, through .BAK). A changed message permission is\n"
+    "  written to the class's CLASINFO.TOV.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0    left with Esc, or a file was locked\n"
+    "  2    no terminal (and no TOV_KEYS)\n"
+    "  3    not enough memory\n"
+    "  8    no classes for this teacher, a bad teacher id, V unset, or a file\n"
+    "       error that ends the program\n"
+    "  124  scripted run: the keys ran out\n";
+
+const char* const version_text = "tovcdesc 1.0 (TOVCDESC Allow Update of Class Description)\n";
+
+int run_class_editor(int argc, const char* const* argv) {
+    install_memory_stop();
+    toolkit::hide_cursor();
+    for (int c = 0x20; c <= 0x7F; ++c) description_chars[c - 0x20] = static_cast<char>(c);
+    if (toolkit::get_video_mode() != 7) {
+        toolkit::set_video_mode(3);
+        toolkit::set_colour(7, 1);
+    }
+    take_work_area();
+    help.help_work_area = work_area();
+    toolkit::ignore_break();
+
+    editor_state state;
+    if (!take_parameters(argc, argv, &state.paths)) return exit_failed;
+    load_classes(state);
+    if (state.classes.empty()) {
+        toolkit::clear_screen();
+        toolkit::show_message(no_classes, sizeof no_classes - 1, '$', 'N', work_area());
+        toolkit::wait_key_in(char_keys<key_esc>);
+        toolkit::remove_message();
+        return exit_failed;
+    }
+    while (!state.classes.empty() && !state.quit_requested) {
+        list_cycle(state);
+    }
+    toolkit::set_cursor(1, 1);
+    return exit_done;
+}
+
+}  // namespace classdesc

@@ -1,0 +1,30 @@
+// The program's run: the start, the class list window, the edit window and
+// form, and the list cycle that checks a new description and has every file
+// that carries it rewritten.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "classdesc/class_list.h"
+#include "classdesc/editor_paths.h"
+
+namespace classdesc {
+
+struct editor_state {
+    editor_paths paths;
+    std::vector<class_entry> classes;
+    int selected_class = 0;
+    std::string new_description;
+    bool quit_requested = false;
+    bool rejected = false;
+};
+
+// The whole run after the start routines; returns the exit code.
+int run_class_editor(int argc, const char* const* argv);
+
+// The usage text of --help and the identification of --version.
+extern const char* const usage_text;
+extern const char* const version_text;
+
+}  // namespace classdesc

@@ -1,0 +1,138 @@
+#include "classdesc/dos_error.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "toolkit/toolkit.h"
+
+namespace classdesc {
+namespace {
+
+std::uint8_t* the_work_area = nullptr;
+
+const char press_any_key[] = "$n$nPress any key to continue.";
+const char please_wait[] = "Please wait...";
+const char no_memory[] = "Not enough memory to run Update Class Descriptions.";
+
+}  // namespace
+
+std::uint8_t* work_area() { return the_work_area; }
+
+void take_work_area() {
+    the_work_area = static_cast<std::uint8_t*>(std::calloc(toolkit::work_area_size, 1));
+    if (the_work_area == nullptr) {
+        out_of_memory_stop();
+    }
+}
+
+char escape_for(const std::string& text) {
+    for (char c : {'$', '^', '~', '|', '`', '#'}) {
+        if (text.find(c) == std::string::npos) return c;
+    }
+    return '\x01';
+}
+
+std::string dos_error_text(int code, const std::string& name) {
+    switch (code) {
+        case 1:
+            return "The file, " + name + ", is locked, so you cannot access it at this time.";
+        case 2:
+        case 18:
+            return "The file, " + name + ", was not found.";
+        case 3:
+            return "The path, " + name + ", was not found.";
+        case 4:
+            return "Too many files are open.";
+        case 5:
+            return "Access Denied Error for the file: " + name;
+        case code_short_write:
+            return "Unable to write file: " + name;
+        case 19:
+            return "The disk is Write Protected.";
+        case 21:
+            return "Drive Not Ready.";
+        case code_delete_failed:
+            return "Unable to delete file: " + name;
+        case code_not_protected:
+            return "Unable to protect file: " + name;
+        default:
+            return "A disk I/O error has occurred.";
+    }
+}
+
+int dos_error_exit_code(int code) {
+    switch (code) {
+        case 1:
+            return exit_done;
+        case 2:
+        case 18:
+        case 19:
+        case 21:
+            return -1;
+        default:
+            return exit_failed;
+    }
+}
+
+void show_box_and_wait(const std::string& text, char kind, char escape) {
+    toolkit::show_message(text.c_str(), text.size(), escape, kind, the_work_area);
+    toolkit::wait_key();
+    toolkit::remove_message();
+}
+
+void show_please_wait() {
+    toolkit::show_message(please_wait, sizeof please_wait - 1, '$', 'N', the_work_area);
+}
+
+void end_program(int code) {
+    show_please_wait();
+    toolkit::exit_program(code);
+}
+
+void report_dos_error(int code, const std::string& name) {
+    toolkit::remove_message();
+    toolkit::set_cursor(1, 1);
+    if (code == 0) {
+        return;
+    }
+    std::string text = dos_error_text(code, name);
+    const char escape = escape_for(text);
+    std::string prompt = press_any_key;
+    for (char& c : prompt) {
+        if (c == '$') c = escape;
+    }
+    show_box_and_wait(text + prompt, 'E', escape);
+    show_please_wait();
+    const int exit = dos_error_exit_code(code);
+    if (exit >= 0) {
+        toolkit::exit_program(exit);
+    }
+}
+
+void out_of_memory_stop() {
+    std::set_new_handler(nullptr);
+    if (the_work_area == nullptr) {
+        // Not even a box can be had: the texts go to the cursor.
+        toolkit::tty_put_text("\n");
+        toolkit::tty_put_text(no_memory);
+        toolkit::tty_put_text("\n");
+        toolkit::tty_put_text(press_any_key);
+        toolkit::wait_key();
+        toolkit::exit_program(exit_no_memory);
+    }
+    static char text[sizeof no_memory + sizeof press_any_key];
+    std::strcpy(text, no_memory);
+    std::strcat(text, press_any_key);
+    toolkit::remove_message();
+    toolkit::show_message(text, std::strlen(text), '$', 'E', the_work_area);
+    toolkit::wait_key();
+    toolkit::remove_message();
+    end_program(exit_no_memory);
+}
+
+void install_memory_stop() {
+    std::set_new_handler([] { out_of_memory_stop(); });
+}
+
+}  // namespace classdesc

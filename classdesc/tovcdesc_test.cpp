@@ -1,0 +1,420 @@
+// tovcdesc as a teacher meets it, in scripted mode: the class list, the edit
+// form, its boxes, and the files a change of description rewrites.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "classdesc/test_tree.h"
+#include "platform/named_semaphores.h"
+#include "tools/demo_class.h"
+
+namespace classdesc::testing {
+namespace {
+
+using tovtest::row;
+using tovtest::screen;
+
+const std::string leave = " Esc Esc";
+
+// The code points of a row.
+std::u32string cells(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        char32_t u = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) u = (u << 6) | (utf8[i + k] & 0x3F);
+        out += u;
+        i += 1 + extra;
+    }
+    return out;
+}
+
+// The text of the message box on the screen (the double frame that does not
+// start in column 1), its rows joined by blanks, blanks collapsed: a box text
+// wrapped over several rows reads as one line.
+std::string box_text(const tovtest::frame& f) {
+    for (int top = 1; top <= 25; ++top) {
+        const std::u32string line = cells(f.text.at(top - 1));
+        const std::size_t left = line.find(U'\u2554', 1);
+        if (left == std::u32string::npos) continue;
+        const std::size_t right = line.find(U'\u2557', left);
+        std::string out;
+        for (int r = top + 1; r <= 25; ++r) {
+            const std::u32string inner = cells(f.text.at(r - 1));
+            if (inner.size() <= right || inner[left] == U'\u255A') break;
+            for (std::size_t c = left + 1; c < right; ++c) {
+                const char32_t u = inner[c];
+                const char ch = u < 0x80 ? static_cast<char>(u) : '?';
+                if (ch != ' ' || (!out.empty() && out.back() != ' ')) out += ch;
+            }
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
+    return "";
+}
+
+bool has_row(const tovtest::frame& f, const std::string& text) {
+    return screen(f).find(text) != std::string::npos || box_text(f).find(text) != std::string::npos;
+}
+
+// A row of the class list's pane.
+std::string pane_row(const std::string& text) {
+    return "║│" + text + std::string(76 - text.size(), ' ') + "│║";
+}
+
+TEST(tovcdesc, HelpAndVersionTouchNoFile) {
+    class_tree t;
+    for (const char* option : {"--help", "--version"}) {
+        tovtest::run_options o;
+        o.program = std::string(TOV_BIN_DIR) + "/tovcdesc";
+        o.args = {option};
+        o.scripted = false;  // no terminal, no keys: still answers
+        o.cwd = t.server.string();
+        const tovtest::run_result r = tovtest::run_program(o);
+        EXPECT_EQ(r.exit_code, 0) << option;
+        EXPECT_NE(r.out.find("tovcdesc"), std::string::npos) << option;
+        EXPECT_TRUE(t.files().empty()) << option;
+    }
+    tovtest::run_options o;
+    o.program = std::string(TOV_BIN_DIR) + "/tovcdesc";
+    o.args = {"--help"};
+    const tovtest::run_result r = tovtest::run_program(o);
+    for (const char* word : {"TEACHER_ID", "ADMIN_DIR", "CLASSES_ROOT", "  V ", "CLASSIDS.TOV",
+                             "Exit codes", "  8 "}) {
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(tovcdesc, ClassListShowsTheTeachersClassesByDescription) {
+    class_tree t;
+    t.standard();
+    t.add_class("TOVART", "art and crafts", {});
+    t.add_class("TOVMUS", "Band", {});
+    put(t.class_dir("NOTACLS") / "NOTACLS.ITM", item_bytes("Not a class"));
+    const tovtest::run_result r = t.run("Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_GE(r.frames.size(), 1u);
+    EXPECT_EQ(row(r.frames[0], 2),
+              "║                       Modify Class Information Utility                       ║");
+    EXPECT_EQ(row(r.frames[0], 3).find("║┌Class Descriptions─"), 0u);
+    EXPECT_EQ(row(r.frames[0], 4), pane_row("art and crafts"));
+    EXPECT_EQ(row(r.frames[0], 5), pane_row("Band"));
+    EXPECT_EQ(row(r.frames[0], 6), pane_row("Grade 5 Science"));
+    EXPECT_EQ(row(r.frames[0], 7), pane_row(""));
+    EXPECT_TRUE(has_row(r.frames[0], "Highlighted Item 1 of 3"));
+    EXPECT_TRUE(has_row(r.frames[0], "[F1]=Help  [F10]=Modify Highlighted  [Esc]=Exit"));
+    EXPECT_EQ(tovtest::attribute(r.frames[0], 4, 3), 0x07);  // the highlight
+    EXPECT_EQ(tovtest::attribute(r.frames[0], 5, 3), 0x17);
+}
+
+TEST(tovcdesc, NewDescriptionRewritesEveryFileThatCarriesIt) {
+    class_tree t;
+    t.standard();
+    const std::string batch_before = slurp(t.batch_file());
+    struct stat st {};
+    ::stat(t.batch_file().c_str(), &st);
+    const tovtest::run_result r = t.run(change_to("Grade 5 Physics") + leave);
+    EXPECT_EQ(r.exit_code, 0);
+
+    // The index: renamed, sorted, nothing else changed.
+    const auto index = read_index(t.index());
+    ASSERT_EQ(index.size(), 3u);
+    EXPECT_EQ(index[0].description, "Art");
+    EXPECT_EQ(index[1].description, "Grade 5 Physics");
+    EXPECT_EQ(index[1].owner_text, "SMITH" + std::string(15, ' '));
+    EXPECT_EQ(index[2].description, "Music");
+
+    // The students' menus and the teacher's batch file: the entry line with
+    // its key, the other lines unchanged.
+    for (const char* id : {"DOEA", "KIML"}) {
+        EXPECT_EQ(slurp(t.student_menu(id)), user_menu("Grade 5 Physics", false)) << id;
+    }
+    EXPECT_EQ(slurp(t.batch_file()), user_menu("Grade 5 Physics", true));
+    // The teacher's menu is the copy of the batch file, with its time.
+    EXPECT_EQ(slurp(t.teacher_menu()), user_menu("Grade 5 Physics", true));
+    struct stat copy {
+    }, batch{};
+    ::stat(t.teacher_menu().c_str(), &copy);
+    ::stat(t.batch_file().c_str(), &batch);
+    EXPECT_LE(batch.st_mtime - copy.st_mtime, 2);
+
+    // The class menus' title lines and the item file.
+    EXPECT_EQ(slurp(t.class_dir() / "S.MNU"), class_menu("Grade 5 Physics"));
+    EXPECT_EQ(slurp(t.class_dir() / "T.MNU"), class_menu("Grade 5 Physics"));
+    EXPECT_EQ(slurp(t.class_dir() / "TOVSCI.ITM"), item_bytes("Grade 5 Physics"));
+
+    // No backup is left, and the class list shows the new description.
+    for (const auto& [path, bytes] : t.files()) {
+        EXPECT_EQ(path.find('!'), std::string::npos) << path;
+        EXPECT_EQ(path.find(".BAK"), std::string::npos) << path;
+        EXPECT_EQ(path.find(".bak"), std::string::npos) << path;
+    }
+    ASSERT_GE(r.frames.size(), 2u);
+    EXPECT_TRUE(has_row(r.frames[r.frames.size() - 2], "Grade 5 Physics"));
+}
+
+TEST(tovcdesc, EditFormShowsTheClassAndItsPermission) {
+    class_tree t;
+    t.standard();
+    put(t.class_dir() / "CLASINFO.TOV", std::string("\x06", 1));
+    const tovtest::run_result r = t.run("F10 Esc Esc");
+    ASSERT_GE(r.frames.size(), 2u);
+    const tovtest::frame& f = r.frames[1];
+    EXPECT_EQ(row(f, 11),
+              "║│   New Class Description.. [Grade 5 Science                       ]         │║");
+    EXPECT_EQ(row(f, 14),
+              "║│   Allow students to send messages when in this class (Y/N/A).. [A]         │║");
+    EXPECT_EQ(row(f, 16),
+              "║│            (Y = Yes  /  N = No  /  A = Administrator's Choice)             │║");
+    EXPECT_TRUE(has_row(f, "[F1]=Help  [F10]=Save Changes  [Esc]=Exit"));
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(tovcdesc, UnchangedDescriptionWithNewPermissionWritesOnlyThePermission) {
+    class_tree t;
+    t.standard();
+    const auto before = t.files();
+    // Description unchanged, permission Y -> n.
+    const tovtest::run_result r = t.run("F10 Tab =n F10" + leave);
+    EXPECT_EQ(r.exit_code, 0);
+    auto after = t.files();
+    const std::string info = "server/CLASSES/SMITH___.__/TOVSCI/CLASINFO.TOV";
+    EXPECT_EQ(after[info], std::string("\x00\x07rest", 6));
+    after[info] = before.at(info);
+    EXPECT_EQ(after, before);
+    // The form is shown again after the F10, before the Esc.
+    ASSERT_GE(r.frames.size(), 5u);
+    EXPECT_TRUE(has_row(r.frames[4], "New Class Description.. [Grade 5 Science"));
+}
+
+TEST(tovcdesc, DescriptionThatIsNotUniqueIsRefused) {
+    class_tree t;
+    t.standard();
+    const auto before = t.files();
+    // Another teacher's class, in other letter case.
+    const tovtest::run_result r = t.run(change_to("MUSIC") + " Enter" + leave);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(t.files(), before);
+    bool shown = false;
+    for (const auto& f : r.frames) shown = shown || has_row(f, "Enter a unique description.");
+    EXPECT_TRUE(shown);
+}
+
+TEST(tovcdesc, EmptyDescriptionAsksForOne) {
+    class_tree t;
+    t.standard();
+    const auto before = t.files();
+    // Blanks only count as empty; only Esc closes the box.
+    const tovtest::run_result r = t.run(change_to("   ") + " Enter Esc" + leave);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(t.files(), before);
+    ASSERT_GE(r.frames.size(), 3u);
+    const tovtest::frame& box = r.frames[r.frames.size() - 5];
+    EXPECT_TRUE(has_row(box, "You must provide a Class Description. [Esc] = Continue"))
+        << screen(box);
+    EXPECT_EQ(box.beeps.size(), 1u);  // Enter is refused
+}
+
+TEST(tovcdesc, TeacherWithoutClassesSeesTheBoxAndExitCode8) {
+    class_tree t;
+    put(t.index(), index_bytes({{"Art", "BAKER"}}));
+    fs::create_directories(t.server / "CLASSES" / "SMITH___.__");
+    const tovtest::run_result r = t.run("Enter Esc");
+    EXPECT_EQ(r.exit_code, 8);
+    ASSERT_GE(r.frames.size(), 2u);
+    EXPECT_TRUE(has_row(r.frames[0], "There are no"));
+    EXPECT_TRUE(has_row(r.frames[0], "[Esc] = Continue"));
+    EXPECT_EQ(r.frames[0].beeps.size(), 1u);
+}
+
+TEST(tovcdesc, BadParametersAndUnsetVAreRefusedBeforeAnyFile) {
+    class_tree t;
+    t.standard();
+    const auto before = t.files();
+    const std::vector<std::string> ids = {"..",    "..\\OTHER",   "A/B",
+                                          "SYS:X", "TOOLONGNAME", "A.B.C"};
+    for (const std::string& id : ids) {
+        const tovtest::run_result r = t.run("Esc", {id});
+        EXPECT_EQ(r.exit_code, 8) << id;
+        ASSERT_FALSE(r.frames.empty()) << id;
+        EXPECT_TRUE(has_row(r.frames[0], "PARAMETER ERROR")) << id;
+    }
+    EXPECT_EQ(t.run("Esc", {}).exit_code, 8);
+    auto env = t.env();
+    env.erase("V");
+    const tovtest::run_result r = t.run("Esc", {"SMITH___.__"}, env);
+    EXPECT_EQ(r.exit_code, 8);
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_TRUE(has_row(r.frames[0], "ENVIRONMENT ERROR"));
+    EXPECT_EQ(t.files(), before);
+}
+
+TEST(tovcdesc, MissingIndexOffersEsc) {
+    class_tree t;
+    t.standard();
+    fs::remove(t.index());
+    const auto before = t.files();
+    const tovtest::run_result r = t.run(change_to("Physics") + " Enter Esc");
+    EXPECT_EQ(r.exit_code, 8);
+    EXPECT_EQ(t.files(), before);
+    const tovtest::frame& box = r.frames[r.frames.size() - 2];
+    EXPECT_TRUE(has_row(box, "[Esc]=Exit")) << screen(box);
+    EXPECT_TRUE(has_row(box, "CLASSIDS.TOV")) << screen(box);
+    // Enter tried again: the box came twice.
+    EXPECT_TRUE(has_row(r.frames[r.frames.size() - 3], "[Esc]=Exit"));
+}
+
+TEST(tovcdesc, MissingRosterRewritesOnlyTheTeachersFile) {
+    class_tree t;
+    t.standard();
+    fs::remove(t.class_dir() / "TOVSCI.USE");
+    const tovtest::run_result r = t.run(change_to("Physics") + leave);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(slurp(t.batch_file()), user_menu("Physics", true));
+    EXPECT_EQ(slurp(t.student_menu("DOEA")), user_menu("Grade 5 Science", false));
+    EXPECT_EQ(slurp(t.class_dir() / "TOVSCI.ITM"), item_bytes("Physics"));
+}
+
+TEST(tovcdesc, ReadOnlyMenuFileGivesItsBoxAndExitCode8) {
+    class_tree t;
+    t.standard();
+    fs::permissions(t.student_menu("KIML"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const tovtest::run_result r = t.run(change_to("Physics") + " Enter");
+    EXPECT_EQ(r.exit_code, 8);
+    EXPECT_EQ(slurp(t.student_menu("KIML")), user_menu("Grade 5 Science", false));
+    EXPECT_EQ(slurp(t.student_menu("DOEA")), user_menu("Physics", false));
+    const tovtest::frame& box = r.frames[r.frames.size() - 2];
+    EXPECT_TRUE(has_row(box, "Access Denied Error for")) << screen(box);
+    EXPECT_FALSE(fs::exists(t.server / "STUDENTS" / "MENUS" / "KIML____.__!"));
+}
+
+TEST(tovcdesc, BusyIndexGivesItsBoxAndExitCode8) {
+    class_tree t;
+    t.standard();
+    const auto before = t.files();
+    // Another workstation reads the index right now.
+    std::uint32_t handle = 0;
+    ASSERT_EQ(platform::named_semaphore_open("SYS:ADMIN\\CLASSIDS.TOV", 1, &handle), 0);
+    ASSERT_EQ(platform::named_semaphore_wait(handle, 0), 0);
+    const tovtest::run_result r = t.run(change_to("Physics") + " Enter");
+    platform::named_semaphore_close(handle);
+    EXPECT_EQ(r.exit_code, 8);
+    EXPECT_EQ(t.files(), before);
+    const tovtest::frame& box = r.frames[r.frames.size() - 2];
+    EXPECT_TRUE(
+        has_row(box, "Unable to protect file: SYS:ADMIN\\CLASSIDS.TOV Press any key to continue."))
+        << screen(box);
+}
+
+TEST(tovcdesc, RosterPathOffTheServerIsNotRewritten) {
+    class_tree t;
+    t.standard();
+    // A record whose path leads through a link to the home drive.
+    fs::create_directories(t.server / "STUDENTS");
+    fs::create_directory_symlink(t.root / "home", t.server / "STUDENTS" / "AWAY");
+    const fs::path away = t.root / "home" / "EVE_____.__#";
+    put(away, user_menu("Grade 5 Science", false));
+    std::vector<std::uint8_t> roster;
+    formats::encode_roster_record({"Doe, Ann", "DOEA", "\\STUDENTS\\MENUS\\DOEA____.__#"}, &roster);
+    formats::encode_roster_record({"Eve, Il", "EVE", "\\STUDENTS\\AWAY\\EVE_____.__#"}, &roster);
+    put(t.class_dir() / "TOVSCI.USE", std::string(roster.begin(), roster.end()));
+    const tovtest::run_result r = t.run(change_to("Physics") + " Enter" + leave);
+    EXPECT_EQ(r.exit_code, 0);
+    bool warned = false;
+    for (const auto& f : r.frames) warned = warned || has_row(f, "WARNING");
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(slurp(away), user_menu("Grade 5 Science", false));
+    EXPECT_EQ(slurp(t.student_menu("DOEA")), user_menu("Physics", false));
+    EXPECT_EQ(slurp(t.batch_file()), user_menu("Physics", true));
+}
+
+// Two teachers change their classes at the same moment, while a third
+// workstation still holds the index: both wait for it and both changes
+// are kept, in a sorted index without doubles.
+TEST(tovcdesc, TwoTeachersAtOnceKeepBothChanges) {
+    class_tree t;
+    t.standard();
+    t.add_class("TOVART", "Music", {{"Ray, Al", "RAYA"}}, "JONES___.__");
+    put(t.root / "home" / "JONESG.BAT", user_menu("Music", true, "JONES___.__", "TOVART"));
+    put(t.index(),
+        index_bytes({{"Art", "BAKER"}, {"Grade 5 Science", "SMITH"}, {"Music", "JONES"}}));
+
+    std::uint32_t handle = 0;
+    ASSERT_EQ(platform::named_semaphore_open("SYS:ADMIN\\classids.bak", 1, &handle), 0);
+    ASSERT_EQ(platform::named_semaphore_wait(handle, 0), 0);
+    const struct {
+        const char* teacher;
+        const char* v;
+        const char* description;
+    } runs[] = {{"SMITH___.__", "H:\\SMITH", "Physics"}, {"JONES___.__", "H:\\JONES", "Choir"}};
+    std::vector<pid_t> children;
+    for (const auto& run : runs) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Without this process's share of the hold (a lock stays while
+            // any copy of its descriptor is open).
+            platform::named_semaphore_close(handle);
+            auto env = t.env();
+            env["V"] = run.v;
+            _exit(t.run(change_to(run.description) + " Esc Esc", {run.teacher}, env).exit_code);
+        }
+        children.push_back(pid);
+    }
+    usleep(500000);
+    // Both still wait for the index; a platform whose scripted waits only
+    // move a virtual clock has let them give up at once.
+    std::vector<int> statuses(children.size(), -1);
+    std::size_t early = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (waitpid(children[i], &statuses[i], WNOHANG) == children[i]) ++early;
+    }
+    platform::named_semaphore_close(handle);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (statuses[i] == -1) waitpid(children[i], &statuses[i], 0);
+    }
+    if (early == children.size() && WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 8) {
+        GTEST_SKIP() << "semaphore waits of scripted runs are not real time on this platform";
+    }
+    for (int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto index = read_index(t.index());
+    ASSERT_EQ(index.size(), 3u);
+    EXPECT_EQ(index[0].description, "Art");
+    EXPECT_EQ(index[1].description, "Choir");
+    EXPECT_EQ(index[1].owner_text.substr(0, 5), "JONES");
+    EXPECT_EQ(index[2].description, "Physics");
+    EXPECT_EQ(index[2].owner_text.substr(0, 5), "SMITH");
+    EXPECT_EQ(slurp(t.student_menu("RAYA")), user_menu("Choir", false, "JONES___.__", "TOVART"));
+    EXPECT_EQ(slurp(t.student_menu("DOEA")), user_menu("Physics", false));
+}
+
+// The demo tree, run as the demo script runs it: every file that carries
+// the class's description takes the new one.
+TEST(tovcdesc, DemoTreeTakesANewDescription) {
+    class_tree t;
+    demo::demo_options o;
+    o.students = 3;
+    o.runs = 1;
+    ASSERT_EQ(demo::generate_class(o, t.root.string()), 0);
+    auto env = t.env();
+    env["V"] = demo::demo_menu_variable;
+    const tovtest::run_result r = t.run(change_to("Grade 5 Physics") + " Esc Esc", {demo::demo_teacher_id}, env);
+    EXPECT_EQ(r.exit_code, 0);
+    std::vector<fs::path> carriers = {t.class_dir() / "TOVSCI.ITM", t.class_dir() / "S.MNU",
+                                      t.class_dir() / "T.MNU", t.batch_file(), t.teacher_menu(),
+                                      t.index()};
+    for (const demo::demo_student& s : demo::demo_roster(o)) carriers.push_back(t.student_menu(s.user_id));
+    for (const fs::path& p : carriers) {
+        const std::string text = slurp(p);
+        EXPECT_NE(text.find("Grade 5 Physics"), std::string::npos) << p;
+        EXPECT_EQ(text.find(demo::demo_class_title), std::string::npos) << p;
+    }
+}
+
+}  // namespace
+}  // namespace classdesc::testing

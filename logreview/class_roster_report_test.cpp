@@ -1,0 +1,154 @@
+// The class roster report as the teacher meets it: from the main menu, the
+// sorted roster on screen, F3 to print or save it, Esc back to the menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/roster.h"
+#include "logreview/class_tree_test.h"
+
+namespace {
+
+using logreview_test::ClassTreeRun;
+
+const char to_roster[] = "Down Down F10 ";  // the menu's third item
+
+class ClassRoster : public ClassTreeRun {
+protected:
+    void roster(const std::vector<formats::roster_record>& records) {
+        std::vector<std::uint8_t> bytes;
+        for (const auto& r : records) {
+            formats::encode_roster_record(r, &bytes);
+        }
+        write("CLASSES/SMITH/SCI/SCI.USE", std::string(bytes.begin(), bytes.end()));
+    }
+    tovtest::run_result run_roster(const std::string& keys) {
+        std::filesystem::create_directories(root / "H");
+        return run({{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"},
+                    {"TOV_DRIVE_H", (root / "H").string()},
+                    {"TOV_LPT1", (root / "lpt1").string()}},
+                   std::string(to_roster) + keys);
+    }
+    std::string file(const std::string& name) {
+        std::ifstream in(root / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+// A roster line: the name at column 12, the bracketed id at column 52.
+std::string line(const std::string& name, const std::string& id) {
+    std::string s(12, ' ');
+    s += name;
+    s.resize(52, ' ');
+    std::string bracketed = "(" + id;
+    bracketed.resize(11, ' ');
+    return s + bracketed + ")";
+}
+
+TEST_F(ClassRoster, SortedByNameThenIdOnItsScreen) {
+    roster({{"smith, jo", "SMITHB", ""},
+            {"Adams, Amy", "ADAMS", ""},
+            {"Smith, Jo", "SMITHA", ""},
+            {"SMITH, JO", "SMITHC", ""},
+            {"Baker,_Bo", "BAKER", ""}});
+    auto r = run_roster("Esc Esc");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.frames.size(), 6u);
+    const tovtest::frame& shown = r.frames[3];
+    EXPECT_EQ(tovtest::row(shown, 1), std::string(28, ' ') + "CLASS ROSTER REPORT");
+    EXPECT_EQ(tovtest::row(shown, 3), std::string(30, ' ') + "Grade 5 Science");
+    EXPECT_EQ(tovtest::row(shown, 4), std::string(29, ' ') + "December 22, 2026");
+    EXPECT_NE(tovtest::row(shown, 6).find("             STUDENT NAME                          STUDENT ID"),
+              std::string::npos);
+    EXPECT_NE(tovtest::screen(shown).find("[F1]=Help  [F3]=Print/Save  [Esc]=Exit"), std::string::npos);
+    // The lines in order, names that differ only in case by their ids; "_" as a blank.
+    const std::vector<std::string> order = {line("Adams, Amy", "ADAMS"), line("Baker, Bo", "BAKER"),
+                                            line("Smith, Jo", "SMITHA"), line("smith, jo", "SMITHB"),
+                                            line("SMITH, JO", "SMITHC")};
+    std::string screen = tovtest::screen(shown);
+    std::size_t at = 0;
+    for (const std::string& l : order) {
+        std::size_t found = screen.find(l.substr(2), at);
+        ASSERT_NE(found, std::string::npos) << l << "\n" << screen;
+        at = found;
+    }
+    // Esc: back to the menu, then out through the closing notice.
+    EXPECT_NE(tovtest::screen(r.frames[4]).find("Review Class Roster Report"), std::string::npos);
+    EXPECT_NE(tovtest::screen(r.frames[5]).find("Please wait..."), std::string::npos);
+}
+
+TEST_F(ClassRoster, LongClassTitleStartsAtColumnTwenty) {
+    write("CLASSES/SMITH/SCI/SCI.ITM", "\x01\x02" + std::string(38, 'T') + "^");
+    roster({{"Adams, Amy", "ADAMS", ""}});
+    auto r = run_roster("Esc Esc");
+    EXPECT_EQ(tovtest::row(r.frames.at(3), 3), std::string(19, ' ') + std::string(38, 'T'));
+}
+
+TEST_F(ClassRoster, NoStudentsIsANoticeNotAnError) {
+    for (bool empty_file : {false, true}) {
+        if (empty_file) write("CLASSES/SMITH/SCI/SCI.USE", "");
+        auto r = run_roster("Esc Esc");
+        EXPECT_EQ(r.exit_code, 0);
+        ASSERT_EQ(r.frames.size(), 6u) << empty_file;
+        std::string notice = tovtest::screen(r.frames[3]);
+        EXPECT_NE(notice.find("There are no"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("[Esc]=Continue."), std::string::npos) << notice;
+        EXPECT_NE(tovtest::screen(r.frames[4]).find("Class Reporting Options"), std::string::npos);
+    }
+}
+
+TEST_F(ClassRoster, SavedRosterHasNineHeaderLinesAndFiftyFiveLinesAPage) {
+    std::vector<formats::roster_record> records;
+    for (int i = 0; i < 50; ++i) {
+        char name[32], id[12];
+        std::snprintf(name, sizeof name, "Pupil, No %02d", i);
+        std::snprintf(id, sizeof id, "P%02d", i);
+        records.push_back({name, id, ""});
+    }
+    roster(records);
+    auto r = run_roster("F3 Right F10 =H:\\ROSTER.TXT F10 Esc Esc Esc Esc Esc");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    auto header = [](int page) {
+        std::string first = std::string(28, ' ') + "CLASS ROSTER REPORT";
+        first.resize(70, ' ');
+        return first + "Page " + std::to_string(page) + "\r\n" + std::string(30, ' ') +
+               "December 22, 2026\r\n" + std::string(37, ' ') + "\r\n" + std::string(31, ' ') +
+               "Grade 5 Science\r\n  \r\n  \r\n" +
+               "                STUDENT NAME                         STUDENT ID\r\n" +
+               "      _________________________________              __________\r\n  \r\n";
+    };
+    std::string expected = header(1);
+    for (int i = 0; i < 50; ++i) {
+        if (i == 47) expected += header(2);
+        char name[32], id[12];
+        std::snprintf(name, sizeof name, "Pupil, No %02d", i);
+        std::snprintf(id, sizeof id, "P%02d", i);
+        expected += line(name, id) + "\r\n";
+    }
+    EXPECT_EQ(file("H/ROSTER.TXT"), expected + "\r\n");
+    // After the output the roster screen is back; Esc then goes to the menu.
+    // Keys 3 to 21: F3, Right, F10, the 13 characters, F10, Esc, Esc.
+    const std::size_t after_output = 22;
+    ASSERT_GT(r.frames.size(), after_output + 1);
+    EXPECT_NE(tovtest::screen(r.frames[after_output]).find("CLASS ROSTER REPORT"), std::string::npos)
+        << tovtest::screen(r.frames[after_output]);
+    EXPECT_NE(tovtest::screen(r.frames[after_output + 1]).find("Class Reporting Options"), std::string::npos);
+}
+
+TEST_F(ClassRoster, PrintedRosterThenEscReturnsToTheMenu) {
+    roster({{"Adams, Amy", "ADAMS", ""}});
+    auto r = run_roster("F3 F10 Esc Esc Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    std::string printed = file("lpt1");
+    EXPECT_EQ(printed.substr(printed.size() - 2), "\x12\x0C");
+    EXPECT_NE(printed.find(line("Adams, Amy", "ADAMS") + "\r\n"), std::string::npos);
+    EXPECT_NE(tovtest::screen(r.frames.at(6)).find("CLASS ROSTER REPORT"), std::string::npos);
+    EXPECT_NE(tovtest::screen(r.frames.at(7)).find("Class Reporting Options"), std::string::npos);
+}
+
+}  // namespace
