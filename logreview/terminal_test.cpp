@@ -23,9 +23,7 @@ protected:
     std::string program = std::string(TOV_BIN_DIR) + "/tovreprt";
 
     void SetUp() override {
-        if (!tovtest::tmux_available()) {
-            GTEST_SKIP() << "tmux is not installed";
-        }
+        TOV_SKIP_WITHOUT_TMUX();
         pane = std::make_unique<tovtest::tmux_pane>("reprt");
         fs::create_directories(pane->dir() / "CLASSES" / "SMITH");
     }

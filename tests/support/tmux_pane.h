@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/scratch_dir.h"
 
 namespace tovtest {
@@ -28,6 +30,14 @@ inline std::string command_output(const std::string& command) {
 }
 
 inline bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// Skips the running test (from its body or SetUp) on a machine without tmux.
+#define TOV_SKIP_WITHOUT_TMUX()                       \
+    do {                                              \
+        if (!::tovtest::tmux_available()) {           \
+            GTEST_SKIP() << "tmux is not installed"; \
+        }                                             \
+    } while (0)
 
 class tmux_pane {
 public:
@@ -51,6 +61,16 @@ public:
 
     void resize(int columns, int rows) const {
         tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    }
+
+    // Runs a shell command line in the pane from `directory` (the pane's
+    // own when empty). When it ends, "rc=<exit code>" is in the file "rc" of
+    // the pane's directory and the pane shows FINISHED.
+    void run(const std::string& command, const std::string& directory = "", int columns = 80,
+             int rows = 25) {
+        start("cd " + (directory.empty() ? dir_.string() : directory) + "; " + command + "; echo \"rc=$?\" > " +
+                  (dir_ / "rc").string() + "; echo FINISHED; sleep 60\n",
+              columns, rows);
     }
 
     std::string tmux(const std::string& args) const {
