@@ -9,7 +9,8 @@ namespace {
 
 class HelpTest : public ::testing::Test {
 protected:
-    std::string dir = test_directory();
+    tovtest::scratch_dir scratch{"tovwidgets"};
+    std::string dir = scratch.path();
     scripted_run run(const std::string& scenario, const std::string& keys) {
         return run_widgets(scenario, keys, dir);
     }

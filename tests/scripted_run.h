@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 // The frames of the programs' test runner, cells addressable by column.
 using screen_frame = tovtest::frame;
@@ -57,25 +59,7 @@ inline std::u32string decode_utf8(const std::string& s) {
     return out;
 }
 
-// A fresh working directory for the running test, under the build tree.
-inline std::string test_directory() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    std::filesystem::path dir = std::filesystem::path(TOV_BIN_DIR) / ".." / "widgets-e2e" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using tovtest::write_file;
 
 // Runs build/bin/tovwidgets <scenario> in `directory` with TOV_KEYS = keys.
 inline scripted_run run_widgets(const std::string& scenario, const std::string& keys,
