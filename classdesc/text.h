@@ -7,13 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ascii.h"
-
 namespace classdesc {
 
-using platform::ascii_upper;
-
-std::string upper_text(const std::string& text);
 // Whether a and b are equal, letter case ignored.
 bool same_text(const std::string& a, const std::string& b);
 // <0, 0, >0 like strncmp over the first `limit` characters, letter case

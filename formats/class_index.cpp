@@ -39,8 +39,7 @@ std::string index_owner_key(const std::string& teacher_id) {
             continue;
         }
         if (c == '_') c = ' ';
-        c = platform::ascii_upper(c);
-        key += c;
+        key += platform::ascii_upper(c);
     }
     return key;
 }

@@ -207,8 +207,8 @@ TEST_F(PeriodScreen, DateValidation) {
 
 TEST_F(PeriodScreen, RefusedDateKeepsWhatWasTypedUntilCorrectedOrEsc) {
     tovtest::run_result r =
-        run_class("Enter Down Enter Tab Tab Del Del Del Del =88 F10 =x Tab Tab =1988 F10");
-    ASSERT_GE(r.frames.size(), 21u);
+        run_class("Enter Down Enter Tab Tab Del Del Del Del =88 F10 =x Tab Tab =1988 F10 Esc");
+    ASSERT_EQ(r.exit_code, 0);
     const tovtest::frame& box = r.frames[12];
     const char* box_rows[] = {
         "╔═══════════════════════════════╗", "║     Invalid Date Entered      ║",
@@ -227,7 +227,8 @@ TEST_F(PeriodScreen, RefusedDateKeepsWhatWasTypedUntilCorrectedOrEsc) {
     EXPECT_FALSE(shows(again, invalid_box));
     EXPECT_EQ(tovtest::text_at(again, 12, 32, 36), "[12]        Day:[22]     Year:[0088]");
     EXPECT_EQ(again.cursor_column, 33);
-    // Corrected: the period is set and the screen goes on.
+    // Corrected: the period is set and the menu is back (until the report
+    // follows the period screen).
     EXPECT_EQ(tovtest::text_at(r.frames[19], 12, 62, 6), "[1988]");
     EXPECT_FALSE(shows(r.frames[20], invalid_box));
 }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -290,6 +291,42 @@ TEST_F(SummaryReportRun, EighteenActivitiesPrintCondensed) {
     EXPECT_EQ(lines[4], "\x0F");
     // The number 18 ends above the mark at position 81 of the student lines.
     EXPECT_EQ(lines[6].size(), 82u);
+}
+
+// The demo as the README's command builds it: the demo class folded by
+// tovtally in batch mode into summaries beside its logs, then both reports.
+TEST(DemoSummaries, FoldedDemoClassShowsBothReports) {
+    const fs::path root = fs::temp_directory_path() / ("tovreprt-demo-summaries-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const std::string bin = TOV_BIN_DIR;
+    ASSERT_EQ(std::system((bin + "/tovdemo '" + root.string() + "' --end-date 19871221 >/dev/null").c_str()), 0);
+    const fs::path class_dir = root / "server" / "CLASSES" / "SMITH___.__" / "TOVSCI";
+    tovtest::run_options fold;
+    fold.program = bin + "/tovtally";
+    fold.args = {class_dir.string() + "/", class_dir.string() + "/"};
+    fold.scripted = false;
+    const tovtest::run_result folded = tovtest::run_program(fold);
+    EXPECT_EQ(folded.exit_code, 0);
+    EXPECT_EQ(folded.err, "");
+    bool logs = false;
+    for (const auto& e : fs::directory_iterator(class_dir)) logs = logs || e.path().string().back() == '@';
+    EXPECT_TRUE(logs);  // the logs stay for the parent reports
+
+    for (const std::string& menu : {mastered_menu, summary_menu}) {
+        tovtest::run_options o;
+        o.program = bin + "/tovreprt";
+        o.env = {{"C", "TOVSCI"}, {"D", "SMITH___.__"}, {"ID", "no-such-login-tov"},
+                 {"TOV_DRIVE_T", (root / "server").string()}, {"TOV_TODAY", "19871221"}};
+        o.keys = menu + "F10 F10 F10 Esc Esc Esc Esc Esc";
+        o.cwd = class_dir.string();
+        const tovtest::run_result r = tovtest::run_program(o);
+        EXPECT_EQ(r.exit_code, 0);
+        const tovtest::frame& report = r.frames.at(r.frames.size() - 6);
+        EXPECT_NE(row_of(report, menu == mastered_menu ? "ACTIVITIES MASTERED/COMPLETED" : "ACTIVITIES COMPLETED"), 0)
+            << tovtest::screen(report);
+        EXPECT_NE(row_of(report, "CLASS: "), 0);
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(tovtally, SummaryThatCannotBeOpenedIsReportedAndTheLogStays) {
     scratch s;
     const std::string logs = s.dir("logs"), sums = s.dir("sums");
     write_log(logs, "ADAMS", {block("MATH")});
-    write_file(sums + "MATH.SUM", std::string());
+    write_file(sums + "MATH.SUM", std::vector<std::uint8_t>{});
     fs::permissions(sums + "MATH.SUM", fs::perms::owner_read);
     const tovtest::run_result r = tovtally({logs, sums}, true, "Enter Enter");
     EXPECT_EQ(r.exit_code, 0);
