@@ -7,6 +7,8 @@
 #include "classdesc/permission.h"
 #include "classdesc/regenerate.h"
 #include "classdesc/text.h"
+#include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
 
@@ -66,7 +68,7 @@ std::string with_separator(std::string dir) {
 
 // The parameters and V; false after the box that refuses them.
 bool take_parameters(int argc, const char* const* argv, editor_paths* paths) {
-    if (argc < 2 || !is_teacher_id(argv[1])) {
+    if (argc < 2 || !platform::is_dos_name(argv[1])) {
         show_box_and_wait(parameter_error, 'E');
         return false;
     }
@@ -116,7 +118,7 @@ int run_edit_form() {
         const std::string trimmed = trim_trailing_blanks(description_text);
         std::memset(description_text, 0, sizeof description_text);
         std::memcpy(description_text, trimmed.data(), trimmed.size());
-        permission_text[0] = ascii_upper(permission_text[0]);
+        permission_text[0] = platform::ascii_upper(permission_text[0]);
         if (key == key_f10 && trimmed.empty()) {
             toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E', work_area());
             toolkit::wait_key_in(char_keys<key_esc>);

@@ -8,13 +8,6 @@
 #include "toolkit/toolkit.h"
 
 namespace classdesc {
-namespace {
-
-// A read that ends without an error code but gives no bytes.
-constexpr int read_fault = 30;
-
-}  // namespace
-
 std::vector<class_entry> build_class_list(const editor_paths& paths) {
     std::vector<class_entry> classes;
     platform::find_data found{};
@@ -35,7 +28,7 @@ std::vector<class_entry> build_class_list(const editor_paths& paths) {
         const int read_rc = platform::dos_read(handle, head.data(), head.size(), &got);
         if (got == 0) {
             platform::dos_close(handle);
-            report_dos_error(read_rc != 0 ? read_rc : read_fault, path);
+            report_dos_error(read_rc != 0 ? read_rc : platform::dos_read_fault, path);
             end_program(exit_failed);
         }
         head.resize(got);

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_errors.h"
+
 namespace classdesc {
 
 // The program's own codes beside the DOS error codes.
 enum own_code : int {
-    code_short_write = 14,        // fewer bytes written than asked
+    code_short_write = platform::short_transfer,  // fewer bytes written than asked
     code_semaphore_failed = 253,  // a menu file's semaphore was not obtained
     code_delete_failed = 255,
     code_not_protected = 1000,  // the class index's semaphore was not obtained

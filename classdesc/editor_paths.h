@@ -27,9 +27,4 @@ struct editor_paths {
 // The drive whose directory every user's menu file must lie in.
 inline constexpr const char* server_root = "SYS:\\";
 
-// Whether a teacher id can name a directory of the classes root: an 8.3
-// name (at most 8 characters, optionally "." and at most 3) holding none of
-// "\", "/", ":" and "..".
-bool is_teacher_id(const std::string& id);
-
 }  // namespace classdesc

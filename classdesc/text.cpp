@@ -1,14 +1,8 @@
 #include "classdesc/text.h"
 
+#include "platform/ascii.h"
+
 namespace classdesc {
-
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper_text(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = ascii_upper(c);
-    return out;
-}
 
 bool same_text(const std::string& a, const std::string& b) {
     return a.size() == b.size() && compare_text(a, b, a.size()) == 0;
@@ -16,8 +10,8 @@ bool same_text(const std::string& a, const std::string& b) {
 
 int compare_text(const std::string& a, const std::string& b, std::size_t limit) {
     for (std::size_t i = 0; i < limit; ++i) {
-        const int ca = i < a.size() ? static_cast<unsigned char>(ascii_upper(a[i])) : 0;
-        const int cb = i < b.size() ? static_cast<unsigned char>(ascii_upper(b[i])) : 0;
+        const int ca = i < a.size() ? static_cast<unsigned char>(platform::ascii_upper(a[i])) : 0;
+        const int cb = i < b.size() ? static_cast<unsigned char>(platform::ascii_upper(b[i])) : 0;
         if (ca != cb) return ca - cb;
         if (ca == 0) return 0;
     }

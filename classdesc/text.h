@@ -9,8 +9,6 @@
 
 namespace classdesc {
 
-char ascii_upper(char c);
-std::string upper_text(const std::string& text);
 // Whether a and b are equal, letter case ignored.
 bool same_text(const std::string& a, const std::string& b);
 // <0, 0, >0 like strncmp over the first `limit` characters, letter case

@@ -203,6 +203,27 @@ TEST(tovcdesc, DescriptionThatIsNotUniqueIsRefused) {
     EXPECT_TRUE(shown);
 }
 
+// After a refusal, a new permission waits for the first F10 after a
+// description was accepted.
+TEST(tovcdesc, PermissionAfterARefusalIsWrittenOnlyOnceADescriptionIsTaken) {
+    const std::string info_file = "CLASINFO.TOV";
+    const std::string refused = change_to("Music") + " Enter Tab =N";
+    struct {
+        std::string keys;
+        char byte;
+    } cases[] = {
+        {refused + " F10 Enter" + leave, '\x01'},  // refused again: not written
+        {refused + " BackTab" + change_to("Physics").substr(3) + leave, '\x01'},
+        {refused + " BackTab" + change_to("Physics").substr(3) + " F10" + leave, '\x00'},
+    };
+    for (const auto& c : cases) {
+        class_tree t;
+        t.standard();
+        EXPECT_EQ(t.run(c.keys).exit_code, 0) << c.keys;
+        EXPECT_EQ(slurp(t.class_dir() / info_file)[0], c.byte) << c.keys;
+    }
+}
+
 TEST(tovcdesc, EmptyDescriptionAsksForOne) {
     class_tree t;
     t.standard();

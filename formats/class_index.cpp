@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace formats {
 
 std::vector<index_record> read_index_records(const std::uint8_t* data, std::size_t size) {
@@ -37,8 +39,7 @@ std::string index_owner_key(const std::string& teacher_id) {
             continue;
         }
         if (c == '_') c = ' ';
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        key += c;
+        key += platform::ascii_upper(c);
     }
     return key;
 }
