@@ -137,6 +137,21 @@ bool log_find_attribute(log_cursor* c, std::uint16_t wanted_id, log_tuple* found
     return hit;
 }
 
+std::optional<log_problem> log_check_block(const log_cursor& c) {
+    const std::size_t block_end =
+        static_cast<std::size_t>(c.block_start) + static_cast<std::size_t>(c.header.block_length);
+    const log_problem cut = c.read_error != 0 ? log_problem::file_error : log_problem::short_tuple;
+    std::size_t at = static_cast<std::size_t>(c.block_start) + run_header_size;
+    while (at < block_end) {
+        if (at >= c.size) return c.read_error != 0 ? log_problem::file_error : log_problem::short_block;
+        if (c.size - at < tuple_head_size || c.size - at - tuple_head_size < platform::get_le16(c.data + at + 2))
+            return c.size >= block_end ? log_problem::tuple_overrun : cut;
+        at += tuple_head_size + platform::get_le16(c.data + at + 2);
+        if (at > block_end) return log_problem::tuple_overrun;
+    }
+    return std::nullopt;
+}
+
 int log_count_activities(log_cursor* c) {
     const std::size_t position = c->position;
     const log_tuple before = save_tuple(*c);

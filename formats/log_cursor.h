@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ enum class log_problem {
     short_header,      // the log ends inside a run header
     short_tuple,       // the log ends inside a tuple head or tuple data
     bad_block_length,  // a run header's block_length is below 26 (or negative)
+    tuple_overrun,     // a tuple runs past its block's end: block_length does not end on a whole tuple
+    short_block,       // the log ends at a tuple's end but before its block's end
 };
 
 using log_report_fn = void (*)(void* context, log_problem problem, int dos_error,
@@ -63,6 +66,12 @@ std::uint16_t log_next_tuple(log_cursor* cursor, std::uint16_t wanted_id);
 // cursor is left as it was; without, the cursor's tuple fields describe the
 // tuple found. The position is always restored.
 bool log_find_attribute(log_cursor* cursor, std::uint16_t wanted_id, log_tuple* found);
+
+// Whether the block whose header was just read holds whole tuples that end
+// exactly at its block_length: nothing when it does, else what is wrong
+// (file_error when the bytes held end inside it because reading failed).
+// The cursor is left as it is.
+std::optional<log_problem> log_check_block(const log_cursor& cursor);
 
 // The number of TUPLE_ACTIVITY tuples from the position to the block's end;
 // position and tuple fields are left as they were.

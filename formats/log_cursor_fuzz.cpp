@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log_start(&c, data, size, size % 7 == 3 ? 23 : 0, "FUZZ____.__@");
     int blocks = 0;
     while (log_next_block(&c) == 1 && ++blocks < 100000) {
+        (void)log_check_block(c);
         log_count_activities(&c);
         log_tuple t;
         if (log_find_attribute(&c, TUPLE_PROGRAM_TITLE, &t) && t.tuple_length > 0)

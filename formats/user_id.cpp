@@ -1,5 +1,7 @@
 #include "formats/user_id.h"
 
+#include "platform/ascii.h"
+
 namespace formats {
 
 std::string user_file_stem(const std::string& user_id) {
@@ -21,7 +23,9 @@ std::string user_id_from_file_name(const std::string& file_name) {
     std::string extension = point == std::string::npos ? "" : file_name.substr(point + 1);
     base.resize(8, ' ');
     extension.resize(2, ' ');
-    std::string id = base.substr(0, 8) + extension;
+    // Upper case, as DOS kept every name: a log found as "adams___.__@" is
+    // the student ADAMS.
+    std::string id = platform::ascii_upper(base.substr(0, 8) + extension);
     for (char& c : id)
         if (c == '_') c = ' ';
     return id;

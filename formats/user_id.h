@@ -19,7 +19,8 @@ std::string user_file_name(const std::string& user_id, char last_character);
 
 // The 10-character id a log name stands for: the part before the point,
 // padded to 8, then the first two characters after it, padded to 2, every
-// "_" turned back into a blank. "SMITH_JO.AB@" gives "SMITH JOAB".
+// "_" turned back into a blank, in upper case. "SMITH_JO.AB@" and
+// "smith_jo.ab@" give "SMITH JOAB".
 std::string user_id_from_file_name(const std::string& file_name);
 
 // The name shown to the user: the file name without "_", "@" and ".".

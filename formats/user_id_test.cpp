@@ -29,6 +29,9 @@ TEST(UserId, FileNameFormBothWays) {
     EXPECT_EQ(user_file_stem("ABCDEFGHI"), "ABCDEFGH.I_");
     // A name shorter than the full form is read by its parts.
     EXPECT_EQ(user_id_from_file_name("AB.CD@"), "AB      CD");
+    // Names keep their case on disk; the id is upper case, as on DOS.
+    EXPECT_EQ(user_id_from_file_name("adams___.__@"), "ADAMS     ");
+    EXPECT_EQ(user_id_from_file_name("Smith_jo.ab@"), "SMITH JOAB");
 }
 
 }  // namespace

@@ -151,19 +151,54 @@ void upgrade_class_menus(upgrade_buffers& buffers) {
     }
 }
 
+// The application menu is written beside the old one under this name, which
+// no other file of the system matches, and then renamed over it.
+std::string temporary_menu_path(const std::string& path) {
+    std::string temporary = path;
+    temporary.back() = '~';
+    return temporary;
+}
+
+// Writes the teacher's application menu beside the old one, commits it and
+// puts it in the old one's place, so that the old menu stays whole until the
+// new one is complete. Returns whether it was written.
+bool replace_application_menu(const std::string& path, std::string_view menu) {
+    // A read-only menu stays, as it would if it were created over.
+    int attributes = 0;
+    if (platform::dos_get_attributes(path, &attributes) == platform::dos_ok &&
+        (attributes & platform::attr_read_only) != 0) {
+        report_file_problem(platform::dos_access_denied, path);
+        return false;
+    }
+    const std::string temporary = temporary_menu_path(path);
+    if (write_menu_file(temporary, menu) != platform::dos_ok) {
+        platform::dos_delete(temporary);
+        return false;
+    }
+    const int code = platform::dos_replace(temporary, path);
+    if (code != platform::dos_ok) {
+        report_file_problem(code, path);
+        platform::dos_delete(temporary);
+        return false;
+    }
+    return true;
+}
+
 void create_application_menus(upgrade_buffers& buffers) {
     say("Please Wait ... Creating TEACHER application menus.\n");
     std::string_view tmpl;
-    if (!load_menu_text(application_template, buffers.template1, &tmpl)) {
-        say_template_not_loaded();
-        return;
-    }
+    const bool loaded = load_menu_text(application_template, buffers.template1, &tmpl);
+    if (!loaded) say_template_not_loaded();
     std::string root = classes_directory;
     for (const entry& teacher : find_entries(root + "\\*.*", plain_directory)) {
         if (teacher.attributes != plain_directory || dot_entry(teacher.name)) continue;
         std::string path = root + "\\" + teacher.name + "\\" + teacher.name + "-";
+        // What a run stopped part way through the write left behind.
+        const int code = platform::dos_delete(temporary_menu_path(path));
+        if (code != platform::dos_file_not_found) report_file_problem(code, temporary_menu_path(path));
+        if (!loaded) continue;
         std::string menu = make_application_menu(tmpl, teacher.name);
-        bool written = write_menu_file(path, menu) == platform::dos_ok;
+        bool written = replace_application_menu(path, menu);
         write_result_line((written ? "Created teacher application menu file:  "
                                    : "******** ERROR creating teacher application menu file:  ") +
                               path,

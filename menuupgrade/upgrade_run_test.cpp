@@ -13,6 +13,8 @@
 #include <string>
 
 #include "menuupgrade/test_text.h"
+#include "menuupgrade/upgrade_run.h"
+#include "platform/dos_files.h"
 
 namespace menuupgrade {
 namespace {
@@ -343,6 +345,53 @@ TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
               "ADMINS\nTITLE:\nTITLE:%        Admin       %\n&~\n&~\nEND\n");
     EXPECT_EQ(after.count("classes/SMITH_JO.__/MATH1/s.mn@"), 0u);
     EXPECT_EQ(after.count("classes/SMITH_JO.__/SMITH_JO.__-"), 1u);
+}
+
+// The teacher's application menu on a full disk, with the run in this
+// process so that the file services can be made to fail.
+int full_at_write = 0, writes = 0;
+int fill_disk(platform::file_op op, const std::string& path) {
+    if (op == platform::file_op::write && path.ends_with("~") && ++writes == full_at_write)
+        return platform::fault_disk_full;
+    return 0;
+}
+
+TEST_F(MenuUpgradeRun, ApplicationMenuOnAFullDiskLeavesTheOldMenuWhole) {
+    const std::string old_menu = "APP_T\nTITLE:\nTITLE:%   JONES___AB   %\nOLD ITEM\nEND\n";
+    put("classes/JONES___.AB/JONES___.AB-", old_menu);
+    put("classes/SMITH_JO.__/ART/t.mnu", class_menu("SMITH_JO.__", "ART", "Art", ""));
+    // A run that was stopped while it wrote SMITH's menu left this behind.
+    put("classes/SMITH_JO.__/SMITH_JO.__~", "APP_T\nTITLE:\n");
+    tree_files expected = files();
+    expected.erase("classes/SMITH_JO.__/SMITH_JO.__~");
+    expected["classes/SMITH_JO.__/SMITH_JO.__-"] = "APP_T\nTITLE:\nTITLE:%    SMITH_JO    %\nEND\n\x1A";
+    expected["classes/SMITH_JO.__/ART/t.mnu"] =
+        "CLASS_T\nSET T=SMITH_JO.__\nSET C=ART\nTITLE:\nTITLE:%    Art   %\nEND\n";
+
+    const fs::path cwd = fs::current_path();
+    setenv("TOV_DRIVE_SYS", root_.c_str(), 1);
+    fs::current_path(root_);
+    writes = 0;
+    full_at_write = 1;  // JONES's menu, the first one written
+    platform::set_fault_hook(fill_disk);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = run_menu_upgrade();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = lf(::testing::internal::GetCapturedStderr());
+    platform::set_fault_hook(nullptr);
+    fs::current_path(cwd);
+    unsetenv("TOV_DRIVE_SYS");
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(files(), expected);
+    EXPECT_NE(err.find("Disk is Full.\nPress Any Key to Continue ...\n"), std::string::npos) << err;
+    EXPECT_NE(out.find("******** ERROR creating teacher application menu file:  "
+                       "\\classes\\JONES___.AB\\JONES___.AB-"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-"),
+              std::string::npos);
 }
 
 }  // namespace

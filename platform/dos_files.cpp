@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
+#include "platform/dos_names.h"
 #include "platform/drives.h"
 #include "platform/back_end.h"
 
@@ -178,7 +181,10 @@ int open_native(const std::string& native, int flags, mode_t mode, bool text, in
 int create_file(const std::string& path, int attributes, bool text, bool must_be_new,
                 int* handle) {
     std::string native;
-    int rc = resolve_path(path, &native);
+    int rc = dos_name_error(last_component(path));
+    if (rc == dos_ok) {
+        rc = resolve_path(path, &native);
+    }
     if (rc != dos_ok) {
         return rc;
     }
@@ -309,7 +315,10 @@ int dos_open(const std::string& path, int access, bool text, int* handle) {
     }
     std::string native;
     struct stat st {};
-    int rc = resolve_existing(path, &native, &st);
+    int rc = dos_name_error(last_component(path));
+    if (rc == dos_ok) {
+        rc = resolve_existing(path, &native, &st);
+    }
     if (rc != dos_ok) {
         return rc;
     }
@@ -361,6 +370,11 @@ int dos_write(int handle, const void* buffer, std::size_t count, std::size_t* wr
         return dos_invalid_handle;
     }
     int rc = detail::ask_fault_hook(file_op::write, f->path);
+    if (rc == fault_disk_full) {
+        // The disk fills up half way through the write.
+        count /= 2;
+        rc = dos_ok;
+    }
     if (rc != dos_ok) {
         return rc;
     }
@@ -448,6 +462,31 @@ int dos_commit(int handle) {
     return dos_ok;
 }
 
+namespace {
+
+// The native path of a DOS path once the fault hook agreed to the operation.
+int resolve_for(file_op op, const std::string& path, std::string* native) {
+    int rc = resolve_path(path, native);
+    return rc != dos_ok ? rc : detail::ask_fault_hook(op, *native);
+}
+
+}  // namespace
+
+int dos_commit_directory(const std::string& path) {
+    std::string native;
+    int rc = resolve_for(file_op::commit, path, &native);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return detail::dos_error_from_errno(errno);
+    }
+    rc = fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? detail::dos_error_from_errno(errno) : dos_ok;
+    close(fd);
+    return rc;
+}
+
 int dos_close(int handle) {
     open_file* f = lookup(handle);
     if (f == nullptr) {
@@ -526,7 +565,11 @@ namespace {
 // agreed; 0 or a DOS error code.
 int prepare_rename(const std::string& from, const std::string& to, std::string* native_from,
                    std::string* native_to) {
-    int rc = resolve_path(from, native_from);
+    int rc = dos_name_error(last_component(to));
+    if (rc != dos_ok) {
+        return rc;
+    }
+    rc = resolve_path(from, native_from);
     if (rc != dos_ok) {
         return rc;
     }
@@ -632,15 +675,47 @@ int dos_set_attributes(const std::string& path, int attributes) {
 
 int dos_make_directory(const std::string& path) {
     std::string native;
-    int rc = resolve_path(path, &native);
-    if (rc != dos_ok) {
-        return rc;
-    }
-    rc = detail::ask_fault_hook(file_op::make_directory, native);
+    int rc = resolve_for(file_op::make_directory, path, &native);
     if (rc != dos_ok) {
         return rc;
     }
     return mkdir(native.c_str(), 0777) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
+}
+
+int dos_file_stamp(const std::string& path, file_stamp* stamp) {
+    std::string native;
+    struct stat st {};
+    int rc = resolve_existing(path, &native, &st);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return dos_access_denied;
+    }
+    stamp->device = static_cast<std::uint64_t>(st.st_dev);
+    stamp->serial = static_cast<std::uint64_t>(st.st_ino);
+    stamp->size = static_cast<std::int64_t>(st.st_size);
+    stamp->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return dos_ok;
+}
+
+int dos_native_directory(const std::string& path, std::string* native) {
+    std::string resolved;
+    int rc = resolve_path(path, &resolved);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    char buffer[PATH_MAX];
+    if (realpath(resolved.c_str(), buffer) == nullptr) {
+        int error = detail::dos_error_from_errno(errno);
+        return error == dos_file_not_found ? dos_path_not_found : error;
+    }
+    struct stat st {};
+    if (stat(buffer, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return dos_path_not_found;
+    }
+    *native = buffer;
+    return dos_ok;
 }
 
 int dos_same_directory(const std::string& a, const std::string& b, bool* same) {

@@ -7,7 +7,8 @@
 // error (passed through unchanged, as a Linux stream expects; closing them
 // does nothing); files opened here get handles from 5 upward.
 //
-// As on DOS: a read-only file cannot be opened for writing, created over or
+// As on DOS: a name DOS refuses (dos_names.h) cannot be created, opened or
+// renamed to; a read-only file cannot be opened for writing, created over or
 // deleted (5); a directory cannot be opened (5); a rename never replaces an
 // existing file (5).
 #pragma once
@@ -52,6 +53,9 @@ int dos_file_length(int handle, long* length);
 // Flushes the file's data to the disk (so that a rename after it is safe).
 int dos_commit(int handle);
 int dos_close(int handle);
+// Flushes a directory's entries (names created, renamed or deleted in it)
+// to the disk.
+int dos_commit_directory(const std::string& path);
 // File date and time in DOS packed form (date: (year-1980)<<9 | month<<5 |
 // day; time: hour<<11 | minute<<5 | seconds/2).
 int dos_get_file_time(int handle, std::uint16_t* date, std::uint16_t* time);
@@ -69,6 +73,21 @@ int dos_get_attributes(const std::string& path, int* attributes);
 int dos_set_attributes(const std::string& path, int attributes);
 int dos_make_directory(const std::string& path);
 
+// What tells one file from another and a file from its later self: device
+// and serial (inode) number, size and modification time in nanoseconds.
+struct file_stamp {
+    std::uint64_t device = 0;
+    std::uint64_t serial = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    bool operator==(const file_stamp&) const = default;
+};
+int dos_file_stamp(const std::string& path, file_stamp* stamp);
+
+// The native absolute path of an existing directory, symbolic links and
+// "." and ".." resolved: one spelling for every way of naming it.
+int dos_native_directory(const std::string& path, std::string* native);
+
 // Whether two DOS paths name the same directory (same device and inode).
 int dos_same_directory(const std::string& a, const std::string& b, bool* same);
 
@@ -83,10 +102,13 @@ int dos_path_within(const std::string& path, const std::string& directory, bool*
 // rename, create) and may return a DOS error code to make it fail, 0 to go
 // on, or end the process itself to simulate a crash at that moment.
 // The path handed to the hook is the native path of the file (for a rename,
-// the file being renamed).
+// the file being renamed; for a directory commit, the directory). A write
+// whose hook returns fault_disk_full stores half its bytes and reports a
+// short write, as on a full disk.
 enum class file_op { create, write, commit, close, remove, rename, set_attributes,
                      make_directory };
 using fault_hook = int (*)(file_op op, const std::string& native_path);
+constexpr int fault_disk_full = -1;
 void set_fault_hook(fault_hook hook);
 
 }  // namespace platform

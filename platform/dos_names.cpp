@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "platform/ascii.h"
+#include "platform/dos_errors.h"
 
 namespace platform {
 
@@ -19,6 +23,36 @@ bool is_dos_name(std::string_view name) {
     }
     return std::all_of(base.begin(), base.end(), is_dos_name_byte) &&
            std::all_of(ext.begin(), ext.end(), is_dos_name_byte);
+}
+
+namespace {
+
+constexpr std::string_view refused_characters = "\"*+,;<=>?[]|";
+
+bool is_device(std::string_view base) {
+    const std::string upper = ascii_upper(base);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (upper == device) return true;
+    return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+           upper[3] >= '1' && upper[3] <= '9';
+}
+
+}  // namespace
+
+std::string_view last_component(std::string_view path) {
+    const std::size_t end = path.find_last_of("\\/:");
+    return end == std::string_view::npos ? path : path.substr(end + 1);
+}
+
+int dos_name_error(std::string_view name) {
+    if (name.empty()) return dos_path_not_found;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || refused_characters.find(c) != std::string_view::npos)
+            return dos_path_not_found;
+    if (name == "." || name == "..") return dos_access_denied;
+    // DOS takes a device name with any extension for the device.
+    if (is_device(name.substr(0, name.find('.')))) return dos_access_denied;
+    return dos_ok;
 }
 
 }  // namespace platform

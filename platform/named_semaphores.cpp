@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,14 +155,17 @@ int named_semaphore_wait(std::uint32_t handle, int timeout_ticks) {
         real_sleep_ticks(timeout);
         return semaphore_timed_out;
     }
-    // Another process holds it: the wait is real time in every mode.
-    std::uint32_t start = real_ticks();
+    // Another process holds it: the wait is real time in every mode, the
+    // whole time-out measured on the monotonic clock (a tick count of the
+    // time of day would cut the wait short by up to a tick, and jump with
+    // the wall clock).
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::microseconds(static_cast<long long>(timeout * 1e6 / ticks_per_second));
     for (;;) {
         if (try_take(s)) {
             return 0;
         }
-        std::uint32_t elapsed = (real_ticks() + ticks_per_day - start) % ticks_per_day;
-        if (elapsed >= timeout) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             return semaphore_timed_out;
         }
         real_sleep_ticks(1);

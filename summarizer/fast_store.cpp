@@ -282,6 +282,7 @@ int fast_store::summary_select(const std::string& program) {
     if (added) {
         summaries_.emplace_back();
         keys_.push_back(key);
+        programs_.push_back(program.substr(0, 8));
     }
     const int number = it->second;
     std::unique_ptr<fast_summary>& summary = summaries_[static_cast<std::size_t>(number)];
@@ -300,14 +301,14 @@ int fast_store::summary_select(const std::string& program) {
     }
     const std::string path = summary_path_for(directory_, program);
     summary_contents c;
-    const int rc = plain_program_name(program) ? load_summary_file(path, &c) : platform::dos_path_not_found;
+    int rc = program_name_error(program);
+    if (rc == 0) rc = load_summary_file(path, &c);
     if (rc != 0) {
         report_file_error(path, rc);
         return -1;
     }
     summary = build(c);
     summary->path = path;
-    summary->temporary_path = temporary_path_for(directory_, program);
     current_ = number;
     return number;
 }
@@ -352,14 +353,13 @@ summary_contents fast_store::contents_of(int number) {
     return c;
 }
 
-std::vector<bool> fast_store::finish() {
-    std::vector<bool> complete(summaries_.size(), true);
-    for (std::size_t n = 0; n < summaries_.size(); ++n) {
-        if (!summaries_[n]) continue;
-        const summary_contents c = contents_of(static_cast<int>(n));
-        complete[n] = save_summary_file(summaries_[n]->path, summaries_[n]->temporary_path, c);
-    }
-    return complete;
+int fast_store::summary_count() const { return static_cast<int>(summaries_.size()); }
+
+std::string fast_store::summary_program(int number) const { return programs_[static_cast<std::size_t>(number)]; }
+
+bool fast_store::summary_bytes(int number, std::vector<std::uint8_t>* bytes) {
+    const std::unique_ptr<fast_summary>& s = summaries_[static_cast<std::size_t>(number)];
+    return s && encode_summary(s->path, contents_of(number), bytes);
 }
 
 }  // namespace summarizer

@@ -74,7 +74,6 @@ struct fast_slot {
 
 struct fast_summary {
     std::string path;
-    std::string temporary_path;
     std::vector<std::string> title_list;
     std::vector<fast_slot> slots;
     std::vector<std::uint32_t> roster_list;  // slots, in roster order
@@ -103,7 +102,9 @@ public:
     int summary_select(const std::string& program) override;
     void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
                     std::int16_t default_minutes) override;
-    std::vector<bool> finish() override;
+    int summary_count() const override;
+    std::string summary_program(int number) const override;
+    bool summary_bytes(int number, std::vector<std::uint8_t>* bytes) override;
 
     // The contents the summary would be written with now.
     formats::summary_contents contents_of(int number);
@@ -113,6 +114,7 @@ private:
     std::map<std::string, int> numbers_;
     std::vector<std::unique_ptr<fast_summary>> summaries_;
     std::vector<std::string> keys_;
+    std::vector<std::string> programs_;
     int current_ = -1;
 };
 

@@ -32,8 +32,12 @@ void literal_store::summary_save() {
         for (const literal_activity* a : l->activity_list) out.activities.push_back({a->key, a->result_list});
         c.lessons.push_back(std::move(out));
     }
-    if (!save_summary_file(summary_path_, temporary_path_for(directory_, loaded_program_), c, false))
-        complete_[static_cast<std::size_t>(loaded_number_)] = false;
+    std::vector<std::uint8_t> bytes;
+    auto& written = written_[static_cast<std::size_t>(loaded_number_)];
+    if (encode_summary(summary_path_, c, &bytes))
+        written = std::move(bytes);
+    else
+        written.reset();
 }
 
 int literal_store::summary_select(const std::string& program) {
@@ -42,14 +46,23 @@ int literal_store::summary_select(const std::string& program) {
     summary_free();
     loaded_program_ = program.substr(0, 8);
     auto [it, added] = numbers_.emplace(program_key(program), static_cast<int>(numbers_.size()));
-    if (added) complete_.push_back(true);
+    if (added) {
+        written_.emplace_back();
+        programs_.push_back(loaded_program_);
+    }
     loaded_number_ = it->second;
     summary_path_ = summary_path_for(directory_, loaded_program_);
     summary_contents c;
-    const int rc = plain_program_name(program) ? load_summary_file(summary_path_, &c) : platform::dos_path_not_found;
+    const auto& written = written_[static_cast<std::size_t>(loaded_number_)];
+    int rc = 0;
+    if (written) {
+        read_summary_records(written->data(), written->size(), 0, &c, nullptr, nullptr);
+    } else {
+        rc = program_name_error(program);
+        if (rc == 0) rc = load_summary_file(summary_path_, &c);
+    }
     if (rc != 0) {
         report_file_error(summary_path_, rc);
-        complete_[static_cast<std::size_t>(loaded_number_)] = false;
         loaded_program_.clear();
         summary_path_.clear();
         return -1;
@@ -143,9 +156,16 @@ void literal_store::fold_activity(const activity_input& input, const roster_id& 
     fold_result_fields(input, minutes, result);
 }
 
-std::vector<bool> literal_store::finish() {
-    summary_save();
-    return complete_;
+int literal_store::summary_count() const { return static_cast<int>(written_.size()); }
+
+std::string literal_store::summary_program(int number) const { return programs_[static_cast<std::size_t>(number)]; }
+
+bool literal_store::summary_bytes(int number, std::vector<std::uint8_t>* bytes) {
+    if (number == loaded_number_) summary_save();
+    const auto& written = written_[static_cast<std::size_t>(number)];
+    if (!written) return false;
+    *bytes = *written;
+    return true;
 }
 
 }  // namespace summarizer

@@ -98,6 +98,15 @@ void report_log_problem(void*, formats::log_problem problem, int dos_error, cons
         case formats::log_problem::bad_block_length:
             show_error("^tRead Error^tInvalid block length in log file: " + file_name + continue_line, false);
             break;
+        case formats::log_problem::tuple_overrun:
+            show_error("^tRead Error^tTuple runs past the end of its run block in log file: " + file_name +
+                           continue_line,
+                       false);
+            break;
+        case formats::log_problem::short_block:
+            show_error("^tRead Error^tUnable to read complete run block from log file: " + file_name + continue_line,
+                       false);
+            break;
     }
 }
 
@@ -126,7 +135,25 @@ std::string progress_text(const std::string& display_name, int block) {
 
 std::string log_kept_text(const std::string& file_name) {
     return "^tLog File Kept^tLog file not deleted: " + file_name +
-           "^nIts data did not reach every summary file." + continue_line;
+           "^nIt keeps the run blocks that did not reach a summary file." + continue_line;
+}
+
+std::string log_kept_as_text(const std::string& kept_name) {
+    return "^tDamaged Log File^tLog file kept as: " + kept_name + continue_line;
+}
+
+std::string disk_full_text(const std::string& path) {
+    return "^tWrite Error^tDisk full - unable to write complete file: " + path +
+           "^nNo summary was changed and no log deleted." + continue_line;
+}
+
+std::string directory_wait_text(const std::string& directory) {
+    return "^tPlease wait^tAnother run is folding into:^n" + directory + "^b...^b";
+}
+
+std::string directory_busy_text(const std::string& directory) {
+    return "^tSummary Directory Busy^tAnother run is still folding into:^n" + directory +
+           "^nNothing was changed." + continue_line;
 }
 
 std::string summary_too_large_text(const std::string& path) {

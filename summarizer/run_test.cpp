@@ -1,5 +1,5 @@
-// The run over a directory: which logs are deleted, and when; and that a
-// crash at any moment of the write-back loses nothing.
+// The run over a directory: which logs are deleted, which stay, and what is
+// left of them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,11 +12,7 @@ namespace {
 
 using namespace formats;
 
-log_block_builder block(const std::string& program, std::uint8_t score) {
-    activity_record r = blank_activity(1, 1, 1, 0);
-    r.score = score;
-    return log_block_builder(program, 9, 0, 9, 20).activity(r);
-}
+log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
 
 struct run_test : ::testing::Test {
     scratch s;
@@ -121,79 +117,55 @@ TEST_F(run_test, SummaryThatCannotBeWrittenKeepsItsLogs) {
     platform::set_fault_hook(nullptr);
     refused.clear();
     EXPECT_EQ(read_file(sums + "MATH.SUM"), math_before);
-    EXPECT_TRUE(log_exists("ADAMS"));  // MATH and READ
-    EXPECT_TRUE(log_exists("BAKER"));  // MATH only
-    EXPECT_TRUE(log_exists("COLE"));
+    // Each log keeps exactly its MATH blocks, so the next run folds them once.
+    std::vector<std::uint8_t> math;
+    block("MATH", 50).append_to(&math);
+    EXPECT_EQ(read_file(logs + user_file_name("ADAMS", '@')), math);  // was MATH and READ
+    math.clear();
+    block("MATH", 90).append_to(&math);
+    EXPECT_EQ(read_file(logs + user_file_name("COLE", '@')), math);  // was READ and MATH
+    EXPECT_TRUE(log_exists("BAKER"));                                // MATH only: whole
     EXPECT_EQ(read_summary(sums + "READ.SUM").roster.size(), 3u);
+    EXPECT_FALSE(fs::exists(sums + "MATH.TMP"));
 }
 
-// Ending the program at every change it makes to a file: each summary is
-// then its old or its new self, and a log is gone only when every summary
-// is new.
-TEST_F(run_test, CrashAtAnyMomentLosesNothing) {
-    three_logs();
-    write_log(logs, "DAVIS", {block("MATH", 10)});
-    run(logs, logs);
-    for (const char* f : {"MATH.SUM", "READ.SUM"}) fs::rename(logs + f, sums + f);
-    fs::remove(logs + user_file_name("DAVIS", '@'));
-    write_log(logs, "EVANS", {block("MATH", 20), block("GEO", 30)});
-
-    const std::vector<std::string> names = {"MATH.SUM", "READ.SUM", "GEO.SUM"};
-    std::map<std::string, std::vector<std::uint8_t>> before, after;
-    for (const std::string& n : names)
-        if (fs::exists(sums + n)) before[n] = read_file(sums + n);
-    scratch saved;
-    const fs::path pristine = saved.root;
-    for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, pristine / d, fs::copy_options::recursive);
+TEST_F(run_test, LogNamedInLowerCaseIsTheStudentInUpperCase) {
+    write_log(logs, "ADAMS", {block("MATH", 50)});
+    std::vector<std::uint8_t> bytes;
+    block("MATH", 70).append_to(&bytes);
+    write_file(logs + "baker___.__@", bytes);
+    write_file(logs + "adams___.ab@", bytes);
     run();
-    for (const std::string& n : names) after[n] = read_file(sums + n);
+    const summary_contents c = read_summary(sums + "MATH.SUM");
+    ASSERT_EQ(c.roster.size(), 3u);
+    EXPECT_EQ(c.roster[0], roster_id_of("ADAMS"));
+    EXPECT_EQ(c.roster[1], roster_id_of("ADAMS   AB"));
+    EXPECT_EQ(c.roster[2], roster_id_of("BAKER"));
+}
 
-    auto restore = [&] {
-        for (const char* d : {"logs", "sums"}) {
-            fs::remove_all(s.root / d);
-            fs::copy(pristine / d, s.root / d, fs::copy_options::recursive);
-        }
-    };
-    for (int k = 1;; ++k) {
-        restore();
-        changes = 0;
-        end_at = 0;
-        platform::set_fault_hook(inject);
-        run();  // counts the changes of a whole run
-        platform::set_fault_hook(nullptr);
-        const int total = changes;
-        if (k > total) break;
-        restore();
-        EXPECT_EXIT(
-            {
-                changes = 0;
-                end_at = k;
-                platform::set_fault_hook(inject);
-                run();
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(7), "")
-            << k;
-        bool all_new = true;
-        for (const std::string& n : names) {
-            const bool exists = fs::exists(sums + n);
-            const std::vector<std::uint8_t> now = exists ? read_file(sums + n) : std::vector<std::uint8_t>{};
-            const bool is_new = now == after[n];
-            const bool is_old = before.count(n) ? exists && now == before[n] : now.empty();
-            EXPECT_TRUE(is_new || is_old) << "change " << k << " " << n;
-            all_new = all_new && is_new;
-        }
-        for (const char* st : {"ADAMS", "BAKER", "COLE", "EVANS"})
-            EXPECT_TRUE(log_exists(st) || all_new) << "change " << k << " deleted " << st;
-        // What was not written is written by the next run.
-        if (!all_new && log_exists("EVANS")) {
-            bool none_new = true;
-            for (const std::string& n : names) none_new = none_new && read_file(sums + n) != after[n];
-            if (none_new) {
-                run();
-                for (const std::string& n : names) EXPECT_EQ(read_file(sums + n), after[n]) << "change " << k;
-            }
-        }
+// A program name that DOS would refuse as a file name makes no file: the
+// block is passed over with the file error box and stays in the log.
+TEST_F(run_test, ProgramNamesDosRefusesKeepTheirBlocks) {
+    const std::string names[] = {"*", "CON", "nul", ".", "..", "", "A\nB", "A?", "LPT1"};
+    for (const std::string& name : names) {
+        fs::remove_all(logs);
+        fs::remove_all(sums);
+        s.dir("logs");
+        s.dir("sums");
+        std::vector<std::uint8_t> refused;
+        block(name, 40).append_to(&refused);
+        std::vector<std::uint8_t> bytes;
+        block("MATH", 50).append_to(&bytes);
+        bytes.insert(bytes.end(), refused.begin(), refused.end());
+        write_file(logs + user_file_name("ADAMS", '@'), bytes);
+        ::testing::internal::CaptureStderr();
+        run();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("File Error"), std::string::npos) << name;
+        EXPECT_EQ(read_file(logs + user_file_name("ADAMS", '@')), refused) << name;
+        std::vector<std::string> made;
+        for (const auto& e : fs::directory_iterator(sums)) made.push_back(e.path().filename().string());
+        EXPECT_EQ(made, std::vector<std::string>{"MATH.SUM"}) << name;
     }
 }
 

@@ -1,9 +1,10 @@
 #include "summarizer/summarizer_run.h"
 
 #include <new>
-#include <set>
+#include <optional>
 #include <vector>
 
+#include "formats/commit_record.h"
 #include "formats/log_cursor.h"
 #include "formats/user_id.h"
 #include "platform/bios_clock.h"
@@ -12,6 +13,8 @@
 #include "summarizer/fast_store.h"
 #include "summarizer/fold_values.h"
 #include "summarizer/messages.h"
+#include "summarizer/run_commit.h"
+#include "summarizer/semaphore_hold.h"
 #include "summarizer/summary_io.h"
 #include "toolkit/toolkit.h"
 
@@ -28,17 +31,10 @@ void restore_cursor() {
     toolkit::show_cursor();
 }
 
-struct log_outcome {
-    std::string file_name;
-    std::string path;
-    bool all_folded = true;        // opened, read to its end, and no block passed over
-    std::set<int> summaries;       // summaries holding its data
-};
-
-// The directory a path prefix puts its files in.
-std::string directory_of(const std::string& prefix) {
-    const std::size_t end = prefix.find_last_of("\\/:");
-    return end == std::string::npos ? std::string(".") : prefix.substr(0, end + 1);
+// Every problem the reader reports but a failing read marks the log damaged.
+void report_and_note(void* context, formats::log_problem problem, int dos_error, const std::string& file_name) {
+    if (problem != formats::log_problem::file_error) static_cast<log_outcome*>(context)->damaged = true;
+    report_log_problem(nullptr, problem, dos_error, file_name);
 }
 
 void process_log(log_outcome* log, summary_store& store) {
@@ -48,37 +44,48 @@ void process_log(log_outcome* log, summary_store& store) {
     const int rc = formats::read_log_file(log->path, &bytes, &read_error);
     if (rc != 0) {
         report_file_error(log->file_name, rc);
-        log->all_folded = false;
         return;
     }
-    // A read that failed part way leaves the rest of the log unread: the log
-    // stays for another run rather than lose those blocks.
-    if (read_error != 0) log->all_folded = false;
+    log->read = platform::dos_file_stamp(log->path, &log->stamp) == 0;
     toolkit::wait_ticks(0);  // the clock mark the hold below counts from
     formats::log_cursor cursor;
     formats::log_start(&cursor, bytes.data(), bytes.size(), read_error, log->file_name);
-    cursor.report = report_log_problem;
+    cursor.report = report_and_note;
+    cursor.report_context = log;
     const formats::roster_id student = student_of_log(log->file_name);
     for (int block = 1; formats::log_next_block(&cursor) == 1; ++block) {
         if (notices_shown()) show_notice(progress_text(shown, block));
+        const auto start = static_cast<std::uint32_t>(cursor.block_start);
+        const auto length = static_cast<std::uint32_t>(cursor.header.block_length);
+        // Only whole run blocks are folded: a summary never holds part of a run.
+        if (const std::optional<formats::log_problem> problem = formats::log_check_block(cursor)) {
+            report_and_note(log, *problem, read_error, log->file_name);
+            if (*problem != formats::log_problem::tuple_overrun) break;  // the readable log ends here
+            log->consumed = start + length;
+            continue;
+        }
         const int activities = formats::log_count_activities(&cursor);
         const std::int16_t minutes = default_minutes(cursor.header, activities);
         const int summary = store.summary_select(formats::program_name_of(cursor.header));
-        if (summary >= 0) {
-            store.fold_block(&cursor, student, minutes);
-            log->summaries.insert(summary);
-        } else {
-            log->all_folded = false;
-        }
+        if (summary >= 0) store.fold_block(&cursor, student, minutes);
+        log->blocks.push_back({start, length, summary});
+        log->consumed = start + length;
     }
+    // What could not be read as run blocks is kept with the damaged log; what
+    // a failing read left unread stays in the log.
+    if (log->damaged && read_error == 0) log->consumed = static_cast<std::uint32_t>(bytes.size());
+    log->check = formats::check_value(bytes.data(), log->consumed);
     // Every log stays on the screen at least this long after its mark.
     toolkit::wait_ticks(hold_ticks);
 }
 
 }  // namespace
 
-void summarize_logs(const std::string& log_directory, const std::string& summary_directory,
-                    summary_store& store) {
+int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
+                   summary_store& store, int patience_ticks) {
+    semaphore_hold hold;
+    if (hold_summary_directory(summary_directory, patience_ticks, &hold) != 0) return 2;
+    if (finish_earlier_run(summary_directory) != 0) return 2;
     std::vector<log_outcome> logs;
     platform::find_data found;
     int rc = platform::dos_find_first(log_directory + "*.??@", 0, &found);
@@ -91,24 +98,12 @@ void summarize_logs(const std::string& log_directory, const std::string& summary
     }
     platform::dos_find_close(&found);
 
-    const std::vector<bool> written = store.finish();
-
     // Logs and summaries in one directory: the logs stay. Unknown counts as one.
     bool same = true;
     if (!logs.empty() &&
         platform::dos_same_directory(directory_of(log_directory), directory_of(summary_directory), &same) != 0)
         same = true;
-    if (same) return;
-    for (const log_outcome& log : logs) {
-        bool reached = log.all_folded;
-        for (int n : log.summaries) reached = reached && written[static_cast<std::size_t>(n)];
-        if (!reached) {
-            show_error(log_kept_text(log.file_name), true);
-            continue;
-        }
-        rc = platform::dos_delete(log.path);
-        if (rc != 0) report_file_error(log.path, rc);
-    }
+    return commit_run(summary_directory, log_directory, store, logs, !same);
 }
 
 namespace {
@@ -141,9 +136,9 @@ int tovtally_main(int argc, char** argv) {
         return 1;
     }
     fast_store store(argv[2]);
-    summarize_logs(argv[1], argv[2], store);
+    const int code = summarize_logs(argv[1], argv[2], store);
     restore_cursor();
-    return 0;
+    return code;
 }
 
 }  // namespace summarizer

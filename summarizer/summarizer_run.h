@@ -1,20 +1,26 @@
 // The summarizer run: every activity log of the log directory, in the order
 // the directory search returns them (by name), folded block by block into
 // the summaries of the summary directory, with a progress box per block.
-// The summaries are written back at the end, and only then are the logs
-// deleted (when the two directories differ): a log stays when some of its
-// data did not reach a summary file.
+// The run holds the summary directory from start to end, finishes what a
+// stopped run left, and commits its summaries and logs as one transaction
+// (run_commit.h): when the two directories differ, each log is deleted once
+// all of its run blocks are saved, cut to the blocks that are not, or kept
+// under its "!" name when damaged.
 #pragma once
 
 #include <string>
 
+#include "summarizer/semaphore_hold.h"
 #include "summarizer/summary_store.h"
 
 namespace summarizer {
 
 // Both directories are prefixes: they end with "\" (or "/", or a drive's ":").
-void summarize_logs(const std::string& log_directory, const std::string& summary_directory,
-                    summary_store& store);
+// `patience_ticks` is how long to wait for another run that holds the summary
+// directory. Returns 0, or 2 when the run gave up waiting or left its work
+// undone after a problem box (a full disk).
+int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
+                   summary_store& store, int patience_ticks = longest_wait_ticks);
 
 // The program: parameters, cursor, the run with the fast store; the exit code.
 int tovtally_main(int argc, char** argv);

@@ -6,9 +6,15 @@
 #include "formats/user_id.h"
 #include "platform/ascii.h"
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "summarizer/messages.h"
 
 namespace summarizer {
+
+std::string directory_of(const std::string& prefix) {
+    const std::size_t end = prefix.find_last_of("\\/:");
+    return end == std::string::npos ? std::string(".") : prefix.substr(0, end + 1);
+}
 
 std::string summary_path_for(const std::string& directory, const std::string& program) {
     return directory + program.substr(0, 8) + ".SUM";
@@ -18,8 +24,9 @@ std::string temporary_path_for(const std::string& directory, const std::string& 
     return directory + program.substr(0, 8) + ".TMP";
 }
 
-bool plain_program_name(const std::string& program) {
-    return program.find_first_of("\\/:") == std::string::npos;
+int program_name_error(const std::string& program) {
+    if (program.find_first_of("\\/:") != std::string::npos) return platform::dos_path_not_found;
+    return platform::dos_name_error(program);
 }
 
 std::string program_key(const std::string& program) {
@@ -52,7 +59,7 @@ int load_summary_file(const std::string& path, formats::summary_contents* conten
     *contents = {};
     int handle = -1;
     int rc = platform::dos_open(path, platform::dos_read_write, false, &handle);
-    if (rc == platform::dos_file_not_found) rc = platform::dos_create(path, 0, false, &handle);
+    if (rc == platform::dos_file_not_found) return 0;
     if (rc != 0) return rc;
     std::vector<std::uint8_t> bytes;
     int read_error = 0;
@@ -73,39 +80,35 @@ int load_summary_file(const std::string& path, formats::summary_contents* conten
     return 0;
 }
 
-bool save_summary_file(const std::string& path, const std::string& temporary_path,
-                       const formats::summary_contents& contents, bool flush) {
-    std::vector<std::uint8_t> bytes;
-    if (!formats::write_summary_records(contents, &bytes)) {
-        show_error(summary_too_large_text(path), true);
-        return false;
-    }
+bool encode_summary(const std::string& path, const formats::summary_contents& contents,
+                    std::vector<std::uint8_t>* bytes) {
+    bytes->clear();
+    if (formats::write_summary_records(contents, bytes)) return true;
+    show_error(summary_too_large_text(path), true);
+    return false;
+}
+
+write_result write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     int handle = -1;
-    int rc = platform::dos_create(temporary_path, 0, false, &handle);
+    int rc = platform::dos_create(path, 0, false, &handle);
     if (rc != 0) {
-        report_file_error(temporary_path, rc);
-        return false;
+        report_file_error(path, rc);
+        return write_result::failed;
     }
     std::size_t written = 0;
     rc = platform::dos_write(handle, bytes.data(), bytes.size(), &written);
-    if (flush && rc == 0 && written == bytes.size()) rc = platform::dos_commit(handle);
-    if (rc != 0 || written != bytes.size()) {
-        // A full disk (a short write) ends the rewrite without a message.
-        if (rc != 0) report_file_error(temporary_path, rc);
-        platform::dos_close(handle);
-        return false;
-    }
-    rc = platform::dos_close(handle);
-    if (rc != 0) {
-        report_file_error(temporary_path, rc);
-        return false;
-    }
-    rc = platform::dos_replace(temporary_path, path);
+    if (rc == 0 && written == bytes.size()) rc = platform::dos_commit(handle);
+    const int close_rc = platform::dos_close(handle);
+    if (rc == 0) rc = close_rc;
     if (rc != 0) {
         report_file_error(path, rc);
-        return false;
+        return write_result::failed;
     }
-    return true;
+    if (written != bytes.size()) {
+        show_error(disk_full_text(path), true);
+        return write_result::disk_full;
+    }
+    return write_result::written;
 }
 
 }  // namespace summarizer

@@ -5,30 +5,42 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/log_cursor.h"
 #include "formats/summary_file.h"
 
 namespace summarizer {
 
+// The directory a path prefix puts its files in ("." for a bare name).
+std::string directory_of(const std::string& prefix);
+
 // Summary directory + program name + ".SUM" (and ".TMP" for the rewrite).
 std::string summary_path_for(const std::string& directory, const std::string& program);
 std::string temporary_path_for(const std::string& directory, const std::string& program);
 
-// Whether a program name from a log can name a file inside the summary
-// directory (it holds no path separator or drive mark).
-bool plain_program_name(const std::string& program);
+// 0 when a program name from a log can name a summary file inside the
+// summary directory; else the DOS error code of the name (a path separator
+// or drive mark, or a name DOS refuses: empty, "*", "CON", ...).
+int program_name_error(const std::string& program);
 
-// Opens the summary for reading and writing, creating it empty when it is
-// missing, and reads its records; damage is reported on the way. Returns 0,
-// or the DOS error code when the file cannot be opened or created.
+// Opens the summary for reading and writing and reads its records; damage is
+// reported on the way. A summary that does not exist yet is empty: its file
+// is made only when the run commits. Returns 0, or the DOS error code when
+// the file cannot be opened.
 int load_summary_file(const std::string& path, formats::summary_contents* contents);
 
-// Writes the summary to the temporary file, flushes it to disk (unless
-// `flush` is false) and renames it over the summary. Reports what fails;
-// false when the summary file was not replaced.
-bool save_summary_file(const std::string& path, const std::string& temporary_path,
-                       const formats::summary_contents& contents, bool flush = true);
+// The bytes of a summary file; false, after its box, when a record is too
+// long for its length word.
+bool encode_summary(const std::string& path, const formats::summary_contents& contents,
+                    std::vector<std::uint8_t>* bytes);
+
+enum class write_result { written, failed, disk_full };
+
+// Writes bytes to a new file (created or truncated) and flushes them to the
+// disk. A DOS error is shown with the file error box; a write that stores
+// fewer bytes than asked (full disk) with the disk-full box.
+write_result write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Program names are equal without regard to case, up to 8 characters.
 std::string program_key(const std::string& program);

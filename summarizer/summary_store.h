@@ -1,8 +1,8 @@
-// Where the run keeps the summaries it folds into. The program keeps every
-// summary it touches in memory and writes each once at the end (fast_store);
-// literal_store reloads and rewrites the summary file at every change of
-// program, one summary at a time, and serves as the reference the fast store
-// must match byte for byte.
+// Where the run keeps the summaries it folds into until the run commits. The
+// program keeps every summary it touches in memory (fast_store);
+// literal_store writes a summary back and reads it again at every change of
+// program, one summary at a time (in memory, through the bytes of its file),
+// and serves as the reference the fast store must match byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,13 @@ public:
     // Folds the run block whose header the cursor has just read.
     virtual void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
                             std::int16_t default_minutes) = 0;
-    // Writes back what is still to be written. Element n: whether everything
-    // folded into summary n reached its file.
-    virtual std::vector<bool> finish() = 0;
+    // The summaries selected so far, numbered from 0, and their programs.
+    virtual int summary_count() const = 0;
+    virtual std::string summary_program(int number) const = 0;
+    // The bytes summary `number` is to be written with at the commit; false
+    // when it has none (its file could not be read, or it is too large,
+    // after the box saying so). Nothing is written to a file until then.
+    virtual bool summary_bytes(int number, std::vector<std::uint8_t>* bytes) = 0;
 };
 
 }  // namespace summarizer

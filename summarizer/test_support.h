@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -26,15 +28,29 @@ enum class store_kind { fast, literal };
 
 inline const char* store_name(store_kind k) { return k == store_kind::fast ? "fast" : "literal"; }
 
+// A scratch directory per test; the runs of the test (and the programs it
+// starts) take their semaphores in a directory of its own inside it, so that
+// tests running at the same time never wait for each other.
 struct scratch {
     fs::path root;
+    std::string old_semaphores;
+    bool had_semaphores = false;
     scratch() {
         std::random_device rd;
         root = fs::temp_directory_path() /
                ("tovtally-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(root);
+        if (const char* old = std::getenv("TOV_SEMAPHORES")) {
+            had_semaphores = true;
+            old_semaphores = old;
+        }
+        setenv("TOV_SEMAPHORES", (root / ".semaphores").c_str(), 1);
     }
     ~scratch() {
+        if (had_semaphores)
+            setenv("TOV_SEMAPHORES", old_semaphores.c_str(), 1);
+        else
+            unsetenv("TOV_SEMAPHORES");
         std::error_code ec;
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(root, ec);
@@ -59,11 +75,43 @@ inline std::vector<std::uint8_t> read_file(const std::string& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// A run block of a program from 9:00 to 9:20 with one scored activity.
+inline formats::log_block_builder scored_block(const std::string& program, std::uint8_t score) {
+    formats::activity_record r = formats::blank_activity(1, 1, 1, 0);
+    r.score = score;
+    return formats::log_block_builder(program, 9, 0, 9, 20).activity(r);
+}
+
 inline void write_log(const std::string& dir, const std::string& student,
                       const std::vector<formats::log_block_builder>& blocks) {
     std::vector<std::uint8_t> bytes;
     for (const auto& b : blocks) b.append_to(&bytes);
     write_file(dir + formats::user_file_name(student, '@'), bytes);
+}
+
+// Every file under a directory (the semaphores left out) with its bytes, by
+// path from the directory.
+using tree_files = std::map<std::string, std::vector<std::uint8_t>>;
+inline tree_files files_under(const fs::path& dir) {
+    tree_files all;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).generic_string();
+        if (e.is_regular_file() && name.rfind(".semaphores", 0) != 0) all[name] = read_file(e.path().string());
+    }
+    return all;
+}
+
+// The files in which two trees differ, with their sizes; empty when equal.
+inline std::string differences(const tree_files& a, const tree_files& b) {
+    std::string out;
+    auto size_in = [](const tree_files& t, const std::string& n) {
+        return t.count(n) ? std::to_string(t.at(n).size()) + " bytes" : std::string("missing");
+    };
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) out += name + " (" + size_in(a, name) + " / " + size_in(b, name) + ") ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) out += name + " (missing / " + size_in(b, name) + ") ";
+    return out;
 }
 
 inline formats::summary_contents read_summary(const std::string& path) {

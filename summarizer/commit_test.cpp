@@ -1,0 +1,438 @@
+// A run is one transaction: whatever stops it (a kill at any file operation,
+// a full disk at any write, a second run at the same time, a block appended
+// to a log meanwhile), the files after a rerun are those of one clean run,
+// byte for byte.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "formats/commit_record.h"
+#include "platform/dos_files.h"
+#include "summarizer/test_support.h"
+
+namespace summarizer::testing {
+namespace {
+
+using namespace formats;
+
+log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
+
+std::vector<std::uint8_t> log_bytes(const std::vector<log_block_builder>& blocks) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& b : blocks) b.append_to(&bytes);
+    return bytes;
+}
+
+// Which operations of a run a test lets happen: it counts them, and may end
+// the process at one or make one write meet a full disk.
+int changes = 0, writes = 0, end_at = 0, full_at = 0;
+int watch(platform::file_op op, const std::string&) {
+    ++changes;
+    if (changes == end_at) std::_Exit(7);
+    if (op == platform::file_op::write && ++writes == full_at) return platform::fault_disk_full;
+    return 0;
+}
+
+struct watched {
+    watched(int end, int full) {
+        changes = writes = 0;
+        end_at = end;
+        full_at = full;
+        platform::set_fault_hook(watch);
+    }
+    ~watched() { platform::set_fault_hook(nullptr); }
+};
+
+// At most this many of a run's operations are tried one by one, spread over
+// the whole run, so that the suite stays quick when a run has many.
+std::vector<int> sample(int total, int most = 60) {
+    std::vector<int> ks;
+    for (int i = 0; i < std::min(total, most); ++i)
+        ks.push_back(total <= most ? i + 1 : 1 + static_cast<int>(static_cast<long>(i) * (total - 1) / (most - 1)));
+    return ks;
+}
+
+// Summaries from an earlier night, logs of every kind for tonight: folded
+// whole, into a summary that is new, damaged (with a kept log from before),
+// and naming a program DOS refuses (its block stays in the log).
+struct commit_test : ::testing::Test {
+    scratch s;
+    scratch saved;
+    std::string logs = s.dir("logs"), sums = s.dir("sums");
+    tree_files before, clean;
+
+    void SetUp() override {
+        const std::string earlier = s.dir("earlier");
+        write_log(earlier, "ADAMS", {block("MATH", 40), block("READ", 45)});
+        write_log(earlier, "DAVIS", {block("MATH", 10)});
+        run(earlier);
+        fs::remove_all(s.root / "earlier");
+        write_log(logs, "ADAMS", {block("MATH", 50), block("READ", 60)});
+        write_log(logs, "BAKER", {block("MATH", 70)});
+        write_log(logs, "COLE", {block("READ", 80), block("MATH", 90)});
+        write_log(logs, "EVANS", {block("MATH", 20), block("GEO", 30)});
+        std::vector<std::uint8_t> fox = log_bytes({block("MATH", 55)});
+        fox.insert(fox.end(), {9, 0, 1, 2, 3});  // a header cut short
+        write_file(logs + "FOX_____.__@", fox);
+        write_file(logs + "FOX_____.__!", {1, 2, 3});
+        write_log(logs, "GRAY", {block("MATH", 65), block("CON", 75)});
+        before = files_under(s.root);
+        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, saved.root / d, fs::copy_options::recursive);
+        EXPECT_EQ(run(), 0);
+        clean = files_under(s.root);
+        restore();
+    }
+    int run(const std::string& log_dir) {
+        fast_store store(sums);
+        return summarize_logs(log_dir, sums, store);
+    }
+    int run() { return run(logs); }
+    // The files of the clean run followed by a run over one more block in
+    // BAKER's log: what a block appended while the run works must give.
+    tree_files clean_then_appended(const std::vector<std::uint8_t>& appended) {
+        EXPECT_EQ(run(), 0);
+        write_file(logs + "BAKER___.__@", appended);
+        EXPECT_EQ(run(), 0);
+        const tree_files reference = files_under(s.root);
+        restore();
+        return reference;
+    }
+    void restore() {
+        for (const char* d : {"logs", "sums"}) {
+            fs::remove_all(s.root / d);
+            fs::copy(saved.root / d, s.root / d, fs::copy_options::recursive);
+        }
+    }
+};
+
+TEST_F(commit_test, CleanRunPutsEveryBlockInPlaceOnce) {
+    const tree_files& after = clean;
+    EXPECT_EQ(after.count("logs/ADAMS___.__@"), 0u);
+    EXPECT_EQ(after.count("logs/FOX_____.__@"), 0u);
+    std::vector<std::uint8_t> kept = {1, 2, 3};
+    const std::vector<std::uint8_t>& fox = before.at("logs/FOX_____.__@");
+    kept.insert(kept.end(), fox.begin(), fox.end());
+    EXPECT_EQ(after.at("logs/FOX_____.__!"), kept);
+    EXPECT_EQ(after.at("logs/GRAY____.__@"), log_bytes({block("CON", 75)}));
+    auto roster_size = [&](const std::string& name) {
+        summary_contents c;
+        read_summary_records(after.at(name).data(), after.at(name).size(), 0, &c, nullptr, nullptr);
+        return c.roster.size();
+    };
+    EXPECT_EQ(roster_size("sums/MATH.SUM"), 7u);  // DAVIS from before, six tonight
+    EXPECT_EQ(roster_size("sums/GEO.SUM"), 1u);
+    for (const auto& [name, bytes] : after) {
+        EXPECT_FALSE(name.ends_with(".TMP")) << name;
+        EXPECT_FALSE(name.ends_with(commit_record_name)) << name;
+        EXPECT_FALSE(name.ends_with("$") || name.ends_with("%")) << name;
+    }
+}
+
+TEST_F(commit_test, KillAtAnyFileOperationAndRerunGiveTheCleanRun) {
+    int total = 0;
+    {
+        watched w(0, 0);
+        run();
+        total = changes;
+    }
+    ASSERT_GT(total, 10);
+    for (int k : sample(total)) {
+        restore();
+        EXPECT_EXIT(
+            {
+                watched w(k, 0);
+                run();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(7), "")
+            << k;
+        // What the kill left: never a part of a run in a summary.
+        for (const char* n : {"sums/MATH.SUM", "sums/READ.SUM", "sums/GEO.SUM"}) {
+            const tree_files now = files_under(s.root);
+            const bool old = now.count(n) == before.count(n) && (now.count(n) == 0 || now.at(n) == before.at(n));
+            const bool fresh = now.count(n) == 1 && now.at(n) == clean.at(n);
+            EXPECT_TRUE(old || fresh) << "operation " << k << " " << n;
+        }
+        EXPECT_EQ(run(), 0) << k;
+        EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << k;
+    }
+}
+
+// A kill while a stopped run is being finished: finishing again does each
+// step once (no log cut twice, no block appended twice to a kept log).
+TEST_F(commit_test, KillWhileFinishingAStoppedRunAndRerun) {
+    int total = 0;
+    {
+        watched w(0, 0);
+        run();
+        total = changes;
+    }
+    scratch stopped;
+    int tried = 0;
+    for (int k : sample(total, 20)) {
+        restore();
+        EXPECT_EXIT(
+            {
+                watched w(k, 0);
+                run();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(7), "");
+        if (!fs::exists(sums + commit_record_name)) continue;
+        fs::remove_all(stopped.root);
+        fs::create_directories(stopped.root);
+        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, stopped.root / d, fs::copy_options::recursive);
+        auto back_to_stopped = [&] {
+            for (const char* d : {"logs", "sums"}) {
+                fs::remove_all(s.root / d);
+                fs::copy(stopped.root / d, s.root / d, fs::copy_options::recursive);
+            }
+        };
+        int finishing = 0;
+        {
+            watched w(0, 0);
+            run();
+            finishing = changes;
+        }
+        for (int j : sample(finishing, 8)) {
+            back_to_stopped();
+            EXPECT_EXIT(
+                {
+                    watched w(j, 0);
+                    run();
+                    std::_Exit(0);
+                },
+                ::testing::ExitedWithCode(7), "");
+            EXPECT_EQ(run(), 0);
+            EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << k << ", then " << j << " of the next run";
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 10);
+}
+
+TEST_F(commit_test, FullDiskAtAnyWriteChangesNothingOrIsFinishedByTheNextRun) {
+    int total = 0;
+    {
+        watched w(0, 0);
+        run();
+        total = writes;
+    }
+    ASSERT_GE(total, 5);
+    for (int k : sample(total)) {
+        restore();
+        {
+            watched w(0, k);
+            EXPECT_EQ(run(), 2) << k;
+        }
+        if (!fs::exists(sums + commit_record_name)) {
+            EXPECT_EQ(differences(files_under(s.root), before), "") << "write " << k;
+        }
+        EXPECT_EQ(run(), 0) << k;
+        EXPECT_EQ(differences(files_under(s.root), clean), "") << "write " << k;
+    }
+}
+
+int exit_code(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A log that cannot be deleted keeps the commit record: the run reports it
+// and ends with code 2, and the next run finishes the commit before it folds
+// anything, so the log's blocks are not counted twice.
+int refuse_baker(platform::file_op op, const std::string& path) {
+    return op == platform::file_op::remove && path.ends_with("BAKER___.__@") ? platform::dos_access_denied : 0;
+}
+
+TEST_F(commit_test, LogThatCannotBeDeletedIsDeletedByTheNextRun) {
+    platform::set_fault_hook(refuse_baker);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    platform::set_fault_hook(nullptr);
+    EXPECT_NE(err.find("Access denied."), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(sums + commit_record_name));
+    EXPECT_TRUE(fs::exists(logs + "BAKER___.__@"));
+    platform::set_fault_hook(refuse_baker);
+    EXPECT_EQ(run(), 2);  // still refused: nothing new is folded meanwhile
+    platform::set_fault_hook(nullptr);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(differences(files_under(s.root), clean), "");
+}
+
+// A courseware run that appends its block after the log was read: the block
+// stays in the log, alone, and the next run folds it once.
+std::string appended_log;
+std::vector<std::uint8_t> appended_block;
+void append_block(const std::string& path) {
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(appended_block.data()), static_cast<std::streamsize>(appended_block.size()));
+}
+int append_at_first_change(platform::file_op, const std::string&) {
+    if (!appended_log.empty()) append_block(appended_log);
+    appended_log.clear();
+    return 0;
+}
+
+TEST_F(commit_test, BlockAppendedAfterTheReadStaysAndIsFoldedOnce) {
+    appended_block = log_bytes({block("MATH", 99)});
+    const tree_files reference = clean_then_appended(appended_block);
+    appended_log = logs + "BAKER___.__@";
+    platform::set_fault_hook(append_at_first_change);
+    EXPECT_EQ(run(), 0);
+    platform::set_fault_hook(nullptr);
+    EXPECT_EQ(read_file(logs + "BAKER___.__@"), appended_block);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(differences(files_under(s.root), reference), "");
+}
+
+// A courseware run that takes the log's semaphore to append its block, while
+// the summarizer finishes: the summarizer waits for it, and the block stays.
+int go_pipe = -1;
+int tell_writer(platform::file_op, const std::string&) {
+    if (go_pipe >= 0) {
+        const char go = 'g';
+        if (write(go_pipe, &go, 1) != 1) std::_Exit(9);
+        close(go_pipe);
+        go_pipe = -1;
+    }
+    return 0;
+}
+
+TEST_F(commit_test, WriterHoldingTheLogSemaphoreIsNeverLost) {
+    appended_block = log_bytes({block("MATH", 99)});
+    const tree_files reference = clean_then_appended(appended_block);
+
+    int held[2], go[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        semaphore_hold hold;
+        if (hold.try_take("BAKER___.__@") != 0) _exit(3);
+        char c = 'h';
+        if (::write(held[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(4);
+        append_block(logs + "BAKER___.__@");
+        _exit(0);  // gives the semaphore back
+    }
+    char c = 0;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    go_pipe = go[1];
+    platform::set_fault_hook(tell_writer);  // the first change comes after every log was read
+    EXPECT_EQ(run(), 0);
+    platform::set_fault_hook(nullptr);
+    EXPECT_EQ(exit_code(writer), 0);
+    EXPECT_EQ(read_file(logs + "BAKER___.__@"), appended_block);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(differences(files_under(s.root), reference), "");
+    for (int fd : {held[0], held[1], go[0]}) close(fd);
+}
+
+// Two programs started on one tree at once, the second a little later each
+// time: one waits for the other, and the files are those of one run.
+pid_t start_tovtally(const std::string& logs, const std::string& sums) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        std::string semaphores = std::string("TOV_SEMAPHORES=") + std::getenv("TOV_SEMAPHORES");
+        char* env[] = {const_cast<char*>("PATH=/usr/bin:/bin"), semaphores.data(), nullptr};
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+        std::string program = TOV_BIN_DIR "/tovtally";
+        char* argv[] = {program.data(), const_cast<char*>(logs.c_str()), const_cast<char*>(sums.c_str()), nullptr};
+        execve(program.c_str(), argv, env);
+        _exit(127);
+    }
+    return pid;
+}
+
+TEST_F(commit_test, TwoRunsAtOnceGiveTheFilesOfOne) {
+    for (int offset_us : {0, 200, 1000, 3000, 10000, 30000}) {
+        restore();
+        const pid_t first = start_tovtally(logs, sums);
+        std::this_thread::sleep_for(std::chrono::microseconds(offset_us));
+        // The second run names the summary directory another way.
+        const pid_t second = start_tovtally(logs, (s.root / "logs" / ".." / "SUMS").string() + "/");
+        EXPECT_EQ(exit_code(first), 0) << offset_us;
+        EXPECT_EQ(exit_code(second), 0) << offset_us;
+        EXPECT_EQ(differences(files_under(s.root), clean), "") << "second run " << offset_us << " us later";
+    }
+}
+
+TEST_F(commit_test, RunThatCannotHaveTheSummaryDirectoryTouchesNothing) {
+    // Another run holds it, under another spelling of the directory.
+    fs::create_directory_symlink(s.root / "sums", s.root / "link");
+    semaphore_hold other;
+    ASSERT_EQ(hold_summary_directory((s.root / "link").string() + "/", 0, &other), 0);
+    ::testing::internal::CaptureStderr();
+    fast_store store(sums);
+    EXPECT_EQ(summarize_logs(logs, sums, store, 2), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Summary Directory Busy"), std::string::npos) << err;
+    EXPECT_NE(err.find("Another run is still folding into:"), std::string::npos) << err;
+    EXPECT_EQ(differences(files_under(s.root), before), "");
+}
+
+TEST_F(commit_test, RecordCutShortWasNeverCommitted) {
+    // A stopped run wrote its temporaries and part of its record.
+    write_file(sums + "MATH.TMP", {1, 2, 3});
+    write_file(sums + "NEWPROG.TMP", {4});
+    commit_record record;
+    record.summaries.push_back({"MATH.TMP", "MATH.SUM"});
+    std::vector<std::uint8_t> bytes = encode_commit_record(record);
+    bytes.pop_back();
+    write_file(sums + commit_record_name, bytes);
+    EXPECT_EQ(run(), 0);
+    tree_files expected = clean;
+    expected["sums/NEWPROG.TMP"] = {4};  // no summary beside it: not this program's
+    EXPECT_EQ(differences(files_under(s.root), expected), "");
+}
+
+TEST(commit_record, RoundTripAndDamage) {
+    commit_record r;
+    r.log_directory = "/srv/classes/T1/C1";
+    r.summaries = {{"MATH.TMP", "MATH.SUM"}, {"GEO.TMP", "GEO.SUM"}};
+    commit_log l;
+    l.name = "ADAMS___.__@";
+    l.read_length = 300;
+    l.device = 7;
+    l.serial = 123456789012ull;
+    l.modified_ns = 1700000000123456789ll;
+    l.content_check = 0xFEDCBA9876543210ull;
+    l.kept = {{63, 63}, {189, 100}};
+    l.archive = true;
+    l.archive_length = 5;
+    r.logs = {l, commit_log{"B_______.__@", 0, 0, 0, 0, 0, {}, false, -1}};
+    const std::vector<std::uint8_t> bytes = encode_commit_record(r);
+    commit_record back;
+    ASSERT_TRUE(decode_commit_record(bytes.data(), bytes.size(), &back));
+    EXPECT_EQ(encode_commit_record(back), bytes);
+    EXPECT_EQ(back.logs[0].kept.size(), 2u);
+    EXPECT_EQ(back.logs[1].archive_length, -1);
+    // Every cut, every changed byte, and names that would leave the directory.
+    for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(decode_commit_record(bytes.data(), n, &back)) << n;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<std::uint8_t> changed = bytes;
+        changed[i] ^= 0x20;
+        EXPECT_FALSE(decode_commit_record(changed.data(), changed.size(), &back)) << i;
+    }
+    for (const char* bad : {"..", "../X.SUM", "A\\B", "C:X", ""}) {
+        commit_record b = r;
+        b.summaries[0].summary_name = bad;
+        const std::vector<std::uint8_t> e = encode_commit_record(b);
+        EXPECT_FALSE(decode_commit_record(e.data(), e.size(), &back)) << bad;
+    }
+    commit_record k = r;
+    k.logs[0].kept.push_back({290, 11});  // past the bytes read
+    const std::vector<std::uint8_t> e = encode_commit_record(k);
+    EXPECT_FALSE(decode_commit_record(e.data(), e.size(), &back));
+}
+
+}  // namespace
+}  // namespace summarizer::testing

@@ -1,0 +1,181 @@
+#include "summarizer/run_commit.h"
+
+#include "formats/log_cursor.h"
+#include "platform/dos_find.h"
+#include "summarizer/log_finish.h"
+#include "summarizer/messages.h"
+#include "summarizer/summary_io.h"
+
+namespace summarizer {
+namespace {
+
+bool exists(const std::string& path) {
+    int attributes = 0;
+    return platform::dos_get_attributes(path, &attributes) == platform::dos_ok;
+}
+
+std::string name_part(const std::string& path) {
+    const std::size_t end = path.find_last_of("\\/:");
+    return end == std::string::npos ? path : path.substr(end + 1);
+}
+
+// The record left in the summary directory; false when there is none. A
+// record cut short or failing its check was never committed: it goes.
+bool read_record(const std::string& path, formats::commit_record* record) {
+    std::vector<std::uint8_t> bytes;
+    int read_error = 0;
+    if (formats::read_log_file(path, &bytes, &read_error) != 0) return false;
+    if (read_error == 0 && formats::decode_commit_record(bytes.data(), bytes.size(), record)) return true;
+    if (read_error != 0) {
+        report_file_error(path, read_error);
+        return false;
+    }
+    const int rc = platform::dos_delete(path);
+    if (rc != platform::dos_ok) report_file_error(path, rc);
+    return false;
+}
+
+void commit_directory(const std::string& directory) {
+    const int rc = platform::dos_commit_directory(directory);
+    if (rc != platform::dos_ok) report_file_error(directory, rc);
+}
+
+// Steps 3 and 4: puts everything in place. 2 when the record stays.
+int apply_record(const std::string& summary_directory, const formats::commit_record& record) {
+    for (const formats::commit_summary& s : record.summaries) {
+        const std::string temporary = summary_directory + s.temporary_name;
+        if (!exists(temporary)) continue;  // renamed already
+        const int rc = platform::dos_replace(temporary, summary_directory + s.summary_name);
+        if (rc != platform::dos_ok) {
+            report_file_error(summary_directory + s.summary_name, rc);
+            return 2;
+        }
+    }
+    if (!record.summaries.empty()) commit_directory(directory_of(summary_directory));
+    bool pending = false;
+    for (const formats::commit_log& l : record.logs) pending = finish_log(record.log_directory, l) == log_step::pending || pending;
+    if (!record.logs.empty()) commit_directory(record.log_directory);
+    if (pending) return 2;
+    const std::string path = summary_directory + formats::commit_record_name;
+    const int rc = platform::dos_delete(path);
+    if (rc != platform::dos_ok) {
+        report_file_error(path, rc);
+        return 2;
+    }
+    commit_directory(directory_of(summary_directory));
+    return 0;
+}
+
+// A ".TMP" beside a ".SUM" is what a run that stopped before its commit
+// record left; nothing else is touched.
+void remove_unfinished_temporaries(const std::string& summary_directory) {
+    std::vector<std::string> names;
+    platform::find_data found;
+    for (int rc = platform::dos_find_first(summary_directory + "*.TMP", 0, &found); rc == 0;
+         rc = platform::dos_find_next(&found))
+        names.push_back(found.name);
+    platform::dos_find_close(&found);
+    for (const std::string& name : names) {
+        const std::string base = name.substr(0, name.find('.'));
+        if (!exists(summary_directory + base + ".SUM")) continue;
+        const int rc = platform::dos_delete(summary_directory + name);
+        if (rc != platform::dos_ok) report_file_error(summary_directory + name, rc);
+    }
+}
+
+// What becomes of a log; false when it stays as it is.
+bool log_entry(const log_outcome& log, const std::vector<bool>& reached, formats::commit_log* entry) {
+    if (!log.read) return false;
+    *entry = {};
+    entry->name = log.file_name;
+    entry->read_length = log.consumed;
+    entry->device = log.stamp.device;
+    entry->serial = log.stamp.serial;
+    entry->modified_ns = log.stamp.modified_ns;
+    entry->content_check = log.check;
+    entry->archive = log.damaged;
+    std::uint32_t covered = 0;  // bytes from 0 on that stay as they are
+    for (const block_outcome& b : log.blocks) {
+        if (b.summary >= 0 && reached[static_cast<std::size_t>(b.summary)]) continue;
+        if (b.offset == covered) covered += b.length;
+        entry->kept.push_back({b.offset, b.length});
+    }
+    // Nothing reached a summary and nothing is damaged: the log stays whole.
+    const bool unchanged = !log.damaged && covered == log.consumed && log.stamp.size != 0;
+    if (unchanged) return false;
+    if (entry->archive) {
+        platform::file_stamp kept;
+        if (platform::dos_file_stamp(with_last_character(log.path, '!'), &kept) == platform::dos_ok)
+            entry->archive_length = kept.size;
+    }
+    return true;
+}
+
+// Abandons the commit: the temporaries go, nothing else changes.
+int abandon(const std::string& summary_directory, const formats::commit_record& record) {
+    for (const formats::commit_summary& s : record.summaries)
+        platform::dos_delete(summary_directory + s.temporary_name);
+    return 2;
+}
+
+// Steps 2 to 4 once the temporaries are written.
+int commit(const std::string& summary_directory, const formats::commit_record& record) {
+    const std::string path = summary_directory + formats::commit_record_name;
+    if (write_whole_file(path, formats::encode_commit_record(record)) != write_result::written) {
+        platform::dos_delete(path);
+        return abandon(summary_directory, record);
+    }
+    commit_directory(directory_of(summary_directory));
+    return apply_record(summary_directory, record);
+}
+
+}  // namespace
+
+int finish_earlier_run(const std::string& summary_directory) {
+    formats::commit_record record;
+    if (read_record(summary_directory + formats::commit_record_name, &record) &&
+        apply_record(summary_directory, record) != 0)
+        return 2;
+    remove_unfinished_temporaries(summary_directory);
+    return 0;
+}
+
+int commit_run(const std::string& summary_directory, const std::string& log_directory, summary_store& store,
+               const std::vector<log_outcome>& logs, bool act_on_logs) {
+    formats::commit_record record;
+    std::vector<bool> reached(static_cast<std::size_t>(store.summary_count()), false);
+    std::vector<std::uint8_t> bytes;
+    for (int n = 0; n < store.summary_count(); ++n) {
+        if (!store.summary_bytes(n, &bytes)) continue;
+        const std::string program = store.summary_program(n);
+        const std::string temporary = temporary_path_for(summary_directory, program);
+        const write_result written = write_whole_file(temporary, bytes);
+        if (written == write_result::disk_full) {
+            platform::dos_delete(temporary);
+            return abandon(summary_directory, record);
+        }
+        if (written == write_result::failed) {
+            platform::dos_delete(temporary);
+            continue;
+        }
+        record.summaries.push_back({name_part(temporary), name_part(summary_path_for(summary_directory, program))});
+        reached[static_cast<std::size_t>(n)] = true;
+    }
+    std::vector<std::string> left_whole;  // logs none of whose blocks reached a summary
+    if (act_on_logs && platform::dos_native_directory(directory_of(log_directory), &record.log_directory) == 0) {
+        formats::commit_log entry;
+        for (const log_outcome& log : logs) {
+            if (log_entry(log, reached, &entry))
+                record.logs.push_back(std::move(entry));
+            else if (!log.blocks.empty())
+                left_whole.push_back(log.file_name);
+        }
+    }
+    int code = 0;
+    if (!record.summaries.empty() || !record.logs.empty()) code = commit(summary_directory, record);
+    if (code == 0)
+        for (const std::string& name : left_whole) show_error(log_kept_text(name), true);
+    return code;
+}
+
+}  // namespace summarizer
