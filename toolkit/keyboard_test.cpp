@@ -59,7 +59,7 @@ TEST_F(ScriptedKeys, WaitKeyInGivesScanCodeOfExtendedKey) {
     EXPECT_EXIT(
         {
             start("Enter F10");
-            exit_program(wait_key_in("D"));  // "D" is the scan code of F10
+            exit_program(wait_key_in(scan_keys<key_f10>));
         },
         ::testing::ExitedWithCode(0x44), "");
 }
@@ -80,7 +80,7 @@ TEST_F(ScriptedKeys, PollingNeverFindsAKeyWaiting) {
     EXPECT_EXIT(
         {
             start("Enter");
-            exit_program(poll_key() == 0 && wait_key() == 13 ? 0 : 1);
+            exit_program(poll_key() == key_none && wait_key() == key_enter ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
