@@ -96,6 +96,8 @@ private:
 
 using tovtest::read_text;
 using tovtest::write_file;
+// The name the platform tests have always read files by.
+inline std::string read_file(const std::string& path) { return tovtest::read_text(path); }
 
 inline void make_dirs(const std::string& path) {
     std::string sofar;
