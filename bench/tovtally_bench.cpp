@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "formats/user_id.h"
 #include "summarizer/fast_store.h"
 #include "summarizer/literal_store.h"
@@ -21,18 +22,10 @@
 #include "tools/demo_class.h"
 
 namespace fs = std::filesystem;
+using bench::now_seconds;
+using bench::time_command;
 
 namespace {
-
-double now_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double time_command(const std::string& command) {
-    const double start = now_seconds();
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return now_seconds() - start;
-}
 
 struct class_logs {
     fs::path pristine;  // the logs, kept for every trial

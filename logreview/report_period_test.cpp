@@ -207,7 +207,7 @@ TEST_F(PeriodScreen, DateValidation) {
 
 TEST_F(PeriodScreen, RefusedDateKeepsWhatWasTypedUntilCorrectedOrEsc) {
     tovtest::run_result r =
-        run_class("Enter Down Enter Tab Tab Del Del Del Del =88 F10 =x Tab Tab =1988 F10 Esc");
+        run_class("Enter Down Enter Tab Tab Del Del Del Del =88 F10 =x Tab Tab =1988 F10 Esc Esc Esc");
     ASSERT_EQ(r.exit_code, 0);
     const tovtest::frame& box = r.frames[12];
     const char* box_rows[] = {
@@ -227,10 +227,10 @@ TEST_F(PeriodScreen, RefusedDateKeepsWhatWasTypedUntilCorrectedOrEsc) {
     EXPECT_FALSE(shows(again, invalid_box));
     EXPECT_EQ(tovtest::text_at(again, 12, 32, 36), "[12]        Day:[22]     Year:[0088]");
     EXPECT_EQ(again.cursor_column, 33);
-    // Corrected: the period is set and the menu is back (until the report
-    // follows the period screen).
+    // Corrected: the period is set and the student lists follow.
     EXPECT_EQ(tovtest::text_at(r.frames[19], 12, 62, 6), "[1988]");
     EXPECT_FALSE(shows(r.frames[20], invalid_box));
+    EXPECT_TRUE(shows(r.frames[20], "Students With Logs"));
 }
 
 TEST_F(PeriodScreen, EscInTheDateFormOrAfterTheBoxReturnsToTheMenu) {

@@ -30,6 +30,9 @@ struct list_pane {
     const char* blocked_scans;  // a Left or Right here does not switch panes
     std::uint16_t last_key;   // the key that ended the last run, as wait_key gives it
     list_pane* next_pane;
+    // Browse mode writes no counter, unless this is set: the counter then
+    // counts the position of the first row shown.
+    bool browse_counter;
 };
 
 // Supplies the item texts of the range first..last (last may lie beyond the

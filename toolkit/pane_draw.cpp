@@ -60,6 +60,24 @@ std::string number_text(int value) {
     return digits;
 }
 
+// The counter text with the number at its placeholder, the item count and
+// four border cells that cover the digits of a longer earlier number.
+std::string counter_of(const char* counter_text, int number, int count) {
+    std::string counter;
+    const char* placeholder = std::strchr(counter_text, counter_placeholder);
+    if (placeholder != nullptr) {
+        counter.assign(counter_text, placeholder);
+        counter += number_text(number);
+        counter += placeholder + 1;
+    } else {
+        counter = counter_text;
+        counter += number_text(number);
+    }
+    counter += number_text(count);
+    counter.append(4, border_line);
+    return counter;
+}
+
 }  // namespace
 
 pane_rect& rect_of(const list_pane& pane) {
@@ -201,19 +219,7 @@ void draw_pane_indicators(const list_pane& pane) {
         put_border(bottom, end_column, shown_or_line(pane.end_text, end, end ? 0 : 1), width);
         put_border(bottom, pgdn_column, shown_or_line(pane.pgdn_text, below, 0), width);
         if (pane.counter_text != nullptr) {
-            std::string counter;
-            const char* placeholder = std::strchr(pane.counter_text, counter_placeholder);
-            if (placeholder != nullptr) {
-                counter.assign(pane.counter_text, placeholder);
-                counter += number_text(pane.current_item + 1);
-                counter += placeholder + 1;
-            } else {
-                counter = pane.counter_text;
-                counter += number_text(pane.current_item + 1);
-            }
-            counter += number_text(count);
-            counter.append(4, border_line);
-            put_border(bottom, 2, counter, width);
+            put_border(bottom, 2, counter_of(pane.counter_text, pane.current_item + 1, count), width);
         }
     } else {
         // Browse mode: each pair comes and goes together.
@@ -225,6 +231,9 @@ void draw_pane_indicators(const list_pane& pane) {
         low += border_line;
         low += shown_or_line(pane.pgdn_text, below, 0);
         put_border(bottom, end_column, low, width);
+        if (pane.counter_text != nullptr && pane.browse_counter) {
+            put_border(bottom, 2, counter_of(pane.counter_text, pane.top_item + 1, count), width);
+        }
     }
 }
 

@@ -1,0 +1,128 @@
+#include "logreview/class_selection.h"
+
+#include "logreview/log_scan.h"
+#include "logreview/work_area.h"
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+
+using namespace toolkit;
+
+namespace {
+
+const char read_error_box[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
+const char close_error_box[] = "Unable to close file.$b[Esc]=Continue$b";
+const char marking_keys[] = "[F1]=Help  [F10]=Continue  [Ins]=Mark  [Del]=Remove  [Esc]=Exit";
+const char plain_keys[] = "[F1]=Help  [F10]=Continue  [Esc]=Exit";
+const char counter[] = "Highlighted Item \xff of ";
+const char esc_key[] = "\x1b";
+const char f10_scan[] = "D";
+const char left_scan[] = "K";
+const char right_scan[] = "M";
+
+help_record selection_help = {"TOVDAT1.HLP", '$', nullptr};
+
+list_pane without_pane = {
+    2, 0, nullptr, nullptr, "Students Without Logs", "Home", "PgUp", "End", "PgDn", counter, 0, 0,
+    esc_key, f10_scan, "", "", 0, nullptr, false,
+};
+list_pane with_pane = {
+    1, 0, nullptr, nullptr, "Students With Logs", "Home", "PgUp", "End", "PgDn", counter, 0, 0,
+    esc_key, f10_scan, "", "", 0, &without_pane, false,
+};
+window_desc selection_window = {
+    1, 1, 80, 25, "", "", marking_keys, &selection_help,
+    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 2, 1, &with_pane,
+};
+
+void message_box(const std::string& text, char kind) {
+    show_message(text.c_str(), text.size(), '$', kind, program_work_area);
+    wait_key();
+    remove_message();
+}
+
+}  // namespace
+
+roster_entry student_entry(const std::string& text) {
+    roster_entry entry{};
+    text.copy(entry.text, sizeof entry.text - 1);
+    return entry;
+}
+
+period_filter filter_of(const report_period& period) {
+    return [&period](const run_dates& d) { return in_report_period(d.start, d.end, period); };
+}
+
+std::string log_path(const startup_info& info, const std::string& entry) {
+    return std::string(info.data_directory) + log_file_stem(student_entry(entry)) + "@";
+}
+
+int collect_class(startup_info& info, const report_period& period, class_lists& lists) {
+    lists = {};
+    if (!read_report_students(info, &lists.entries)) return 1;
+    const bool all_activity = period.period_choice == 5;
+    const period_filter in_period = filter_of(period);
+    for (std::size_t i = 0; i < lists.entries.size(); ++i) {
+        log_reader reader;
+        reader.path = log_path(info, lists.entries[i]);
+        if (open_log(reader) != 0) {
+            lists.without_logs.push_back(i);
+            continue;
+        }
+        int read_error = 0;
+        const log_status status = scan_log(reader, all_activity, in_period, &read_error);
+        const int close_error = close_log(reader);
+        if (read_error != 0) {
+            message_box(read_error_box, 'E');
+            return 1;
+        }
+        if (close_error != 0) {
+            message_box(close_error_box, 'E');
+            return 1;
+        }
+        if (status == log_damaged) {
+            message_box("Log file for " + display_name(student_entry(lists.entries[i])) +
+                            " is damaged. Please delete this file.$b[Esc]=Continue$b",
+                        'W');
+        }
+        (status == log_no_run ? lists.without_logs : lists.with_logs).push_back(i);
+    }
+    return 0;
+}
+
+selection_result selection_screen(const char* class_title, const char* period_text,
+                                  const class_lists& lists, review_marks& marks) {
+    std::vector<const char*> with_items, without_items;
+    for (std::size_t i : lists.with_logs) with_items.push_back(lists.entries[i].c_str());
+    for (std::size_t i : lists.without_logs) without_items.push_back(lists.entries[i].c_str());
+    if (marks.size() < with_items.size()) marks.resize(with_items.size(), 0);
+    selection_help.help_work_area = program_work_area;
+
+    const bool have_with = !with_items.empty();
+    const bool have_without = !without_items.empty();
+    with_pane.item_count = static_cast<int>(with_items.size());
+    with_pane.items = with_items.data();
+    with_pane.marks = have_with ? marks.data() : nullptr;
+    with_pane.current_item = have_with ? 0 : -1;
+    with_pane.top_item = 0;
+    with_pane.blocked_scans = have_without ? "" : right_scan;
+    without_pane.item_count = static_cast<int>(without_items.size());
+    without_pane.items = without_items.data();
+    without_pane.current_item = have_without ? 0 : -1;
+    without_pane.top_item = 0;
+    without_pane.blocked_scans = have_with ? "" : left_scan;
+    selection_window.title = class_title;
+    selection_window.subtitle = period_text;
+    selection_window.key_line = have_with ? marking_keys : plain_keys;
+    selection_window.current_pane = have_with ? 1 : 2;
+
+    for (;;) {
+        const bool marked = run_window(selection_window, nullptr) == 1;
+        const list_pane& ended = selection_window.current_pane == 2 ? without_pane : with_pane;
+        if (ended.last_key == key_esc) return {key_esc, marked};
+        if (ended.last_key == key_f10 && marked) return {key_f10, true};
+        error_beep();
+    }
+}
+
+}  // namespace logreview

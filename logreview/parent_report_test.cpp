@@ -1,0 +1,208 @@
+// The parent activity report through scripted mode: the class collection,
+// the selection screen, the deletion of logs, the viewer and the output.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "formats/log_builder.h"
+#include "formats/roster.h"
+#include "formats/user_id.h"
+#include "logreview/class_tree_test.h"
+
+namespace logreview {
+namespace {
+
+namespace fs = std::filesystem;
+using logreview_test::shows;
+
+// Menu item 1, then the period: "today" (F10) or "all activity".
+const std::string today_period = "Enter F10 ";
+const std::string all_activity = "Enter Down Down Down Down F10 ";
+// Back out of the selection screen, the period screen and the menu.
+const std::string leave = " Esc Esc Esc";
+
+struct student {
+    const char* name;
+    const char* id;
+};
+
+class ParentReport : public logreview_test::ClassTreeRun {
+protected:
+    void roster(std::initializer_list<student> students) {
+        std::vector<std::uint8_t> bytes;
+        for (const student& s : students) {
+            formats::encode_roster_record({s.name, s.id, std::string("\\STUDENTS\\MENUS\\") + s.id}, &bytes);
+        }
+        write("CLASSES/SMITH/SCI/SCI.USE", std::string(bytes.begin(), bytes.end()));
+    }
+    std::string log_name(const char* id) const { return formats::user_file_name(id, '@'); }
+    void log(const char* id, const std::vector<std::uint8_t>& bytes) {
+        write(log_name(id), std::string(bytes.begin(), bytes.end()));
+    }
+    // A log of `runs` runs of 1988, each a title, an activity and a comment.
+    static std::vector<std::uint8_t> runs(int count, const std::string& title = "Math Blaster") {
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < count; ++i) {
+            formats::log_block_builder b("MATH", 10, 50, 11, 10);
+            b.header.start_year = b.header.end_year = 1988;
+            b.header.start_month = b.header.end_month = 5;
+            b.header.start_day = b.header.end_day = static_cast<std::uint8_t>(1 + i % 28);
+            b.text(formats::TUPLE_PROGRAM_TITLE, title + " " + std::to_string(i + 1))
+                .activity(formats::blank_activity(1, 1, 1, 0))
+                .text(formats::TUPLE_COMMENT, "Run " + std::to_string(i + 1) + " done.");
+            b.append_to(&bytes);
+        }
+        return bytes;
+    }
+    tovtest::run_result run_with(const std::string& keys, std::map<std::string, std::string> extra = {}) {
+        extra["C"] = "SCI";
+        extra["D"] = "SMITH";
+        extra["ID"] = "root";
+        return run(std::move(extra), keys);
+    }
+    // The first frame at or after `from` that shows the text; -1 when none.
+    static int frame_showing(const tovtest::run_result& r, const std::string& text, std::size_t from = 0) {
+        for (std::size_t i = from; i < r.frames.size(); ++i)
+            if (shows(r.frames[i], text)) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(ParentReport, WithoutLogsInThePeriodTheScreenStartsInTheRightPaneAndF10Beeps) {
+    roster({{"Doe, Ann", "DOEA"}});
+    log("DOEA", runs(2));  // 1988, not today
+    tovtest::run_result r = run_with(today_period + "F10" + leave);
+    ASSERT_EQ(r.exit_code, 0);
+    const int at = frame_showing(r, "Students Without Logs");
+    ASSERT_GE(at, 0);
+    const tovtest::frame& screen = r.frames[static_cast<std::size_t>(at)];
+    EXPECT_TRUE(shows(screen, "Report Today's Activity"));
+    EXPECT_TRUE(shows(screen, "[F1]=Help  [F10]=Continue  [Esc]=Exit"));
+    EXPECT_FALSE(shows(screen, "[Ins]=Mark"));
+    // The right pane holds the highlight on its first of two entries.
+    EXPECT_TRUE(shows(screen, "Highlighted Item 1 of 2"));
+    EXPECT_NE(tovtest::text_at(screen, 5, 42, 36).find("Doe, Ann"), std::string::npos);
+    EXPECT_EQ(r.frames[static_cast<std::size_t>(at)].beeps.size(), 1u);  // F10 with nothing marked
+    EXPECT_TRUE(shows(r.frames[static_cast<std::size_t>(at) + 1], "Students Without Logs"));
+}
+
+TEST_F(ParentReport, DeletionsAreConfirmedInListOrderUnderTheirSemaphore) {
+    roster({{"Clark, Cy", "CLARKC"}, {"Brown, Bob", "BROWNB"}, {"Adams, Amy", "ADAMSA"}});
+    for (const char* id : {"CLARKC", "BROWNB", "ADAMSA"}) log(id, runs(1));
+    // F10 with nothing marked beeps; Adams and Clark get Del; a wrong key in
+    // the first box beeps, N keeps Adams's log, Y deletes Clark's.
+    tovtest::run_result r = run_with(all_activity + "F10 Del Down Down Del F10 =x =N =Y" + leave);
+    ASSERT_EQ(r.exit_code, 0);
+    const int first = frame_showing(r, "Amy Adams");
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(shows(r.frames[static_cast<std::size_t>(first)], "Deleting log file for:"));
+    EXPECT_TRUE(shows(r.frames[static_cast<std::size_t>(first)], "Are you sure?"));
+    EXPECT_EQ(r.frames[static_cast<std::size_t>(first)].beeps.size(), 1u);  // the x
+    EXPECT_TRUE(shows(r.frames[static_cast<std::size_t>(first) + 1], "Amy Adams"));
+    const int second = frame_showing(r, "Cy Clark", static_cast<std::size_t>(first) + 2);
+    ASSERT_EQ(second, first + 2);
+    EXPECT_TRUE(fs::exists(root / log_name("ADAMSA")));
+    EXPECT_TRUE(fs::exists(root / log_name("BROWNB")));
+    EXPECT_FALSE(fs::exists(root / log_name("CLARKC")));
+    // The class is collected again: Clark is now without a log.
+    const tovtest::frame& again = r.frames[static_cast<std::size_t>(second) + 1];
+    EXPECT_TRUE(shows(again, "Highlighted Item 1 of 2"));
+    EXPECT_NE(tovtest::text_at(again, 5, 42, 36).find("Clark, Cy"), std::string::npos);
+}
+
+TEST_F(ParentReport, AFailedDeletionShowsItsBoxAndEndsTheProgram) {
+    roster({{"Doe, Ann", "DOEA"}});
+    log("DOEA", runs(1));
+    fs::permissions(root / log_name("DOEA"), fs::perms::owner_write, fs::perm_options::remove);
+    tovtest::run_result r = run_with(all_activity + "Del F10 =Y Esc");
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_GE(r.frames.size(), 2u);
+    const tovtest::frame& box = r.frames[r.frames.size() - 2];
+    EXPECT_TRUE(shows(box, "FILE ERROR!"));
+    EXPECT_TRUE(shows(box, "Unable to delete"));
+    EXPECT_TRUE(shows(r.frames.back(), "Please wait..."));  // the program's closing notice
+    EXPECT_TRUE(fs::exists(root / log_name("DOEA")));
+}
+
+TEST_F(ParentReport, F4WithPrintPrintsEveryRemainingReportWithoutAQuestion) {
+    roster({{"Clark, Cy", "CLARKC"}, {"Brown, Bob", "BROWNB"}, {"Adams, Amy", "ADAMSA"}});
+    for (const char* id : {"CLARKC", "BROWNB", "ADAMSA"}) log(id, runs(2));
+    const std::string printer = (root / "lpt1.out").string();
+    // Brown is not marked; F4, then "Print the Report" (F10) in the options.
+    const std::string keys = all_activity + "Ins Down Down Ins F10 F4 F10 =n" + leave;
+    tovtest::run_result r = run_with(keys, {{"TOV_LPT1", printer}});
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.frames.size(), logreview_test::key_reads(keys) + 1);  // no key left over, none missing
+    std::ifstream in(printer, std::ios::binary);
+    const std::string printed((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(printed.find("STUDENT: Bob Brown"), std::string::npos);
+    const std::size_t adams = printed.find("STUDENT: Amy Adams");
+    const std::size_t clark = printed.find("STUDENT: Cy Clark");
+    ASSERT_NE(adams, std::string::npos);
+    ASSERT_NE(clark, std::string::npos);
+    EXPECT_LT(adams, clark);
+    // The question comes once, after the last report.
+    const int question = frame_showing(r, "Would you like to review them again?");
+    ASSERT_GE(question, 0);
+    EXPECT_EQ(frame_showing(r, "Would you like", static_cast<std::size_t>(question) + 1), -1);
+}
+
+TEST_F(ParentReport, ASavedReportHoldsTheHeaderAndTheLines) {
+    roster({{"Doe, Ann", "DOEA"}});
+    log("DOEA", runs(2, "Spelling"));
+    fs::create_directories(root / "home");
+    const std::string keys = all_activity + "Ins F10 F3 Right F10 Backspace Backspace =H:\\SAVED.TXT F10 Esc Esc Esc" + leave;
+    tovtest::run_result r = run_with(keys, {{"TOV_DRIVE_H", (root / "home").string()}});
+    ASSERT_EQ(r.exit_code, 0);
+    std::ifstream in(root / "home" / "SAVED.TXT", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(saved,
+              "                       LOG ACTIVITY REPORT FOR PARENTS                Page 1\r\n"
+              "                              December 22, 2026\r\n"
+              "  \r\n"
+              "  \r\n"
+              "STUDENT: Ann Doe                             INSTRUCTOR: root\r\n"
+              "  \r\n"
+              "CLASS: Grade 5 Science\r\n"
+              "  \r\n"
+              "  \r\n"
+              "         PROGRAM TITLE\r\n"
+              "    RUN DATE        TASK-TIME                         COMMENTS\r\n"
+              "                     (HH:MM)                       (FROM PROGRAM)\r\n"
+              "_____________________________       __________________________________________\r\n"
+              "Spelling 1                           Run 1 done.\r\n"
+              "  May 1, 1988         00:20          \r\n"
+              "  \r\n"
+              "Spelling 2                           Run 2 done.\r\n"
+              "  May 2, 1988         00:20          \r\n"
+              "  \r\n"
+              "\r\n");
+}
+
+TEST_F(ParentReport, ALargeReportIsBrowsedThroughItsLineWindow) {
+    // 2500 runs of three lines: a report file far beyond 64 KB.
+    roster({{"Doe, Ann", "DOEA"}});
+    log("DOEA", runs(2500));
+    tovtest::run_result r = run_with(all_activity + "Ins F10 End PgUp Home Esc" + leave);
+    ASSERT_EQ(r.exit_code, 0);
+    const int first = frame_showing(r, "LOG ACTIVITY REPORT FOR PARENTS");
+    ASSERT_GE(first, 0);
+    const auto at = [&](int n) -> const tovtest::frame& { return r.frames.at(static_cast<std::size_t>(first + n)); };
+    EXPECT_EQ(tovtest::text_at(at(0), 9, 3, 48), "Math Blaster 1" + std::string(23, ' ') + "Run 1 done.");
+    EXPECT_TRUE(shows(at(0), "Line 1 of 400"));
+    // End: the last lines of the report.
+    EXPECT_EQ(tovtest::text_at(at(1), 20, 3, 51), "Math Blaster 2500" + std::string(20, ' ') + "Run 2500 done.");
+    EXPECT_EQ(tovtest::text_at(at(1), 21, 3, 37), "  May 8, 1988         00:20          ");
+    EXPECT_EQ(tovtest::text_at(at(1), 22, 3, 4), "    ");
+    EXPECT_TRUE(shows(at(1), "Line 387 of 400"));
+    EXPECT_TRUE(shows(at(3), "Line 1 of 400"));
+    EXPECT_EQ(tovtest::screen(at(3)), tovtest::screen(at(0)));
+    // The report file is gone once the student is left.
+    EXPECT_FALSE(fs::exists(root / formats::user_file_name("DOEA", 'R')));
+}
+
+}  // namespace
+}  // namespace logreview

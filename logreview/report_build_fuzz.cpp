@@ -1,0 +1,63 @@
+// Fuzz target: the parent report built from any log bytes, through the
+// chunked log reader as the program reads a log file, with the period scan
+// over the same bytes. Every report line must fit the report's columns and
+// hold no control character.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "logreview/log_scan.h"
+#include "logreview/report_build.h"
+#include "platform/dos_files.h"
+
+namespace {
+
+constexpr std::size_t longest_line = 77;
+
+const std::string& scratch() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/tovreprt-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr) std::abort();
+        return std::string(made);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace logreview;
+    const std::string log_path = scratch() + "/FUZZ____.__@";
+    std::FILE* f = std::fopen(log_path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+
+    // Runs in the period by the parity of their start day.
+    const period_filter odd_days = [](const run_dates& d) { return (d.start[7] - '0') % 2 == 1; };
+    parent_report report;
+    report.file_path = scratch() + "/FUZZ____.__R";
+    log_reader reader;
+    reader.path = log_path;
+    build_report(reader, size % 3 == 0 ? period_filter([](const run_dates&) { return true; }) : odd_days, report);
+    for (const std::string& line : report.lines) {
+        if (line.size() > longest_line) std::abort();
+        for (char c : line)
+            if (static_cast<unsigned char>(c) < 32) std::abort();
+    }
+    discard_report_file(report);
+
+    log_reader scanner;
+    scanner.path = log_path;
+    if (open_log(scanner) == 0) {
+        int read_error = 0;
+        scan_log(scanner, false, odd_days, &read_error);
+        close_log(scanner);
+    }
+    return 0;
+}

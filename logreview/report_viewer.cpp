@@ -1,0 +1,155 @@
+#include "logreview/report_viewer.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "logreview/line_window.h"
+#include "platform/dos_files.h"
+#include "toolkit/toolkit.h"
+
+namespace logreview {
+
+using namespace toolkit;
+
+namespace {
+
+const char read_error_box[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
+const char viewer_keys[] =
+    "[F1]=Help [F3]=Print/Save  [F4]=Print/Save All  [F10]=Next Student [Esc]=Exit";
+const char viewer_title[] = "PROGRAM TITLE                                               ";
+const char viewer_subtitle[] = "RUN DATE    /    TASK-TIME                       COMMENTS            ";
+// F10, F3 and F4 as scan codes.
+const char viewer_exit_scans[] = {0x44, 0x3D, 0x3E, 0};
+
+help_record viewer_help = {"TOVDAT3.HLP", '$', nullptr};
+
+list_pane report_pane = {
+    1, 0, nullptr, nullptr, "", "Home", "PgUp", "End", "PgDn", "Line \xff of ", -1, 0,
+    "\x1b", viewer_exit_scans, "", "", 0, nullptr, true,
+};
+
+window_desc report_window = {
+    1, 5, 80, 25, viewer_title, viewer_subtitle, viewer_keys, &viewer_help,
+    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &report_pane,
+};
+
+// The window the list supplier fills while a spilled report is browsed.
+line_window* active_window = nullptr;
+
+void supply(int first, int last) {
+    if (active_window != nullptr) supply_lines(*active_window, first, last, report_pane.top_item);
+}
+
+void error_box(const char* text, std::uint8_t* work_area) {
+    show_message(text, std::strlen(text), '$', 'E', work_area);
+    wait_key();
+    remove_message();
+}
+
+void write_at(int row, int column, const std::string& text) {
+    set_cursor(row, column);
+    tty_put_text(text.c_str());
+}
+
+void draw_heading(const report_heading& heading) {
+    set_colour(7, 1);
+    clear_screen();
+    write_at(1, 24, "LOG ACTIVITY REPORT FOR PARENTS");
+    write_at(3, 1, "STUDENT: ");
+    write_at(3, 11, heading.student);
+    write_at(3, 45, "DATE: ");
+    write_at(3, 55, heading.date);
+    write_at(4, 1, "CLASS: ");
+    write_at(4, 11, heading.class_title);
+    write_at(4, 45, "TEACHER: ");
+    write_at(4, 55, heading.teacher);
+}
+
+}  // namespace
+
+bool read_back_whole(parent_report& report, int* read_error) {
+    *read_error = 0;
+    long length = 0;
+    platform::dos_file_length(report.file_handle, &length);
+    if (length >= whole_read_limit) return false;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    long ignored = 0;
+    std::size_t got = 0;
+    int rc = platform::dos_seek(report.file_handle, 0, platform::seek_set, &ignored);
+    if (rc == 0) rc = platform::dos_read(report.file_handle, bytes.data(), bytes.size(), &got);
+    if (rc != 0) {
+        *read_error = rc;
+        return false;
+    }
+    bytes.resize(got);
+    // Each line ends before its CR; the next begins after the LF that follows.
+    report.lines.clear();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t cr = bytes.find('\r', at);
+        if (cr == std::string::npos) cr = bytes.size();
+        report.lines.push_back(bytes.substr(at, cr - at));
+        at = cr + 1;
+        if (at < bytes.size() && bytes[at] == '\n') ++at;
+    }
+    report.in_memory = true;
+    discard_report_file(report);
+    return true;
+}
+
+std::uint16_t show_report(const report_heading& heading, parent_report& report, bool& print_all,
+                          bool choice_remembered, std::uint8_t* work_area) {
+    viewer_help.help_work_area = work_area;
+    std::unique_ptr<line_window> window;
+    if (!report.in_memory) {
+        // Each showing reads the file from its start on a handle of its own.
+        if (report.file_handle != 0) platform::dos_close(report.file_handle);
+        report.file_handle = 0;
+        int handle = 0;
+        if (platform::dos_open(report.file_path, platform::dos_read_only, false, &handle) != 0) {
+            error_box(read_error_box, work_area);
+        } else {
+            report.file_handle = handle;
+            int read_error = 0;
+            if (!read_back_whole(report, &read_error)) {
+                if (read_error != 0) {
+                    error_box(read_error_box, work_area);
+                } else {
+                    window = std::make_unique<line_window>();
+                    if (!open_line_window(*window, handle)) error_box(read_error_box, work_area);
+                }
+            }
+        }
+    }
+
+    std::vector<const char*> items;
+    if (window) {
+        report_pane.item_count = window->count;
+        report_pane.items = window->items.data();
+    } else if (report.in_memory) {
+        for (const std::string& line : report.lines) items.push_back(line.c_str());
+        report_pane.item_count = static_cast<int>(items.size());
+        report_pane.items = items.data();
+    } else {
+        report_pane.item_count = 0;
+        report_pane.items = nullptr;
+    }
+    report_pane.current_item = -1;
+    report_pane.top_item = 0;
+    report_window.key_line = choice_remembered ? nullptr : viewer_keys;
+    report_window.current_pane = print_all ? 0 : 1;
+
+    draw_heading(heading);
+    active_window = window.get();
+    run_window(report_window, window ? supply : nullptr);
+    active_window = nullptr;
+    report_pane.items = nullptr;
+
+    if (print_all) return key_f4;
+    const std::uint16_t key = report_pane.last_key;
+    if (key == key_f4) print_all = true;
+    return key;
+}
+
+}  // namespace logreview
