@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "formats/log_builder.h"
@@ -202,6 +203,43 @@ TEST_F(ParentReport, ALargeReportIsBrowsedThroughItsLineWindow) {
     EXPECT_EQ(tovtest::screen(at(3)), tovtest::screen(at(0)));
     // The report file is gone once the student is left.
     EXPECT_FALSE(fs::exists(root / formats::user_file_name("DOEA", 'R')));
+}
+
+
+TEST_F(ParentReport, ASpilledReportIsSavedFromItsReportFile) {
+    // 500 runs of three lines: 1500 lines, read back whole from the file.
+    // 2500 runs: browsed through the line window, saved from the file.
+    for (int count : {500, 2500}) {
+        roster({{"Doe, Ann", "DOEA"}});
+        log("DOEA", runs(count));
+        fs::create_directories(root / "home");
+        const std::string keys =
+            all_activity + "Ins F10 F3 Right F10 Backspace Backspace =H:\\SAVED.TXT F10 Esc Esc Esc" + leave;
+        tovtest::run_result r = run_with(keys, {{"TOV_DRIVE_H", (root / "home").string()}});
+        ASSERT_EQ(r.exit_code, 0) << count;
+        std::ifstream in(root / "home" / "SAVED.TXT", std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), {});
+        // Every body line once, a header of 13 lines on each page of 46 body
+        // lines, and the closing empty line.
+        const int body = 3 * count;
+        const int pages = (body + 45) / 46;
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), body + 13 * pages + 1) << count;
+        EXPECT_NE(saved.find("Math Blaster " + std::to_string(count) + " "), std::string::npos) << count;
+        EXPECT_EQ(saved.find('\f'), std::string::npos);
+        EXPECT_FALSE(fs::exists(root / formats::user_file_name("DOEA", 'R'))) << count;
+    }
+}
+
+TEST_F(ParentReport, EscInTheViewerEndsThePassWithoutTheQuestion) {
+    roster({{"Clark, Cy", "CLARKC"}, {"Adams, Amy", "ADAMSA"}});
+    for (const char* id : {"CLARKC", "ADAMSA"}) log(id, runs(1));
+    // Both marked; Esc in Adams's report goes back to the lists at once.
+    tovtest::run_result r = run_with(all_activity + "Ins Down Ins F10 Esc" + leave);
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(frame_showing(r, "STUDENT:  Cy Clark"), -1);
+    EXPECT_EQ(frame_showing(r, "Would you like"), -1);
+    const int lists = frame_showing(r, "Students With Logs", static_cast<std::size_t>(frame_showing(r, "Amy Adams")));
+    EXPECT_GE(lists, 0);
 }
 
 }  // namespace

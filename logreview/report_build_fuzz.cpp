@@ -18,14 +18,25 @@ namespace {
 
 constexpr std::size_t longest_line = 77;
 
+std::string scratch_dir;
+
+void remove_scratch() {
+    std::remove((scratch_dir + "/FUZZ____.__@").c_str());
+    std::remove((scratch_dir + "/FUZZ____.__R").c_str());
+    rmdir(scratch_dir.c_str());
+}
+
+// A directory of this run's own for the log and its report file, removed
+// when the run ends.
 const std::string& scratch() {
-    static const std::string dir = [] {
+    if (scratch_dir.empty()) {
         char pattern[] = "/tmp/tovreprt-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (made == nullptr) std::abort();
-        return std::string(made);
-    }();
-    return dir;
+        scratch_dir = made;
+        std::atexit(remove_scratch);
+    }
+    return scratch_dir;
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ int dos_find_first(const std::string& pattern, int attributes, find_data* found)
                                                    : detail::dos_error_from_errno(errno);
     }
     const fcb_name wanted = pattern_form(name_part);
-    const bool dots_shown = (attributes & attr_directory) && !detail::is_drive_root(native_dir);
+    const bool dots_shown = (attributes & attr_directory) && !is_drive_root(native_dir);
     search s;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;

@@ -1,5 +1,6 @@
 // Pieces shared by the DOS file services: the errno to DOS code table, the
-// fault hook, drive roots and DOS file date and time. Internal to platform/.
+// fault hook, native path joining and DOS file date and time. Internal to
+// platform/.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,6 @@ int dos_error_from_errno(int error_number);
 
 // Asks the fault hook (if one is set) before a mutating operation.
 int ask_fault_hook(file_op op, const std::string& native_path);
-
-// Whether the native directory is the root of a mapped drive (or "/"): DOS
-// reports no "." and ".." there.
-bool is_drive_root(const std::string& native_directory);
 
 // A native path of a directory and a name in it ("/" + name at the root).
 std::string native_join(const std::string& dir, const std::string& name);

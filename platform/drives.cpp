@@ -151,6 +151,8 @@ std::string native_join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
+}  // namespace detail
+
 bool is_drive_root(const std::string& native_directory) {
     std::string dir = canonical_directory(native_directory);
     if (dir == "/") {
@@ -163,8 +165,6 @@ bool is_drive_root(const std::string& native_directory) {
     }
     return false;
 }
-
-}  // namespace detail
 
 int resolve_path(const std::string& dos_path, std::string* native) {
     std::string cwd;

@@ -14,4 +14,8 @@ namespace platform {
 // mapped). An empty path names the working directory.
 int resolve_path(const std::string& dos_path, std::string* native);
 
+// Whether the native directory is the root of a mapped drive (or "/"): DOS
+// reports no "." and ".." there.
+bool is_drive_root(const std::string& native_directory);
+
 }  // namespace platform

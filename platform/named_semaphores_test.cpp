@@ -129,12 +129,20 @@ TEST_F(semaphores, WaitsInScriptedRunsAreRealTime) {
         auto start = std::chrono::steady_clock::now();
         int rc = named_semaphore_wait(h, 9);  // about half a second
         auto waited = std::chrono::steady_clock::now() - start;
-        bool real = waited >= std::chrono::milliseconds(450);
-        _exit(rc == semaphore_timed_out && real && clock_ticks() == virtual_before ? 0 : 1);
+        if (rc != semaphore_timed_out) {
+            _exit(3);
+        }
+        // The time-out is counted in whole ticks of the clock: at least 8.
+        if (waited < std::chrono::milliseconds(8 * 1000 * 65536 / 1193180)) {
+            _exit(4);
+        }
+        _exit(clock_ticks() == virtual_before ? 0 : 5);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(WIFEXITED(status));
+    // 3: not timed out; 4: shorter than the time-out; 5: the virtual clock moved.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     named_semaphore_close(held);
 }
 

@@ -32,7 +32,8 @@ struct form_field {
 constexpr int form_field_limit = 10;
 
 // Runs the form from field *field_number (1-based) until a key of exit_chars
-// (character keys) or exit_scans (scan codes of extended keys) is pressed.
+// (character keys) or exit_scans (extended keys) is pressed; both are key
+// sets (char_keys, scan_keys).
 // With field number 0 the fields are only drawn and the next key is
 // returned. Returns the ending key as wait_key gives it; *field_number then
 // names the current field and *form_head the first field of the chain (a

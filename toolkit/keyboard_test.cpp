@@ -59,7 +59,7 @@ TEST_F(ScriptedKeys, WaitKeyInGivesScanCodeOfExtendedKey) {
     EXPECT_EXIT(
         {
             start("Enter F10");
-            exit_program(wait_key_in("D"));  // "D" is the scan code of F10
+            exit_program(wait_key_in(scan_keys<key_f10>));
         },
         ::testing::ExitedWithCode(0x44), "");
 }

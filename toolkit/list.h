@@ -24,8 +24,10 @@ struct list_pane {
     const char* counter_text; // bottom border, with one placeholder byte 0xFF; null: none
     int current_item;         // highlighted item; -1: browse mode
     int top_item;             // item on the first visible row
-    const char* exit_chars;   // character keys that end the run
-    const char* exit_scans;   // scan codes (as characters) of extended keys that end it
+    // Key sets (char_keys, scan_keys): the character keys and the extended
+    // keys that end the run, and those a pane does not act on.
+    const char* exit_chars;
+    const char* exit_scans;
     const char* blocked_chars;
     const char* blocked_scans;  // a Left or Right here does not switch panes
     std::uint16_t last_key;   // the key that ended the last run, as wait_key gives it
