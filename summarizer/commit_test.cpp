@@ -377,6 +377,13 @@ TEST_F(commit_test, RunThatCannotHaveTheSummaryDirectoryTouchesNothing) {
     EXPECT_NE(err.find("Summary Directory Busy"), std::string::npos) << err;
     EXPECT_NE(err.find("Another run is still folding into:"), std::string::npos) << err;
     EXPECT_EQ(differences(files_under(s.root), before), "");
+    // No semaphore can be had at all (its directory cannot be made).
+    setenv("TOV_SEMAPHORES", (sums + "MATH.SUM/semaphores").c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(summarize_logs(logs, sums, store, 2), 2);
+    const std::string no_semaphore = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(no_semaphore.find("Semaphore Error"), std::string::npos) << no_semaphore;
+    EXPECT_EQ(differences(files_under(s.root), before), "");
 }
 
 TEST_F(commit_test, RecordCutShortWasNeverCommitted) {
