@@ -9,7 +9,8 @@
 namespace {
 
 TEST(ScriptedFault, DivisionByZeroEndsWithItsMessageAndCodeThree) {
-    scripted_run r = run_widgets("divide", "Enter", test_directory());
+    const tovtest::scratch_dir dir("tovwidgets");
+    scripted_run r = run_widgets("divide", "Enter", dir.path());
     EXPECT_EQ(r.exit_code, 3) << r.output;
     EXPECT_NE(r.output.find("\nInteger divide by 0 in\nThis Program\nPress any key\n"),
               std::string::npos)
