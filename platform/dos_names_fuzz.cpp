@@ -55,12 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (is_entry_name(lines[i])) fuzz::write_file(dir / lines[i], data, 0);
     }
 
+    // A pattern with a directory part ("..\*") searches another directory:
+    // then only the names' form is checked.
+    const bool here = lines[0].find_first_of("\\/:") == std::string::npos;
     find_data found{};
     int rc = dos_find_first(dir.string() + "/" + lines[0], attr_directory, &found);
     for (int n = 0; rc == 0; rc = dos_find_next(&found)) {
         const std::string name = found.name;
-        if (name != "." && name != ".." && (!is_dos_name(name) || !fs::exists(dir / name))) std::abort();
-        if (++n > 20) std::abort();
+        if (name != "." && name != ".." && (!is_dos_name(name) || (here && !fs::exists(dir / name)))) {
+            std::abort();
+        }
+        if (++n > 20 && here) std::abort();
     }
     dos_find_close(&found);
     if (rc != 18 && rc != 2 && rc != 3 && rc != 15) std::abort();
