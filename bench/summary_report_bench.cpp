@@ -7,7 +7,6 @@
 // activities) against `cat` of the same file in the same run.
 //
 // Usage: summary_report_bench [--students N] [--units U] [--lessons L]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "formats/summary_builder.h"
 #include "logreview/report_lines.h"
 #include "logreview/summary_flow.h"
@@ -27,12 +27,9 @@
 
 namespace fs = std::filesystem;
 using namespace logreview;
+using bench::now_seconds;
 
 namespace {
-
-double now_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 constexpr int activities_per_lesson = 10;
 
@@ -118,9 +115,7 @@ int main(int argc, char** argv) {
     sort_programs(&programs);
     const double collect = now_seconds() - start;
 
-    const double cat_start = now_seconds();
-    if (std::system(("cat '" + file.string() + "' >/dev/null").c_str()) != 0) std::fprintf(stderr, "cat failed\n");
-    const double cat = now_seconds() - cat_start;
+    const double cat = bench::time_command("cat '" + file.string() + "' >/dev/null");
 
     int handle = 0;
     platform::dos_open(file.string(), platform::dos_read_write, false, &handle);

@@ -162,7 +162,8 @@ int log_count_activities(log_cursor* c) {
     return count;
 }
 
-int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error) {
+int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error,
+                  platform::file_stamp* stamp) {
     bytes->clear();
     *read_error = 0;
     int handle = -1;
@@ -186,6 +187,7 @@ int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int
         filled += got;
     }
     bytes->resize(filled);
+    if (stamp != nullptr && platform::dos_handle_stamp(handle, stamp) != 0) *stamp = {};
     platform::dos_close(handle);
     return 0;
 }

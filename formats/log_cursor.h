@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/log_format.h"
+#include "platform/dos_files.h"
 
 namespace formats {
 
@@ -80,6 +81,9 @@ int log_count_activities(log_cursor* cursor);
 // Reads a whole log through the DOS file services (opened for reading and
 // writing, untranslated). Returns 0 or the DOS error code of the open; a read
 // error after some bytes leaves those bytes and the code in `read_error`.
-int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error);
+// With `stamp`, it receives the file's stamp as it was read (0 in `serial`
+// when it could not be had).
+int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error,
+                  platform::file_stamp* stamp = nullptr);
 
 }  // namespace formats

@@ -1,5 +1,6 @@
 #include "logreview/class_selection.h"
 
+#include "logreview/key_box.h"
 #include "logreview/log_scan.h"
 #include "logreview/work_area.h"
 #include "toolkit/toolkit.h"
@@ -10,7 +11,6 @@ using namespace toolkit;
 
 namespace {
 
-const char read_error_box[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
 const char close_error_box[] = "Unable to close file.$b[Esc]=Continue$b";
 const char marking_keys[] = "[F1]=Help  [F10]=Continue  [Ins]=Mark  [Del]=Remove  [Esc]=Exit";
 const char plain_keys[] = "[F1]=Help  [F10]=Continue  [Esc]=Exit";
@@ -34,12 +34,6 @@ window_desc selection_window = {
     1, 1, 80, 25, "", "", marking_keys, &selection_help,
     0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 2, 1, &with_pane,
 };
-
-void message_box(const std::string& text, char kind) {
-    show_message(text.c_str(), text.size(), '$', kind, program_work_area);
-    wait_key();
-    remove_message();
-}
 
 }  // namespace
 
@@ -73,15 +67,15 @@ int collect_class(startup_info& info, const report_period& period, class_lists& 
         const log_status status = scan_log(reader, all_activity, in_period, &read_error);
         const int close_error = close_log(reader);
         if (read_error != 0) {
-            message_box(read_error_box, 'E');
+            show_key_box(read_failure_box, 'E');
             return 1;
         }
         if (close_error != 0) {
-            message_box(close_error_box, 'E');
+            show_key_box(close_error_box, 'E');
             return 1;
         }
         if (status == log_damaged) {
-            message_box("Log file for " + display_name(student_entry(lists.entries[i])) +
+            show_key_box("Log file for " + display_name(student_entry(lists.entries[i])) +
                             " is damaged. Please delete this file.$b[Esc]=Continue$b",
                         'W');
         }

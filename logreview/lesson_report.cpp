@@ -40,7 +40,8 @@ int lesson_report(const lesson_choice& choice) {
         show_flow_box("Error accessing activity information", 'E');
         return rc;
     }
-    const report_input input{kind, choice.students, choice.summary_roster, &activities, choice.info->grid_marks};
+    const report_input input{kind, choice.students, choice.summary_roster, &activities,
+                             choice.info->grid_marks};
     std::vector<std::string> lines;
     std::vector<std::string> csv_rows;
     try {
@@ -61,8 +62,12 @@ int lesson_report(const lesson_choice& choice) {
     for (const std::string& line : lines) items.push_back(line.c_str());
     toolkit::help_record help{kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP", '$', program_work_area};
     // The pane keeps its position between showings, so F3 comes back to it.
-    toolkit::list_pane pane{1, static_cast<int>(items.size()), items.data(), nullptr, "", "Home", "PgUp", "End", "PgDn",
-                   "Highlighted Item \xff of ", kind == 'M' ? 0 : -1, 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f3>, "", "", 0, nullptr};
+    using toolkit::key_esc;
+    using toolkit::key_f3;
+    toolkit::list_pane pane{1, static_cast<int>(items.size()), items.data(), nullptr, "",
+                            "Home", "PgUp", "End", "PgDn", "Highlighted Item \xff of ",
+                            kind == 'M' ? 0 : -1, 0, toolkit::char_keys<key_esc>,
+                            toolkit::scan_keys<key_f3>, "", "", 0, nullptr};
     for (;;) {
         toolkit::clear_screen();
         toolkit::set_window(1, 1, screen_width, 25);
@@ -70,12 +75,13 @@ int lesson_report(const lesson_choice& choice) {
         put_centred(class_text, 2);
         put_centred(unit_text, 3);
         toolkit::window_desc window{1, 4, 80, 25, band.c_str(), column_header.c_str(),
-                           "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1,
-                           &pane};
+                                    "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &help,
+                                    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane};
         toolkit::run_window(window, nullptr);
-        if (pane.last_key != toolkit::key_f3) return 0;
+        if (pane.last_key != key_f3) return 0;
         column_header = without_trailing_blanks(std::move(column_header));
-        const std::vector<std::string> header = print_header(title, class_text, unit_text, band, column_header);
+        const std::vector<std::string> header =
+            print_header(title, class_text, unit_text, band, column_header);
         report_text report;
         report.body_lines = lines;
         report.header_lines = header;

@@ -1,7 +1,9 @@
 #include "logreview/log_deletion.h"
 
+#include "logreview/key_box.h"
 #include "logreview/work_area.h"
 #include "platform/dos_files.h"
+#include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -13,8 +15,6 @@ namespace {
 const char delete_error_box[] = "$tFILE ERROR!$tUnable to delete log file.$b[Esc]=Continue.$b";
 constexpr int semaphore_timeout = 65535;
 
-int upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
 // The confirmation: true on Y, false on N; other keys beep.
 bool confirmed(const std::string& name) {
     const std::string text = "$tDeleting log file for:$t$c" + name + "$c$n$cAre you sure?$c" +
@@ -22,7 +22,7 @@ bool confirmed(const std::string& name) {
     show_message(text.c_str(), text.size(), '$', 'W', program_work_area);
     int key = 0;
     for (;;) {
-        key = upper(wait_key());
+        key = platform::ascii_upper(wait_key());
         if (key == 'Y' || key == 'N') break;
         beep(300, 4);
     }
@@ -55,9 +55,7 @@ int deletion_pass(const startup_info& info, const class_lists& lists, review_mar
         const std::string name = log_file_stem(student) + "@";
         if (!confirmed(display_name(student))) continue;
         if (delete_log(path, name) != 0) {
-            show_message(delete_error_box, sizeof delete_error_box - 1, '$', 'E', program_work_area);
-            wait_key();
-            remove_message();
+            show_key_box(delete_error_box, 'E');
             return 1;
         }
     }

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "logreview/class_selection.h"
+#include "logreview/key_box.h"
 #include "logreview/log_deletion.h"
 #include "logreview/parent_report_output.h"
 #include "logreview/report_build.h"
 #include "logreview/report_flows.h"
 #include "logreview/report_viewer.h"
 #include "logreview/work_area.h"
+#include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -20,7 +22,6 @@ namespace {
 
 const char please_wait[] = "Please wait...";
 const char log_open_box[] = "$tFILE ERROR$tLog file could not be opened.$b[Esc]=Continue$b";
-const char log_read_box[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
 const char report_open_box[] = "$tFILE ERROR$tReport file could not be opened.$b[Esc]=Continue$b";
 const char report_write_box[] = "$tFILE ERROR!$tCould not write to report file.$b[Esc]=Continue.$b";
 const char report_delete_box[] = "$tFILE ERROR!$tUnable to delete log file.$b[Esc]=Continue.$b";
@@ -30,25 +31,17 @@ constexpr std::uint32_t please_wait_ticks = 18;
 
 void notice(const char* text) { show_message(text, std::strlen(text), '$', 'N', program_work_area); }
 
-void message_box(const std::string& text, char kind) {
-    show_message(text.c_str(), text.size(), '$', kind, program_work_area);
-    wait_key();
-    remove_message();
-}
-
 // run_date_text of a YYYYMMDD date.
 std::string heading_date(const char* date) {
     const auto number = [date](int from, int length) { return std::stoi(std::string(date + from, static_cast<std::size_t>(length))); };
     return run_date_text(number(0, 4), number(4, 2), number(6, 2));
 }
 
-int upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
 bool review_again() {
     notice(again_box);
     int key = 0;
     do {
-        key = upper(wait_key());
+        key = platform::ascii_upper(wait_key());
     } while (key != 'Y' && key != 'N');
     remove_message();
     return key == 'Y';
@@ -77,18 +70,18 @@ int build_student_report(review_state& state, const std::string& entry, parent_r
         case build_outcome::built:
             break;
         case build_outcome::damaged:
-            message_box("The log file for " + display_name(student) +
+            show_key_box("The log file for " + display_name(student) +
                             " is damaged. Please delete this file.$b[Esc]=Continue$b",
                         'W');
             break;
         case build_outcome::log_not_opened:
-            message_box(log_open_box, 'E');
+            show_key_box(log_open_box, 'E');
             return 1;
         case build_outcome::log_not_read:
-            message_box(log_read_box, 'E');
+            show_key_box(read_failure_box, 'E');
             return 1;
         case build_outcome::report_file:
-            message_box(report.file_error == report_file_error::create ? report_open_box : report_write_box, 'E');
+            show_key_box(report.file_error == report_file_error::create ? report_open_box : report_write_box, 'E');
             return 1;
     }
     wait_ticks(please_wait_ticks);
@@ -145,7 +138,7 @@ int review_pass(review_state& state, const class_lists& lists, review_marks& mar
             again = review_again();
         }
         if (discard_report_file(report) != 0) {
-            message_box(report_delete_box, 'E');
+            show_key_box(report_delete_box, 'E');
             return 1;
         }
         if (ending == viewer_end::esc) break;

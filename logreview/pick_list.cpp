@@ -22,13 +22,19 @@ int pick_from_list(const std::vector<std::string>& items, int first, const pick_
         "[F1]=Help  [F10]=Investigate Highlighted " + word.substr(0, word.size() - 1) + "  [Esc]=Exit";
 
     toolkit::help_record help{texts.help_file, '$', program_work_area};
-    toolkit::list_pane pane{1, static_cast<int>(items.size()), item_texts.data(), nullptr, texts.heading.c_str(),
-                   "Home", "PgUp", "End", "PgDn", "Highlighted Item \xff of ", first,
-                   first >= remembered_row ? first - (remembered_row - 1) : 0, toolkit::char_keys<toolkit::key_esc>, toolkit::scan_keys<toolkit::key_f10>, "", "", 0, nullptr};
-    toolkit::window_desc window{1, 1, 80, 25, texts.window_title.c_str(), texts.subtitle.c_str(), key_line.c_str(),
-                       &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane};
+    using toolkit::key_esc;
+    using toolkit::key_f10;
+    toolkit::list_pane pane{1, static_cast<int>(items.size()), item_texts.data(), nullptr,
+                            texts.heading.c_str(), "Home", "PgUp", "End", "PgDn",
+                            "Highlighted Item \xff of ", first,
+                            first >= remembered_row ? first - (remembered_row - 1) : 0,
+                            toolkit::char_keys<key_esc>, toolkit::scan_keys<key_f10>, "", "", 0,
+                            nullptr};
+    toolkit::window_desc window{1, 1, 80, 25, texts.window_title.c_str(), texts.subtitle.c_str(),
+                                key_line.c_str(), &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1,
+                                &pane};
     toolkit::run_window(window, nullptr);
-    return pane.last_key == toolkit::key_f10 ? pane.current_item : -1;
+    return pane.last_key == key_f10 ? pane.current_item : -1;
 }
 
 }  // namespace logreview

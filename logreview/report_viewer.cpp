@@ -1,9 +1,9 @@
 #include "logreview/report_viewer.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "logreview/key_box.h"
 #include "logreview/line_window.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
@@ -14,7 +14,6 @@ using namespace toolkit;
 
 namespace {
 
-const char read_error_box[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b";
 const char viewer_keys[] =
     "[F1]=Help [F3]=Print/Save  [F4]=Print/Save All  [F10]=Next Student [Esc]=Exit";
 const char viewer_title[] = "PROGRAM TITLE                                               ";
@@ -39,12 +38,6 @@ line_window* active_window = nullptr;
 
 void supply(int first, int last) {
     if (active_window != nullptr) supply_lines(*active_window, first, last, report_pane.top_item);
-}
-
-void error_box(const char* text, std::uint8_t* work_area) {
-    show_message(text, std::strlen(text), '$', 'E', work_area);
-    wait_key();
-    remove_message();
 }
 
 void write_at(int row, int column, const std::string& text) {
@@ -108,16 +101,16 @@ std::uint16_t show_report(const report_heading& heading, parent_report& report, 
         report.file_handle = 0;
         int handle = 0;
         if (platform::dos_open(report.file_path, platform::dos_read_only, false, &handle) != 0) {
-            error_box(read_error_box, work_area);
+            show_key_box(read_failure_box, 'E');
         } else {
             report.file_handle = handle;
             int read_error = 0;
             if (!read_back_whole(report, &read_error)) {
                 if (read_error != 0) {
-                    error_box(read_error_box, work_area);
+                    show_key_box(read_failure_box, 'E');
                 } else {
                     window = std::make_unique<line_window>();
-                    if (!open_line_window(*window, handle)) error_box(read_error_box, work_area);
+                    if (!open_line_window(*window, handle)) show_key_box(read_failure_box, 'E');
                 }
             }
         }

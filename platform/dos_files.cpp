@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -682,6 +681,17 @@ int dos_make_directory(const std::string& path) {
     return mkdir(native.c_str(), 0777) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
 }
 
+namespace {
+
+void stamp_of(const struct stat& st, file_stamp* stamp) {
+    stamp->device = static_cast<std::uint64_t>(st.st_dev);
+    stamp->serial = static_cast<std::uint64_t>(st.st_ino);
+    stamp->size = static_cast<std::int64_t>(st.st_size);
+    stamp->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 int dos_file_stamp(const std::string& path, file_stamp* stamp) {
     std::string native;
     struct stat st {};
@@ -692,10 +702,20 @@ int dos_file_stamp(const std::string& path, file_stamp* stamp) {
     if (S_ISDIR(st.st_mode)) {
         return dos_access_denied;
     }
-    stamp->device = static_cast<std::uint64_t>(st.st_dev);
-    stamp->serial = static_cast<std::uint64_t>(st.st_ino);
-    stamp->size = static_cast<std::int64_t>(st.st_size);
-    stamp->modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp_of(st, stamp);
+    return dos_ok;
+}
+
+int dos_handle_stamp(int handle, file_stamp* stamp) {
+    open_file* f = lookup(handle);
+    struct stat st {};
+    if (f == nullptr) {
+        return dos_invalid_handle;
+    }
+    if (fstat(f->fd, &st) != 0) {
+        return detail::dos_error_from_errno(errno);
+    }
+    stamp_of(st, stamp);
     return dos_ok;
 }
 

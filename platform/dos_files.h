@@ -83,6 +83,7 @@ struct file_stamp {
     bool operator==(const file_stamp&) const = default;
 };
 int dos_file_stamp(const std::string& path, file_stamp* stamp);
+int dos_handle_stamp(int handle, file_stamp* stamp);
 
 // The native absolute path of an existing directory, symbolic links and
 // "." and ".." resolved: one spelling for every way of naming it.

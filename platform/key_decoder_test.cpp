@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/key_decoder.h"
 
 namespace {
 
 using platform::decode_key;
 using platform::decode_status;
+using enum platform::key_value;
 
 struct key_case {
     const char* bytes;
@@ -17,39 +19,39 @@ struct key_case {
 
 // What common terminals send, and the PC key each must give.
 const key_case terminal_keys[] = {
-    {"\r", 13, "Enter"},
-    {"\n", 13, "Enter as line feed"},
-    {"\x7f", 8, "Backspace (DEL)"},
-    {"\x08", 8, "Backspace (BS)"},
-    {"\t", 9, "Tab"},
-    {"\x1b[Z", 0x0F00, "Shift-Tab"},
-    {"\x1bOP", 0x3B00, "F1 (SS3)"},
-    {"\x1b[11~", 0x3B00, "F1 (VT220)"},
-    {"\x1b[[A", 0x3B00, "F1 (Linux console)"},
-    {"\x1bOR", 0x3D00, "F3"},
-    {"\x1b[13~", 0x3D00, "F3 (VT220)"},
-    {"\x1bOS", 0x3E00, "F4"},
-    {"\x1b[21~", 0x4400, "F10"},
-    {"\x1b[24~", 0x8600, "F12"},
-    {"\x1b[A", 0x4800, "Up"},
-    {"\x1bOA", 0x4800, "Up (application mode)"},
-    {"\x1b[B", 0x5000, "Down"},
-    {"\x1b[D", 0x4B00, "Left"},
-    {"\x1b[C", 0x4D00, "Right"},
-    {"\x1b[H", 0x4700, "Home"},
-    {"\x1b[1~", 0x4700, "Home (VT220)"},
-    {"\x1b[F", 0x4F00, "End"},
-    {"\x1b[4~", 0x4F00, "End (VT220)"},
-    {"\x1b[5~", 0x4900, "PgUp"},
-    {"\x1b[6~", 0x5100, "PgDn"},
-    {"\x1b[2~", 0x5200, "Ins"},
-    {"\x1b[3~", 0x5300, "Del"},
-    {"\x1b[1;5H", 0x7700, "Ctrl-Home"},
-    {"\x1b[1;5F", 0x7500, "Ctrl-End"},
-    {"\x1b[7;5~", 0x7700, "Ctrl-Home (rxvt)"},
+    {"\r", key_enter, "Enter"},
+    {"\n", key_enter, "Enter as line feed"},
+    {"\x7f", key_backspace, "Backspace (DEL)"},
+    {"\x08", key_backspace, "Backspace (BS)"},
+    {"\t", key_tab, "Tab"},
+    {"\x1b[Z", key_shift_tab, "Shift-Tab"},
+    {"\x1bOP", key_f1, "F1 (SS3)"},
+    {"\x1b[11~", key_f1, "F1 (VT220)"},
+    {"\x1b[[A", key_f1, "F1 (Linux console)"},
+    {"\x1bOR", key_f3, "F3"},
+    {"\x1b[13~", key_f3, "F3 (VT220)"},
+    {"\x1bOS", key_f4, "F4"},
+    {"\x1b[21~", key_f10, "F10"},
+    {"\x1b[24~", key_f12, "F12"},
+    {"\x1b[A", key_up, "Up"},
+    {"\x1bOA", key_up, "Up (application mode)"},
+    {"\x1b[B", key_down, "Down"},
+    {"\x1b[D", key_left, "Left"},
+    {"\x1b[C", key_right, "Right"},
+    {"\x1b[H", key_home, "Home"},
+    {"\x1b[1~", key_home, "Home (VT220)"},
+    {"\x1b[F", key_end, "End"},
+    {"\x1b[4~", key_end, "End (VT220)"},
+    {"\x1b[5~", key_pgup, "PgUp"},
+    {"\x1b[6~", key_pgdn, "PgDn"},
+    {"\x1b[2~", key_ins, "Ins"},
+    {"\x1b[3~", key_del, "Del"},
+    {"\x1b[1;5H", key_ctrl_home, "Ctrl-Home"},
+    {"\x1b[1;5F", key_ctrl_end, "Ctrl-End"},
+    {"\x1b[7;5~", key_ctrl_home, "Ctrl-Home (rxvt)"},
     {"a", 'a', "letter"},
     {"\xc3\xa9", 0x82, "e acute in UTF-8"},
-    {"\xe2\x95\x90", 205, "double horizontal line"},
+    {"\xe2\x95\x90", platform::box_double_horizontal, "double horizontal line"},
 };
 
 TEST(KeyDecoder, TerminalSequencesGivePcKeys) {
@@ -67,7 +69,7 @@ TEST(KeyDecoder, LoneEscWaitsForSilenceThenAnswers) {
     EXPECT_EQ(decode_key(esc, 1, false).status, decode_status::need_more);
     auto d = decode_key(esc, 1, true);
     EXPECT_EQ(d.status, decode_status::key);
-    EXPECT_EQ(d.key, 27);
+    EXPECT_EQ(d.key, key_esc);
 }
 
 TEST(KeyDecoder, PartialSequencesAskForMore) {
@@ -81,7 +83,7 @@ TEST(KeyDecoder, PartialSequencesAskForMore) {
 TEST(KeyDecoder, TwoKeysInOneBurstDecodeOneAtATime) {
     std::string bytes = "\x1b[Ax";
     auto d = decode_key(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
-    EXPECT_EQ(d.key, 0x4800);
+    EXPECT_EQ(d.key, key_up);
     EXPECT_EQ(d.used, 3u);
 }
 

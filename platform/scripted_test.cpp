@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/scripted.h"
 
 namespace {
@@ -9,8 +10,9 @@ TEST(KeyScript, TokensAndTypedText) {
     std::vector<std::uint32_t> keys;
     std::string bad;
     ASSERT_TRUE(platform::parse_key_script("  Enter Esc\tF10 =H:\\A\xc3\xa9 Space Break CtrlEnd\n", &keys, &bad));
-    std::vector<std::uint32_t> expected = {13, 27, 0x4400, 'H', ':', '\\', 'A', 0x82, ' ',
-                                           platform::key_break_token, 0x7500};
+    std::vector<std::uint32_t> expected = {platform::key_enter, platform::key_esc, platform::key_f10,
+                                           'H', ':', '\\', 'A', 0x82, platform::key_space,
+                                           platform::key_break_token, platform::key_ctrl_end};
     EXPECT_EQ(keys, expected);
 }
 

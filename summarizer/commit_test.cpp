@@ -92,6 +92,24 @@ struct commit_test : ::testing::Test {
         return summarize_logs(log_dir, sums, store);
     }
     int run() { return run(logs); }
+    // How many file operations (and writes among them) a run makes from the
+    // files as they are now; the run is done on them.
+    std::pair<int, int> count_operations() {
+        watched w(0, 0);
+        run();
+        return {changes, writes};
+    }
+    // A run that the kill at its k-th file operation ends.
+    void run_killed_at(int k) {
+        EXPECT_EXIT(
+            {
+                watched w(k, 0);
+                run();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(7), "")
+            << k;
+    }
     // The files of the clean run followed by a run over one more block in
     // BAKER's log: what a block appended while the run works must give.
     tree_files clean_then_appended(const std::vector<std::uint8_t>& appended) {
@@ -134,23 +152,11 @@ TEST_F(commit_test, CleanRunPutsEveryBlockInPlaceOnce) {
 }
 
 TEST_F(commit_test, KillAtAnyFileOperationAndRerunGiveTheCleanRun) {
-    int total = 0;
-    {
-        watched w(0, 0);
-        run();
-        total = changes;
-    }
+    const int total = count_operations().first;
     ASSERT_GT(total, 10);
     for (int k : sample(total)) {
         restore();
-        EXPECT_EXIT(
-            {
-                watched w(k, 0);
-                run();
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(7), "")
-            << k;
+        run_killed_at(k);
         // What the kill left: never a part of a run in a summary.
         for (const char* n : {"sums/MATH.SUM", "sums/READ.SUM", "sums/GEO.SUM"}) {
             const tree_files now = files_under(s.root);
@@ -166,23 +172,12 @@ TEST_F(commit_test, KillAtAnyFileOperationAndRerunGiveTheCleanRun) {
 // A kill while a stopped run is being finished: finishing again does each
 // step once (no log cut twice, no block appended twice to a kept log).
 TEST_F(commit_test, KillWhileFinishingAStoppedRunAndRerun) {
-    int total = 0;
-    {
-        watched w(0, 0);
-        run();
-        total = changes;
-    }
+    const int total = count_operations().first;
     scratch stopped;
     int tried = 0;
     for (int k : sample(total, 20)) {
         restore();
-        EXPECT_EXIT(
-            {
-                watched w(k, 0);
-                run();
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(7), "");
+        run_killed_at(k);
         if (!fs::exists(sums + commit_record_name)) continue;
         fs::remove_all(stopped.root);
         fs::create_directories(stopped.root);
@@ -193,21 +188,10 @@ TEST_F(commit_test, KillWhileFinishingAStoppedRunAndRerun) {
                 fs::copy(stopped.root / d, s.root / d, fs::copy_options::recursive);
             }
         };
-        int finishing = 0;
-        {
-            watched w(0, 0);
-            run();
-            finishing = changes;
-        }
+        const int finishing = count_operations().first;
         for (int j : sample(finishing, 8)) {
             back_to_stopped();
-            EXPECT_EXIT(
-                {
-                    watched w(j, 0);
-                    run();
-                    std::_Exit(0);
-                },
-                ::testing::ExitedWithCode(7), "");
+            run_killed_at(j);
             EXPECT_EQ(run(), 0);
             EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << k << ", then " << j << " of the next run";
             ++tried;
@@ -217,12 +201,7 @@ TEST_F(commit_test, KillWhileFinishingAStoppedRunAndRerun) {
 }
 
 TEST_F(commit_test, FullDiskAtAnyWriteChangesNothingOrIsFinishedByTheNextRun) {
-    int total = 0;
-    {
-        watched w(0, 0);
-        run();
-        total = writes;
-    }
+    const int total = count_operations().second;
     ASSERT_GE(total, 5);
     for (int k : sample(total)) {
         restore();
@@ -376,7 +355,14 @@ TEST_F(commit_test, RunThatCannotHaveTheSummaryDirectoryTouchesNothing) {
     EXPECT_EQ(summarize_logs(logs, sums, store, 2), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Summary Directory Busy"), std::string::npos) << err;
-    EXPECT_NE(err.find("Another run is still folding into:"), std::string::npos) << err;
+    EXPECT_NE(err.find("Another run is still folding"), std::string::npos) << err;  // wrapped by the path's length
+    EXPECT_EQ(differences(files_under(s.root), before), "");
+    // No semaphore can be had at all (its directory cannot be made).
+    setenv("TOV_SEMAPHORES", (sums + "MATH.SUM/semaphores").c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(summarize_logs(logs, sums, store, 2), 2);
+    const std::string no_semaphore = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(no_semaphore.find("Semaphore Error"), std::string::npos) << no_semaphore;
     EXPECT_EQ(differences(files_under(s.root), before), "");
 }
 

@@ -117,8 +117,12 @@ log_step finish_log(const std::string& log_directory, const formats::commit_log&
     // had does not stop the step: the check of the bytes still guards it.
     if (hold.try_take(entry.name) != 0) hold.wait(longest_wait_ticks);
     const log_step step = finish_held_log(path, entry);
-    remove_if_there(with_last_character(path, '$'));
-    remove_if_there(with_last_character(path, '%'));
+    // Temporaries of a step stopped part way; a log that is only deleted
+    // has none.
+    if (entry.archive || !entry.kept.empty()) {
+        remove_if_there(with_last_character(path, '$'));
+        remove_if_there(with_last_character(path, '%'));
+    }
     return step;
 }
 

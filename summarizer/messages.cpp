@@ -148,8 +148,7 @@ std::string log_kept_as_text(const std::string& kept_name) {
 }
 
 std::string disk_full_text(const std::string& path) {
-    return "^tWrite Error^tDisk full - unable to write complete file: " + path +
-           "^nNo summary was changed and no log deleted." + continue_line;
+    return "^tWrite Error^tDisk full - unable to write complete file: " + path + continue_line;
 }
 
 std::string directory_wait_text(const std::string& directory) {
@@ -159,6 +158,11 @@ std::string directory_wait_text(const std::string& directory) {
 std::string directory_busy_text(const std::string& directory) {
     return "^tSummary Directory Busy^tAnother run is still folding into:^n" + directory +
            "^nNothing was changed." + continue_line;
+}
+
+std::string semaphore_error_text(const std::string& directory) {
+    return "^tSemaphore Error^tUnable to open the semaphore that guards:^n" + directory + "^nNothing was changed." +
+           continue_line;
 }
 
 std::string summary_too_large_text(const std::string& path) {

@@ -46,12 +46,14 @@ extern const char* const out_of_memory_text;
 std::string log_kept_text(const std::string& file_name);
 // A damaged log renamed (or appended) to its "!" name.
 std::string log_kept_as_text(const std::string& kept_name);
-// A write that stored fewer bytes than asked: the run's changes are abandoned.
+// A write that stored fewer bytes than asked (full disk).
 std::string disk_full_text(const std::string& path);
 // The notice while another run holds the summary directory, and the error
 // when it does not let go in time.
 std::string directory_wait_text(const std::string& directory);
 std::string directory_busy_text(const std::string& directory);
+// The semaphore of the summary directory cannot be opened (TOV_SEMAPHORES).
+std::string semaphore_error_text(const std::string& directory);
 // A summary record longer than its length word can describe.
 std::string summary_too_large_text(const std::string& summary_path);
 

@@ -2,6 +2,7 @@
 
 #include "formats/log_cursor.h"
 #include "platform/dos_find.h"
+#include "platform/dos_names.h"
 #include "summarizer/log_finish.h"
 #include "summarizer/messages.h"
 #include "summarizer/summary_io.h"
@@ -12,11 +13,6 @@ namespace {
 bool exists(const std::string& path) {
     int attributes = 0;
     return platform::dos_get_attributes(path, &attributes) == platform::dos_ok;
-}
-
-std::string name_part(const std::string& path) {
-    const std::size_t end = path.find_last_of("\\/:");
-    return end == std::string::npos ? path : path.substr(end + 1);
 }
 
 // The record left in the summary directory; false when there is none. A
@@ -53,7 +49,8 @@ int apply_record(const std::string& summary_directory, const formats::commit_rec
     }
     if (!record.summaries.empty()) commit_directory(directory_of(summary_directory));
     bool pending = false;
-    for (const formats::commit_log& l : record.logs) pending = finish_log(record.log_directory, l) == log_step::pending || pending;
+    for (const formats::commit_log& l : record.logs)
+        pending = finish_log(record.log_directory, l) == log_step::pending || pending;
     if (!record.logs.empty()) commit_directory(record.log_directory);
     if (pending) return 2;
     const std::string path = summary_directory + formats::commit_record_name;
@@ -158,7 +155,8 @@ int commit_run(const std::string& summary_directory, const std::string& log_dire
             platform::dos_delete(temporary);
             continue;
         }
-        record.summaries.push_back({name_part(temporary), name_part(summary_path_for(summary_directory, program))});
+        record.summaries.push_back({std::string(platform::last_component(temporary)),
+                                    std::string(platform::last_component(summary_path_for(summary_directory, program)))});
         reached[static_cast<std::size_t>(n)] = true;
     }
     std::vector<std::string> left_whole;  // logs none of whose blocks reached a summary

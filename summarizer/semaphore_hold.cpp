@@ -50,6 +50,10 @@ int hold_summary_directory(const std::string& summary_directory, int timeout_tic
     if (platform::dos_native_directory(directory_of(summary_directory), &native) != 0)
         native = directory_of(summary_directory);  // it cannot be written to either
     if (hold->try_take(directory_semaphore_name(native)) == 0) return 0;
+    if (!hold->opened()) {
+        show_error(semaphore_error_text(summary_directory), true);
+        return 2;
+    }
     show_notice(directory_wait_text(summary_directory));
     if (hold->wait(timeout_ticks) == 0) return 0;
     show_error(directory_busy_text(summary_directory), true);

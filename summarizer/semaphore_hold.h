@@ -22,6 +22,7 @@ public:
     int try_take(const std::string& name);
     // Waits for it up to `timeout_ticks` after try_take failed.
     int wait(int timeout_ticks);
+    bool opened() const { return open_; }
     bool held() const { return held_; }
 
 private:
@@ -34,7 +35,8 @@ private:
 // that every spelling of one directory (and every workstation that shares
 // the semaphore directory) waits for the run that holds it. A run that finds
 // it held shows a notice and waits; after `timeout_ticks` it gives up with
-// an error box. Returns 0 when held, 2 after the box.
+// an error box (as when the semaphore cannot be opened at all). Returns 0
+// when held, 2 after the box.
 int hold_summary_directory(const std::string& summary_directory, int timeout_ticks, semaphore_hold* hold);
 
 // The semaphore name for a directory's native path (shortened, with a check

@@ -41,12 +41,12 @@ void process_log(log_outcome* log, summary_store& store) {
     const std::string shown = formats::display_name(log->file_name);
     std::vector<std::uint8_t> bytes;
     int read_error = 0;
-    const int rc = formats::read_log_file(log->path, &bytes, &read_error);
+    const int rc = formats::read_log_file(log->path, &bytes, &read_error, &log->stamp);
     if (rc != 0) {
         report_file_error(log->file_name, rc);
         return;
     }
-    log->read = platform::dos_file_stamp(log->path, &log->stamp) == 0;
+    log->read = true;
     toolkit::wait_ticks(0);  // the clock mark the hold below counts from
     formats::log_cursor cursor;
     formats::log_start(&cursor, bytes.data(), bytes.size(), read_error, log->file_name);

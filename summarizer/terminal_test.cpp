@@ -13,9 +13,7 @@
 namespace {
 
 TEST(SummarizerTerminal, ProgressBoxIsShownWhileTheLogIsHeld) {
-    if (!tovtest::tmux_available()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
+    TOV_SKIP_WITHOUT_TMUX();
     tovtest::tmux_pane pane("tally");
     demo::demo_options options;
     options.students = 1;
@@ -26,8 +24,7 @@ TEST(SummarizerTerminal, ProgressBoxIsShownWhileTheLogIsHeld) {
     const auto log = demo::student_log_bytes(options, 0);
     std::ofstream(pane.dir() / "logs" / formats::user_file_name(roster[0].user_id, '@'), std::ios::binary)
         .write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(log.size()));
-    pane.start("cd " + pane.dir().string() + "; " + TOV_BIN_DIR +
-               "/tovtally logs/ sums/; echo \"rc=$?\" > rc; echo FINISHED; sleep 60\n");
+    pane.run(std::string(TOV_BIN_DIR) + "/tovtally logs/ sums/");
     ASSERT_TRUE(pane.wait_for("Processing log data for:")) << pane.text();
     EXPECT_NE(pane.text().find("Please wait..."), std::string::npos) << pane.text();
     ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();

@@ -80,7 +80,7 @@ TEST_F(ScriptedKeys, PollingNeverFindsAKeyWaiting) {
     EXPECT_EXIT(
         {
             start("Enter");
-            exit_program(poll_key() == 0 && wait_key() == 13 ? 0 : 1);
+            exit_program(poll_key() == key_none && wait_key() == key_enter ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
