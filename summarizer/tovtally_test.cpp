@@ -88,7 +88,7 @@ TEST(tovtally, DamagedLogIsReportedOnStandardError) {
     EXPECT_TRUE(says(r, "tovtally: Read Error: Unable to get touple id and length from file: ADAMS___.__@\n")) << r.err;
     EXPECT_FALSE(fs::exists(logs + "ADAMS___.__@"));  // its readable block reached MATH.SUM
     EXPECT_EQ(read_file(logs + "ADAMS___.__!"), bytes);  // and the damaged log is kept
-    EXPECT_TRUE(says(r, "Damaged Log File Log file kept as: ADAMS___.__!")) << r.err;
+    EXPECT_TRUE(says(r, "tovtally: Damaged Log File: Log file kept as: ADAMS___.__!\n")) << r.err;
     EXPECT_EQ(read_summary(sums + "MATH.SUM").roster.size(), 1u);
 }
 
