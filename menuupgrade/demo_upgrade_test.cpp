@@ -53,4 +53,30 @@ TEST(DemoTree, MenuUpgradeFromTheServerRoot) {
     EXPECT_FALSE(fs::exists(class_dir / "T.MN@") || fs::exists(class_dir / "t.mn@"));
 }
 
+// On a screen nothing is left out: the progress lines, the problem and the
+// key prompt are teletype lines there, and nothing goes to standard error.
+TEST(DemoTree, MenuUpgradeOnAScreenShowsItsProgressAndWaits) {
+    tovtest::scratch_dir scratch{"tovmenup-demo"};
+    const fs::path tree = fs::path(scratch.path()) / "tree", server = tree / "server";
+    demo::demo_options options;
+    options.students = 2;
+    ASSERT_EQ(demo::generate_class(options, tree.string()), 0);
+    fs::remove(server / "ADMIN" / "TEACHERS.MNU");
+
+    tovtest::run_options o;
+    o.program = TOV_BIN_DIR "/tovmenup";
+    o.keys = "Enter";
+    o.cwd = server.string();
+    o.env = {{"TOV_DRIVE_SYS", server.string()}};
+    const tovtest::run_result r = tovtest::run_program(o);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_EQ(r.frames[0].kind, "key-wait");
+    const char* lines[] = {"Please Wait ... Updating ADMINISTRATOR menus.", "Please Wait ... Updating STUDENT menus.",
+                           "Please Wait ... Updating GENERIC menus.", "Please Wait ... Updating TEACHER menus.",
+                           "The file \\admin\\teachers.mnu was not found.", "Press Any Key to Continue ..."};
+    for (int row = 1; row <= 6; ++row) EXPECT_EQ(tovtest::row(r.frames[0], row), lines[row - 1]);
+}
+
 }  // namespace
