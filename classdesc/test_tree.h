@@ -20,13 +20,15 @@
 #include "formats/class_item.h"
 #include "formats/roster.h"
 #include "formats/user_id.h"
+#include "tests/support/files.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace classdesc::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) { return tovtest::slurp(p.string()); }
+inline std::string slurp(const fs::path& p) { return tovtest::read_text(p.string()); }
 
 inline void put(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
@@ -84,28 +86,17 @@ struct student {
 };
 
 struct class_tree {
-    fs::path root;
+    tovtest::scratch_dir scratch{"tovcdesc"};
+    fs::path root = scratch.path();
     fs::path server;
     std::string teacher = "SMITH___.__";
 
     class_tree() {
-        std::random_device rd;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("tovcdesc-" + std::string(info != nullptr ? info->name() : "run") + "-" +
-                std::to_string(getpid()) + "-" + std::to_string(rd()));
         server = root / "server";
         fs::create_directories(server);
         fs::create_directories(root / "home");
         // Semaphores of this test only.
         setenv("TOV_SEMAPHORES", (root / "semaphores").c_str(), 1);
-    }
-    ~class_tree() {
-        std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(root, ec);
     }
     class_tree(const class_tree&) = delete;
     class_tree& operator=(const class_tree&) = delete;

@@ -25,27 +25,32 @@ function(tov_program name)
 endfunction()
 
 # Tests of a folder: one GoogleTest program, each test registered with CTest.
-# TOV_BIN_DIR lets end-to-end tests find the built programs.
+# TOV_BIN_DIR lets end-to-end tests find the built programs; PROGRAMS names
+# the programs they run, which are then built before the tests.
 function(tov_tests name)
   if(NOT TOV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PROGRAMS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tov_test_support)
+  if(ARG_PROGRAMS)
+    add_dependencies(${name} ${ARG_PROGRAMS})
+  endif()
   target_compile_definitions(${name} PRIVATE
     TOV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     TOV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TOV_SEMAPHORES=${CMAKE_BINARY_DIR}/semaphores")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Fuzz targets of a folder: one libFuzzer program per *_fuzz.cpp, built only
-# with TOV_FUZZ (clang). Each gets a short CTest run over fresh inputs.
+# with TOV_FUZZ (clang). All code is compiled with the fuzzer's coverage
+# instrumentation (see the top CMakeLists.txt); the targets' link adds the
+# fuzzer's main. Each gets a short CTest run over fresh inputs.
 function(tov_fuzzers)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(NOT TOV_FUZZ)
@@ -55,7 +60,6 @@ function(tov_fuzzers)
   foreach(src ${srcs})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(${stem} ${src})
-    target_compile_options(${stem} PRIVATE -fsanitize=fuzzer)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${stem} PRIVATE ${ARG_DEPS})
     # A seed corpus beside the target (<stem>_corpus) is read; new inputs go

@@ -13,29 +13,20 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace logreview_test {
 
 class ClassTreeRun : public ::testing::Test {
 protected:
-    std::filesystem::path root;
+    tovtest::scratch_dir scratch{"tovreprt"};
+    std::filesystem::path root = scratch.path();
 
     void SetUp() override {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        root = std::filesystem::temp_directory_path() /
-               ("tovreprt-" + std::to_string(getpid()) + "-" + name);
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "CLASSES" / "SMITH" / "SCI");
         std::ofstream(root / "CLASSES" / "SMITH" / "SCI" / "SCI.ITM", std::ios::binary)
             << "\x01\x02Grade 5 Science^rest";
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;

@@ -242,5 +242,42 @@ TEST_F(ParentReport, EscInTheViewerEndsThePassWithoutTheQuestion) {
     EXPECT_GE(lists, 0);
 }
 
+TEST_F(ParentReport, DamagedLogsAreNamedInTheCollectionAndInTheReport) {
+    // A block_length of 0 at the start, one below 26, and a block that
+    // reaches past the end of the file: each log is read no further.
+    const auto damaged = [](int length) {
+        std::vector<std::uint8_t> bytes = runs(1);
+        const std::size_t at = bytes.size();
+        const std::vector<std::uint8_t> more = runs(1);
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        bytes[at] = static_cast<std::uint8_t>(length & 0xFF);
+        bytes[at + 1] = static_cast<std::uint8_t>(length >> 8);
+        return bytes;
+    };
+    std::vector<std::uint8_t> zero_first = runs(1);
+    zero_first[0] = zero_first[1] = 0;
+    for (const auto& bytes : {zero_first, damaged(20), damaged(4000)}) {
+        roster({{"Doe, Ann", "DOEA"}});
+        log("DOEA", bytes);
+        // A period that holds no run, so that the scan reads to the damage.
+        // Its warning, Ins and F10, the report's warning, Esc, and the
+        // warning of the next collection.
+        tovtest::run_result r = run_with(today_period + "=x Ins F10 =x Esc =x" + leave);
+        ASSERT_EQ(r.exit_code, 0);
+        const int warning = frame_showing(r, "Log file for Ann");
+        ASSERT_GE(warning, 0);
+        EXPECT_TRUE(shows(r.frames[static_cast<std::size_t>(warning)], "Doe is damaged."));
+        // Once: the lists follow, with the student among those with a log,
+        // so that it can be deleted.
+        const tovtest::frame& lists = r.frames[static_cast<std::size_t>(warning) + 1];
+        EXPECT_FALSE(shows(lists, "damaged"));
+        EXPECT_NE(tovtest::text_at(lists, 5, 3, 36).find("Doe, Ann"), std::string::npos) << tovtest::screen(lists);
+        // Reviewed, the report warns too and shows what came before.
+        const int report_warning = frame_showing(r, "The log file for", static_cast<std::size_t>(warning) + 1);
+        ASSERT_GE(report_warning, 0);
+        EXPECT_TRUE(shows(r.frames[static_cast<std::size_t>(report_warning) + 1], "LOG ACTIVITY REPORT FOR PARENTS"));
+    }
+}
+
 }  // namespace
 }  // namespace logreview

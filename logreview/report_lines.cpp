@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "formats/roster.h"
 #include "platform/ascii.h"
 
 namespace logreview {
 namespace {
 
-constexpr std::size_t student_name_size = 25;
 constexpr char legend_blank = static_cast<char>(255);
 
 // Writes `text` so that its last character stands at `end`.
@@ -99,7 +99,7 @@ std::vector<std::string> build_report_lines(const report_input& input) {
     lines.reserve((mastered ? 1 : 5) * input.students->size() + n + 2);
     for (const std::string& student : *input.students) {
         const student_cells cells = fill_student_cells(input, find_roster_index(student, *input.summary_roster));
-        const std::string name = student.substr(0, student_name_size);
+        const std::string name = student.substr(0, formats::roster_name_size);
         if (mastered) {
             std::string line(3 * n + 28, ' ');
             line.replace(0, name.size(), name);

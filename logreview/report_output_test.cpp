@@ -17,7 +17,7 @@ namespace logreview {
 namespace {
 
 using platform::testing::make_dirs;
-using platform::testing::read_file;
+using platform::testing::read_text;
 using platform::testing::temp_dir;
 using platform::testing::write_file;
 
@@ -39,7 +39,7 @@ protected:
         o.env["TOV_LPT1"] = printer.empty() ? lpt1 : printer;
         return tovtest::run_program(o);
     }
-    std::string saved(const std::string& name = "OUT.TXT") { return read_file(dir / "h/" + name); }
+    std::string saved(const std::string& name = "OUT.TXT") { return read_text(dir / "h/" + name); }
 };
 
 // The header and body lines of tovreport_output, laid out.
@@ -133,14 +133,14 @@ TEST_F(ReportOutput, HelpFilesOfTheForms) {
 TEST_F(ReportOutput, PrintSendsPagesWithFormFeedsThenDc2AndFormFeed) {
     auto r = run({"header=3", "body=4"}, "F10 Esc");
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(read_file(lpt1), page_header(3, 1) + body(1, 4) + "\x12\x0C");
+    EXPECT_EQ(read_text(lpt1), page_header(3, 1) + body(1, 4) + "\x12\x0C");
     // The notice was up while printing, and the choice came back.
     EXPECT_TRUE(shows(r.frames[1], "Print/Save Options"));
 }
 
 TEST_F(ReportOutput, PrintedPagesOfSixtyLinesWithEightHeaderLines) {
     auto r = run({"header=8", "body=100", "page=60", "first=70"}, "F10 Esc");
-    EXPECT_EQ(read_file(lpt1), page_header(8, 1, 70) + body(1, 53) + "\x0C" +
+    EXPECT_EQ(read_text(lpt1), page_header(8, 1, 70) + body(1, 53) + "\x0C" +
                                    page_header(8, 2, 70) + body(54, 100) + "\x12\x0C");
 }
 
@@ -169,7 +169,7 @@ TEST_F(ReportOutput, BodyFileIsPrintedAndSavedFromItsStart) {
     EXPECT_EQ(r.exit_code, 0);
     // The unended last line stays unended, then the file's final line feed.
     EXPECT_EQ(saved(), page_header(2, 1) + body(1, 2) + "line 3\r\n");
-    EXPECT_EQ(read_file(lpt1), page_header(2, 1) + body(1, 2) + "line 3\x12\x0C");
+    EXPECT_EQ(read_text(lpt1), page_header(2, 1) + body(1, 2) + "line 3\x12\x0C");
 }
 
 TEST_F(ReportOutput, NamesThatCannotBeOpened) {
@@ -250,7 +250,7 @@ TEST_F(ReportOutput, RememberedPrintPrintsAtOnce) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "remembered=p\n");
     std::string job = page_header(1, 1) + body(1, 1) + "\x12\x0C";
-    EXPECT_EQ(read_file(lpt1), job + job + job);
+    EXPECT_EQ(read_text(lpt1), job + job + job);
     EXPECT_EQ(r.frames.size(), 2u) << "one key wait: the first choice";
 }
 

@@ -15,6 +15,7 @@
 #include "formats/roster.h"
 #include "formats/summary_builder.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace logreview {
 namespace {
@@ -27,13 +28,10 @@ const std::string summary_menu = "Down Down Down F10 ";
 
 class SummaryReportRun : public ::testing::Test {
 protected:
-    fs::path root;
+    tovtest::scratch_dir scratch{"tovreprt-summary"};
+    fs::path root = scratch.path();
     fs::path class_dir;
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("tovreprt-summary-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         class_dir = root / "CLASSES" / "SMITH___.__" / "SCI";
         fs::create_directories(class_dir);
         fs::create_directories(root / "HOME");
@@ -43,7 +41,6 @@ protected:
         encode_roster_record({"Roe, Bob", "BOB", "\\MENUS\\BOB"}, &roster);
         write(class_dir / "SCI.USE", roster);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     static void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -228,7 +225,7 @@ TEST_F(SummaryReportRun, EachListShowsItsOwnHelp) {
     EXPECT_NE(row_of(r.frames.at(9), "LESSON HELP"), 0) << tovtest::screen(r.frames.at(9));
 }
 
-std::string file_text(const fs::path& path) { return tovtest::slurp(path.string()); }
+std::string file_text(const fs::path& path) { return tovtest::read_text(path.string()); }
 
 TEST_F(SummaryReportRun, SavedReportHasTheEightHeaderLinesAndComesBackWhereItWas) {
     summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});

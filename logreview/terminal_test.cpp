@@ -23,9 +23,7 @@ protected:
     std::string program = std::string(TOV_BIN_DIR) + "/tovreprt";
 
     void SetUp() override {
-        if (!tovtest::tmux_available()) {
-            GTEST_SKIP() << "tmux is not installed";
-        }
+        TOV_SKIP_WITHOUT_TMUX();
         pane = std::make_unique<tovtest::tmux_pane>("reprt");
         fs::create_directories(pane->dir() / "CLASSES" / "SMITH");
     }
@@ -104,7 +102,7 @@ TEST_F(TerminalRun, ReachesTheMenuSavesTheRosterAndLeaves) {
     std::string saved;
     for (int i = 0; i < 400 && saved.find("Roe, Bob") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        saved = tovtest::slurp((pane->dir() / "HOME" / "ROSTER.TXT").string());
+        saved = tovtest::read_text((pane->dir() / "HOME" / "ROSTER.TXT").string());
     }
     EXPECT_NE(saved.find("CLASS ROSTER REPORT"), std::string::npos) << saved;
     EXPECT_LT(saved.find("Doe, Ann"), saved.find("Roe, Bob")) << saved;

@@ -11,16 +11,13 @@
 namespace {
 
 TEST(MenuUpgradeTerminal, ScreenLinesStayAfterTheRunAndResultsGoToTheLog) {
-    if (!tovtest::tmux_available()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
+    TOV_SKIP_WITHOUT_TMUX();
     tovtest::tmux_pane pane("menup");
     std::string d = pane.dir().string();
     std::filesystem::create_directories(pane.dir() / "server" / "classes");
     // No templates: every kind reports its missing template and waits for a
     // key, which the test gives.
-    pane.start("cd " + d + "/server; env TOV_DRIVE_SYS=" + d + "/server " + TOV_BIN_DIR +
-               "/tovmenup > ../upgrade.log; echo \"rc=$?\" > ../rc; echo FINISHED; sleep 60\n");
+    pane.run("env TOV_DRIVE_SYS=" + d + "/server " + TOV_BIN_DIR + "/tovmenup > ../upgrade.log", d + "/server");
     for (int i = 0; i < 80 && !pane.wait_for("FINISHED", 250); ++i) {
         pane.send_keys("Enter");
     }
@@ -36,9 +33,7 @@ TEST(MenuUpgradeTerminal, ScreenLinesStayAfterTheRunAndResultsGoToTheLog) {
 namespace {
 
 TEST(MenuUpgradeTerminal, ResultLinesOnTheTerminalComeAfterTheScreenInOrder) {
-    if (!tovtest::tmux_available()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
+    TOV_SKIP_WITHOUT_TMUX();
     tovtest::tmux_pane pane("menup-stdout");
     std::string d = pane.dir().string();
     std::filesystem::create_directories(pane.dir() / "server" / "admin");
@@ -47,8 +42,7 @@ TEST(MenuUpgradeTerminal, ResultLinesOnTheTerminalComeAfterTheScreenInOrder) {
         << "APP_T\r\nTITLE:\r\nTITLE:\xBA  Teacher Name  \xBA\r\nEND\r\n";
     // Standard output is the terminal itself: the result line must not be
     // written over the program's screen, and is there once the run is over.
-    pane.start("cd " + d + "/server; env TOV_DRIVE_SYS=" + d + "/server " + TOV_BIN_DIR +
-               "/tovmenup; echo FINISHED; sleep 60\n");
+    pane.run("env TOV_DRIVE_SYS=" + d + "/server " + TOV_BIN_DIR + "/tovmenup", d + "/server");
     for (int i = 0; i < 80 && !pane.wait_for("FINISHED", 250); ++i) {
         pane.send_keys("Enter");
     }

@@ -2,19 +2,18 @@
 // lines, the screen lines, every file of the tree and the exit code.
 #include <gtest/gtest.h>
 
-#include "tests/support/program_run.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "menuupgrade/test_text.h"
 #include "menuupgrade/upgrade_run.h"
 #include "platform/dos_files.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace menuupgrade {
 namespace {
@@ -24,13 +23,6 @@ using test::menu_text;
 using test::readable;
 
 using tree_files = std::map<std::string, std::string>;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string crlf(std::string_view text) {
     std::string out;
@@ -60,17 +52,9 @@ struct run_output {
 class ServerTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        base_ = fs::temp_directory_path() / ("tovmenup-" + std::to_string(random()));
+        base_ = scratch_.path();
         root_ = base_ / "sys";
         fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& item : fs::recursive_directory_iterator(base_, ignored)) {
-            fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-        fs::remove_all(base_, ignored);
     }
 
     void write(const std::string& path, std::string_view readable_text) {
@@ -86,7 +70,7 @@ protected:
         tree_files all;
         for (const auto& item : fs::recursive_directory_iterator(root_)) {
             if (!item.is_regular_file()) continue;
-            all[fs::relative(item.path(), root_).generic_string()] = readable(lf(slurp(item.path())));
+            all[fs::relative(item.path(), root_).generic_string()] = readable(lf(tovtest::read_text(item.path())));
         }
         return all;
     }
@@ -107,6 +91,7 @@ protected:
         return run_output{r.exit_code, r.out, lf(r.err)};
     }
 
+    tovtest::scratch_dir scratch_{"tovmenup"};
     fs::path base_;
     fs::path root_;
 };

@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-using testing::read_file;
+using testing::read_text;
 using testing::temp_dir;
 using testing::write_file;
 
@@ -66,12 +66,12 @@ TEST(dos_text_mode, WritingTurnsLfIntoCrLf) {
     ASSERT_EQ(dos_write(h, "a\nb\r\n\n", 6, &written), dos_ok);
     EXPECT_EQ(written, 6u);
     dos_close(h);
-    EXPECT_EQ(read_file(dir / "OUT.TXT"), "a\r\nb\r\r\n\r\n");
+    EXPECT_EQ(read_text(dir / "OUT.TXT"), "a\r\nb\r\r\n\r\n");
 
     ASSERT_EQ(dos_create("OUT.BIN", 0, false, &h), dos_ok);
     ASSERT_EQ(dos_write(h, "a\nb", 3, &written), dos_ok);
     dos_close(h);
-    EXPECT_EQ(read_file(dir / "OUT.BIN"), "a\nb");
+    EXPECT_EQ(read_text(dir / "OUT.BIN"), "a\nb");
 }
 
 TEST(dos_text_mode, PositionIsTheCallersAfterReadAhead) {
@@ -94,7 +94,7 @@ TEST(dos_text_mode, PositionIsTheCallersAfterReadAhead) {
     ASSERT_EQ(dos_seek(h, -2, seek_end, nullptr), dos_ok);
     EXPECT_EQ(read_all(h, 100), "ef");
     dos_close(h);
-    EXPECT_EQ(read_file(dir / "F.TXT"), "abX\ncd\x1A" "ef");
+    EXPECT_EQ(read_text(dir / "F.TXT"), "abX\ncd\x1A" "ef");
 }
 
 TEST(dos_files, HandlesStartAtFiveAndRunOut) {
@@ -157,8 +157,8 @@ TEST(dos_files, ErrorsAreDosCodes) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.code, c.expected) << c.what;
     }
-    EXPECT_EQ(read_file(dir / "RO.TXT"), "x");
-    EXPECT_EQ(read_file(dir / "RW.TXT"), "x");
+    EXPECT_EQ(read_text(dir / "RO.TXT"), "x");
+    EXPECT_EQ(read_text(dir / "RW.TXT"), "x");
 }
 
 TEST(dos_files, SystemErrorsMapToDosCodes) {
@@ -189,7 +189,7 @@ TEST(dos_files, RenameDeleteAndAttributes) {
     ASSERT_EQ(dos_create("new.tmp", 0, false, &h), dos_ok);
     dos_close(h);
     EXPECT_EQ(dos_rename("NEW.TMP", "Final.Sum"), dos_ok);
-    EXPECT_EQ(read_file(dir / "Final.Sum"), "");
+    EXPECT_EQ(read_text(dir / "Final.Sum"), "");
     int attributes = -1;
     ASSERT_EQ(dos_get_attributes("FINAL.SUM", &attributes), dos_ok);
     EXPECT_EQ(attributes, 0);
@@ -225,11 +225,11 @@ TEST(dos_files, ReplaceRenamesOverAnExistingFile) {
     write_file(dir / "MATH.TMP", "new");
     EXPECT_EQ(dos_rename("MATH.TMP", "MATH.SUM"), dos_access_denied);
     EXPECT_EQ(dos_replace("math.tmp", "Math.Sum"), dos_ok);
-    EXPECT_EQ(read_file(dir / "MATH.SUM"), "new");
+    EXPECT_EQ(read_text(dir / "MATH.SUM"), "new");
     EXPECT_NE(access((dir / "MATH.TMP").c_str(), F_OK), 0);
     write_file(dir / "READ.TMP", "first");
     EXPECT_EQ(dos_replace("READ.TMP", "READ.SUM"), dos_ok);  // no file to replace
-    EXPECT_EQ(read_file(dir / "READ.SUM"), "first");
+    EXPECT_EQ(read_text(dir / "READ.SUM"), "first");
     EXPECT_EQ(dos_replace("NONE.TMP", "READ.SUM"), dos_file_not_found);
 }
 
@@ -290,7 +290,7 @@ TEST(dos_files, FaultHookSeesEveryChangeAndCanFailIt) {
         {file_op::create, path}, {file_op::write, path}, {file_op::commit, path},
         {file_op::close, path},  {file_op::rename, path}, {file_op::remove, path}};
     EXPECT_EQ(hook_log::calls, expected);
-    EXPECT_EQ(read_file(dir / "A.SUM"), "");
+    EXPECT_EQ(read_text(dir / "A.SUM"), "");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(DosNameRefusal, FileServicesRefuseThemAndCreateNothing) {
     // Refused as DOS would, even where Linux holds such a file already.
     testing::write_file(dir / "A+B", "x");
     EXPECT_EQ(dos_open("A+B", dos_read_only, false, &h), dos_path_not_found);
-    EXPECT_EQ(testing::read_file(dir / "GOOD.TXT"), "x");
+    EXPECT_EQ(testing::read_text(dir / "GOOD.TXT"), "x");
     ASSERT_EQ(dos_create("\\.\\LONG-NAME.TXT", 0, false, &h), dos_ok);
     dos_close(h);
 }

@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-using testing::read_file;
+using testing::read_text;
 using testing::scoped_env;
 using testing::temp_dir;
 
@@ -37,7 +37,7 @@ TEST(printer, FileOrDeviceReceivesTheBytes) {
     EXPECT_EQ(printer_finish(), 0);
     EXPECT_EQ(print("second job\n"), ready);
     EXPECT_EQ(printer_finish(), 0);
-    EXPECT_EQ(read_file(dir / "lpt1.out"), "Page 1\r\n\x0C" "second job\n");
+    EXPECT_EQ(read_text(dir / "lpt1.out"), "Page 1\r\n\x0C" "second job\n");
 }
 
 TEST(printer, CommandReceivesTheBytesOnItsInput) {
@@ -46,7 +46,7 @@ TEST(printer, CommandReceivesTheBytesOnItsInput) {
     EXPECT_EQ(printer_status_byte(), ready);
     EXPECT_EQ(print("ABC\r\n"), ready);
     EXPECT_EQ(printer_finish(), 0);
-    EXPECT_EQ(read_file(dir / "printed"), "ABC\r\n");
+    EXPECT_EQ(read_text(dir / "printed"), "ABC\r\n");
 }
 
 TEST(printer, FailuresAreAPrinterThatIsNotReady) {
@@ -91,7 +91,7 @@ TEST(printer, FailuresAreAPrinterThatIsNotReady) {
 namespace platform {
 namespace {
 
-using testing::read_file;
+using testing::read_text;
 using testing::scoped_env;
 using testing::temp_dir;
 using testing::write_file;
@@ -158,8 +158,8 @@ TEST_F(PrintCommand, EachJobGoesToLpAsPlainText) {
     EXPECT_EQ(printer_finish(), 0);
     EXPECT_EQ(print("Ren\x82\r\n\x12\x0C"), ready);
     EXPECT_EQ(printer_finish(), 0);
-    EXPECT_EQ(read_file(dir / "printed"), "WIDE\n\fPAGE 2\nRené\n");
-    std::string args = read_file(dir / "args");
+    EXPECT_EQ(read_text(dir / "printed"), "WIDE\n\fPAGE 2\nRené\n");
+    std::string args = read_text(dir / "args");
     std::string first = args.substr(0, args.find('\n'));
     EXPECT_NE(first.find("-o cpi=17"), std::string::npos) << first;
     EXPECT_NE(first.find("-o document-format=text/plain"), std::string::npos) << first;
@@ -168,7 +168,7 @@ TEST_F(PrintCommand, EachJobGoesToLpAsPlainText) {
     // A job with nothing to print does not reach the print system.
     print("\x12\x0C");
     EXPECT_EQ(printer_finish(), 0);
-    EXPECT_EQ(read_file(dir / "args"), args);
+    EXPECT_EQ(read_text(dir / "args"), args);
 }
 
 TEST_F(PrintCommand, ARefusedJobIsAPrinterThatIsNotReady) {

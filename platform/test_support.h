@@ -1,21 +1,21 @@
-// Helpers of the platform tests: a temporary directory that is the working
-// directory for one test, environment variables set for one test, and small
-// file helpers.
+// Helpers of the platform tests: a scratch directory that is the working
+// directory for one test, environment variables set for one test, and the
+// shared file helpers.
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <climits>
+
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -50,44 +50,12 @@ private:
     std::optional<std::string> old_;
 };
 
-inline void remove_tree(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) {
-        return;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        chmod(path.c_str(), 0700);
-        if (DIR* d = opendir(path.c_str())) {
-            std::vector<std::string> names;
-            while (dirent* e = readdir(d)) {
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-                    names.push_back(e->d_name);
-                }
-            }
-            closedir(d);
-            for (const std::string& n : names) {
-                remove_tree(path + "/" + n);
-            }
-        }
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
-}
-
 // A fresh directory (canonical path) that is the working directory while the
 // object lives; no TOV_DRIVE_ variable of the outer environment leaks in.
 class temp_dir {
 public:
-    temp_dir() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && tmp[0] ? tmp : "/tmp") +
-                              "/tov-platform-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        char* made = mkdtemp(buf.data());
-        char real[PATH_MAX];
-        path_ = made != nullptr && realpath(made, real) != nullptr ? real : "";
+    temp_dir() : dir_("tov-platform") {
+        path_ = dir_.path();
         char cwd[PATH_MAX];
         old_cwd_ = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/";
         if (!path_.empty() && chdir(path_.c_str()) != 0) {
@@ -109,9 +77,6 @@ public:
         if (chdir(old_cwd_.c_str()) != 0) {
             // Nothing more can be done; the next test makes its own directory.
         }
-        if (!path_.empty()) {
-            remove_tree(path_);
-        }
         for (const auto& [name, value] : saved_drives_) {
             setenv(name.c_str(), value.c_str(), 1);
         }
@@ -123,20 +88,16 @@ public:
     std::string operator/(const std::string& rest) const { return path_ + "/" + rest; }
 
 private:
+    tovtest::scratch_dir dir_;
     std::string path_;
     std::string old_cwd_;
     std::vector<std::pair<std::string, std::string>> saved_drives_;
 };
 
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tovtest::read_text;
+using tovtest::write_file;
+// The name the platform tests have always read files by.
+inline std::string read_file(const std::string& path) { return tovtest::read_text(path); }
 
 inline void make_dirs(const std::string& path) {
     std::string sofar;

@@ -354,7 +354,7 @@ TEST_F(commit_test, RunThatCannotHaveTheSummaryDirectoryTouchesNothing) {
     EXPECT_EQ(summarize_logs(logs, sums, store, 2), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Summary Directory Busy"), std::string::npos) << err;
-    EXPECT_NE(err.find("Another run is still folding into:"), std::string::npos) << err;
+    EXPECT_NE(err.find("Another run is still folding"), std::string::npos) << err;  // wrapped by the path's length
     EXPECT_EQ(differences(files_under(s.root), before), "");
     // No semaphore can be had at all (its directory cannot be made).
     setenv("TOV_SEMAPHORES", (sums + "MATH.SUM/semaphores").c_str(), 1);

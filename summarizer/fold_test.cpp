@@ -79,7 +79,7 @@ TEST_P(fold_test, UnidentifiedActivitiesAreLetteredByName) {
     b.activity(scored(1, 1, 0xFF, 0xFF, 60)).activity(scored(1, 1, 0x90, 0xFF, 70));  // no name: one entry
     write_log(dir, "ADAMS", {b});
     run();
-    const std::vector<std::uint8_t> bytes = read_file(dir + "MATH.SUM");
+    const std::vector<std::uint8_t> bytes = read_bytes(dir + "MATH.SUM");
     std::string letters, names;
     std::size_t at = 5 + 16 + 146;
     const summary_contents c = math();
@@ -97,7 +97,7 @@ TEST_P(fold_test, BlockWithoutActivitiesGivesTheEmptySummary) {
     write_log(dir, "ADAMS", {math_block()});
     run();
     const std::vector<std::uint8_t> expected = {5, 0, 0, 0, 0, 6, 0, 1, 0, 0, 0};
-    EXPECT_EQ(read_file(dir + "MATH.SUM"), expected);
+    EXPECT_EQ(read_bytes(dir + "MATH.SUM"), expected);
 }
 
 TEST_P(fold_test, LessonsInByteOrderOfTheirKeys) {
@@ -157,13 +157,13 @@ TEST_P(fold_test, ARoundTripBetweenBlocksCutsTheTitleAndClearsLetters) {
     EXPECT_EQ(c.lessons[0].activities[0].results[0].scored_runs, 2);
     // READ had no title when it was written back for MATH; it came back
     // with an empty one, which BAKER's title does not replace.
-    EXPECT_EQ(platform::get_le16(read_file(dir + "READ.SUM").data()), 5);
+    EXPECT_EQ(platform::get_le16(read_bytes(dir + "READ.SUM").data()), 5);
 }
 
 TEST_P(fold_test, TitleWrittenInFullWithoutARoundTrip) {
     write_log(dir, "ADAMS", {math_block().text(TUPLE_PROGRAM_TITLE, std::string(50, 'T'))});
     run();
-    EXPECT_EQ(platform::get_le16(read_file(dir + "MATH.SUM").data()), 55);
+    EXPECT_EQ(platform::get_le16(read_bytes(dir + "MATH.SUM").data()), 55);
     EXPECT_EQ(math().titles[0], std::string(38, 'T'));
 }
 

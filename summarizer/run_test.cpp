@@ -51,9 +51,9 @@ TEST_F(run_test, NoLogsChangeNothing) {
 
 TEST_F(run_test, OneDirectoryUnderAnotherNameKeepsTheLogs) {
     three_logs();
-    fs::create_directory_symlink(s.root / "logs", s.root / "link");
-    const std::string spellings[] = {logs, logs + "./", (s.root / "link").string() + "/",
-                                     (s.root / "sums" / ".." / "logs").string() + "/"};
+    fs::create_directory_symlink(fs::path(s.path()) / "logs", fs::path(s.path()) / "link");
+    const std::string spellings[] = {logs, logs + "./", (fs::path(s.path()) / "link").string() + "/",
+                                     (fs::path(s.path()) / "sums" / ".." / "logs").string() + "/"};
     for (const std::string& other : spellings) {
         run(logs, other);
         EXPECT_TRUE(log_exists("ADAMS")) << other;
@@ -63,7 +63,7 @@ TEST_F(run_test, OneDirectoryUnderAnotherNameKeepsTheLogs) {
 
 TEST_F(run_test, LogWhoseSummaryCannotBeOpenedStays) {
     three_logs();
-    run(logs, (s.root / "missing").string() + "/");
+    run(logs, (fs::path(s.path()) / "missing").string() + "/");
     EXPECT_TRUE(log_exists("ADAMS"));
     EXPECT_TRUE(log_exists("BAKER"));
 }
@@ -76,7 +76,7 @@ TEST_F(run_test, LogWhoseProgramNameLeavesTheDirectoryStays) {
     EXPECT_TRUE(log_exists("ADAMS"));
     EXPECT_TRUE(log_exists("BAKER"));
     EXPECT_FALSE(log_exists("COLE"));
-    EXPECT_FALSE(fs::exists(s.root / "X.SUM"));
+    EXPECT_FALSE(fs::exists(fs::path(s.path()) / "X.SUM"));
 }
 
 TEST_F(run_test, DamagedLogIsDeletedOnceItsReadableBlocksAreWritten) {
@@ -110,20 +110,20 @@ TEST_F(run_test, SummaryThatCannotBeWrittenKeepsItsLogs) {
     run(logs, logs);  // MATH.SUM and READ.SUM exist now, beside the logs
     fs::remove(logs + user_file_name("DAVIS", '@'));
     for (const char* f : {"MATH.SUM", "READ.SUM"}) fs::rename(logs + f, sums + f);
-    const std::vector<std::uint8_t> math_before = read_file(sums + "MATH.SUM");
+    const std::vector<std::uint8_t> math_before = read_bytes(sums + "MATH.SUM");
     refused = "MATH.TMP";
     platform::set_fault_hook(inject);
     run();
     platform::set_fault_hook(nullptr);
     refused.clear();
-    EXPECT_EQ(read_file(sums + "MATH.SUM"), math_before);
+    EXPECT_EQ(read_bytes(sums + "MATH.SUM"), math_before);
     // Each log keeps exactly its MATH blocks, so the next run folds them once.
     std::vector<std::uint8_t> math;
     block("MATH", 50).append_to(&math);
-    EXPECT_EQ(read_file(logs + user_file_name("ADAMS", '@')), math);  // was MATH and READ
+    EXPECT_EQ(read_bytes(logs + user_file_name("ADAMS", '@')), math);  // was MATH and READ
     math.clear();
     block("MATH", 90).append_to(&math);
-    EXPECT_EQ(read_file(logs + user_file_name("COLE", '@')), math);  // was READ and MATH
+    EXPECT_EQ(read_bytes(logs + user_file_name("COLE", '@')), math);  // was READ and MATH
     EXPECT_TRUE(log_exists("BAKER"));                                // MATH only: whole
     EXPECT_EQ(read_summary(sums + "READ.SUM").roster.size(), 3u);
     EXPECT_FALSE(fs::exists(sums + "MATH.TMP"));
@@ -162,7 +162,7 @@ TEST_F(run_test, ProgramNamesDosRefusesKeepTheirBlocks) {
         run();
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("File Error"), std::string::npos) << name;
-        EXPECT_EQ(read_file(logs + user_file_name("ADAMS", '@')), refused) << name;
+        EXPECT_EQ(read_bytes(logs + user_file_name("ADAMS", '@')), refused) << name;
         std::vector<std::string> made;
         for (const auto& e : fs::directory_iterator(sums)) made.push_back(e.path().filename().string());
         EXPECT_EQ(made, std::vector<std::string>{"MATH.SUM"}) << name;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 
 #include "summarizer/test_support.h"
@@ -143,7 +144,7 @@ void expect_same_summaries(const std::string& reference, const std::string& fast
     // Two stores that write nothing compare equal and show nothing.
     EXPECT_FALSE(names.empty()) << what << ": the reference store wrote no summary";
     for (const std::string& n : names) {
-        const std::vector<std::uint8_t> want = read_file(reference + n), got = read_file(fast + n);
+        const std::vector<std::uint8_t> want = read_bytes(reference + n), got = read_bytes(fast + n);
         const auto [w, g] = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
         if (w == want.end() && g == got.end()) continue;
         const std::size_t at = static_cast<std::size_t>(w - want.begin());

@@ -4,10 +4,9 @@
 // The input drives a small generator: a summary file (raw bytes, or records
 // with repeated ids, roster indexes beyond the roster, unlettered entries)
 // and the logs of a few students whose blocks change program often.
-// Standard error is closed (every damaged input is reported there); set
-// TOV_FUZZ_VERBOSE to keep it.
+// Damaged inputs are reported on standard error, as a batch run does; it
+// stays open so that a sanitizer's report is always seen.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -140,7 +139,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::error_code ec;
         fs::remove_all(root, ec);
     });
-    if (std::getenv("TOV_FUZZ_VERBOSE") == nullptr && std::freopen("/dev/null", "w", stderr) == nullptr) return 0;
     return 0;
 }
 

@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,8 @@
 #include "summarizer/fast_store.h"
 #include "summarizer/literal_store.h"
 #include "summarizer/summarizer_run.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace summarizer::testing {
 
@@ -28,52 +27,19 @@ enum class store_kind { fast, literal };
 
 inline const char* store_name(store_kind k) { return k == store_kind::fast ? "fast" : "literal"; }
 
-// A scratch directory per test; the runs of the test (and the programs it
-// starts) take their semaphores in a directory of its own inside it, so that
-// tests running at the same time never wait for each other.
-struct scratch {
-    fs::path root;
-    std::string old_semaphores;
-    bool had_semaphores = false;
-    scratch() {
-        std::random_device rd;
-        root = fs::temp_directory_path() /
-               ("tovtally-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(root);
-        if (const char* old = std::getenv("TOV_SEMAPHORES")) {
-            had_semaphores = true;
-            old_semaphores = old;
-        }
-        setenv("TOV_SEMAPHORES", (root / ".semaphores").c_str(), 1);
-    }
-    ~scratch() {
-        if (had_semaphores)
-            setenv("TOV_SEMAPHORES", old_semaphores.c_str(), 1);
-        else
-            unsetenv("TOV_SEMAPHORES");
-        std::error_code ec;
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root, ec);
-    }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-
-    // A subdirectory, as a prefix ending with "/".
-    std::string dir(const std::string& name) const {
-        fs::create_directories(root / name);
-        return (root / name).string() + "/";
-    }
+// A scratch directory per test, with its path at hand as `root`.
+struct scratch : tovtest::scratch_dir {
+    scratch() : tovtest::scratch_dir("tovtally-test") {}
+    const fs::path root{path()};
 };
+using tovtest::read_bytes;
 
+// The summarizer's files are bytes: these take and give byte vectors only,
+// so that a braced list of bytes picks them.
 inline void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    tovtest::write_file(path, bytes);
 }
-
-inline std::vector<std::uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+inline std::vector<std::uint8_t> read_file(const std::string& path) { return tovtest::read_bytes(path); }
 
 // A run block of a program from 9:00 to 9:20 with one scored activity.
 inline formats::log_block_builder scored_block(const std::string& program, std::uint8_t score) {
@@ -96,7 +62,7 @@ inline tree_files files_under(const fs::path& dir) {
     tree_files all;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         const std::string name = fs::relative(e.path(), dir).generic_string();
-        if (e.is_regular_file() && name.rfind(".semaphores", 0) != 0) all[name] = read_file(e.path().string());
+        if (e.is_regular_file() && name.rfind(".semaphores", 0) != 0) all[name] = read_bytes(e.path().string());
     }
     return all;
 }
@@ -115,7 +81,7 @@ inline std::string differences(const tree_files& a, const tree_files& b) {
 }
 
 inline formats::summary_contents read_summary(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = read_file(path);
+    const std::vector<std::uint8_t> bytes = read_bytes(path);
     formats::summary_contents c;
     formats::read_summary_records(bytes.data(), bytes.size(), 0, &c, nullptr, nullptr);
     return c;

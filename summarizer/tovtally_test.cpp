@@ -118,7 +118,7 @@ TEST(tovtally, SummaryThatCannotBeOpenedIsReportedAndTheLogStays) {
     scratch s;
     const std::string logs = s.dir("logs"), sums = s.dir("sums");
     write_log(logs, "ADAMS", {block("MATH")});
-    write_file(sums + "MATH.SUM", {});
+    write_file(sums + "MATH.SUM", std::vector<std::uint8_t>{});
     fs::permissions(sums + "MATH.SUM", fs::perms::owner_read);
     const tovtest::run_result r = tovtally({logs, sums}, true, "Enter Enter");
     EXPECT_EQ(r.exit_code, 0);
@@ -137,17 +137,17 @@ TEST(tovtally, RelativeDirectoriesAndTheirSpellings) {
     s.dir("sums");
     write_log(logs, "ADAMS", {block("MATH")});
     // One directory in two letter cases: nothing is deleted.
-    EXPECT_EQ(tovtally({"logs/", "LOGS\\"}, false, "", s.root.string()).exit_code, 0);
+    EXPECT_EQ(tovtally({"logs/", "LOGS\\"}, false, "", fs::path(s.path()).string()).exit_code, 0);
     EXPECT_TRUE(fs::exists(logs + "ADAMS___.__@"));
     EXPECT_TRUE(fs::exists(logs + "MATH.SUM"));
     // A relative summary directory holding a ".": the temporary file is
     // made beside the summary, and replaces it.
-    const tovtest::run_result r = tovtally({"logs\\", "./sums/"}, false, "", s.root.string());
+    const tovtest::run_result r = tovtally({"logs\\", "./sums/"}, false, "", fs::path(s.path()).string());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(fs::exists(s.root / "sums" / "MATH.SUM"));
+    EXPECT_TRUE(fs::exists(fs::path(s.path()) / "sums" / "MATH.SUM"));
     EXPECT_FALSE(fs::exists(logs + "ADAMS___.__@"));
-    for (const auto& e : fs::recursive_directory_iterator(s.root))
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(s.path())))
         EXPECT_NE(e.path().extension(), ".TMP") << e.path();
 }
 
@@ -167,7 +167,7 @@ TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
         EXPECT_EQ(tovtally({dir, dir}).exit_code, 0);
         const std::vector<demo::demo_program> programs = demo::demo_programs(options);
         for (std::size_t p = 0; p < 3; ++p)
-            (run == 0 ? first : second)[p] = read_file(dir + programs[p].name + ".SUM");
+            (run == 0 ? first : second)[p] = read_bytes(dir + programs[p].name + ".SUM");
     }
     for (std::size_t p = 0; p < 3; ++p) {
         EXPECT_FALSE(first[p].empty());

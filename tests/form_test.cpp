@@ -10,7 +10,8 @@ namespace {
 
 class FormTest : public ::testing::Test {
 protected:
-    std::string dir = test_directory();
+    tovtest::scratch_dir scratch{"tovwidgets"};
+    std::string dir = scratch.path();
     scripted_run run(const std::string& scenario, const std::string& keys) {
         return run_widgets(scenario, keys, dir);
     }
@@ -24,15 +25,15 @@ TEST_F(FormTest, DateFieldRefusesLettersAndEnterAndFillsWithTwoDigits) {
     EXPECT_NE(r.output.find("form key=4400 field=2 [01] [32] [2026]"), std::string::npos)
         << r.output;
     EXPECT_EQ(r.beeps(), 3);
-    EXPECT_EQ(r.at_key(0).beeps_after, 1);
-    EXPECT_EQ(r.at_key(1).beeps_after, 1);
-    EXPECT_EQ(r.at_key(4).beeps_after, 1);
+    EXPECT_EQ(r.at_key(0).beeps.size(), 1u);
+    EXPECT_EQ(r.at_key(1).beeps.size(), 1u);
+    EXPECT_EQ(r.at_key(4).beeps.size(), 1u);
 
     const screen_frame& start = r.at_key(0);
-    EXPECT_EQ(start.text(12, 26, 6), "Month:");
-    EXPECT_EQ(start.text(12, 32, 4), "[12]");
-    EXPECT_EQ(start.text(12, 48, 4), "[22]");
-    EXPECT_EQ(start.text(12, 62, 6), "[2026]");
+    EXPECT_EQ(start.cells(12, 26, 6), "Month:");
+    EXPECT_EQ(start.cells(12, 32, 4), "[12]");
+    EXPECT_EQ(start.cells(12, 48, 4), "[22]");
+    EXPECT_EQ(start.cells(12, 62, 6), "[2026]");
     EXPECT_EQ(start.attribute(12, 33), 0x0F);
     EXPECT_EQ(start.attribute(12, 49), 0x17);
     EXPECT_TRUE(start.cursor_shown);
@@ -40,7 +41,7 @@ TEST_F(FormTest, DateFieldRefusesLettersAndEnterAndFillsWithTwoDigits) {
     EXPECT_EQ(start.cursor_column, 33);
 
     const screen_frame& filled = r.at_key(4);  // after "01": cursor on the marker cell
-    EXPECT_EQ(filled.text(12, 32, 4), "[01]");
+    EXPECT_EQ(filled.cells(12, 32, 4), "[01]");
     EXPECT_EQ(filled.cursor_column, 35);
 
     const screen_frame& next = r.at_key(5 + 1);
@@ -61,25 +62,25 @@ TEST_F(FormTest, LongFieldScrollsWithItsMarkers) {
         << r.output;
 
     const screen_frame& start = r.at_key(0);
-    EXPECT_EQ(start.text(11, 30, 40), "[" + std::string(38, ' ') + ">");
+    EXPECT_EQ(start.cells(11, 30, 40), "[" + std::string(38, ' ') + ">");
 
     const screen_frame& typed = r.at_key(40);
-    EXPECT_EQ(typed.text(11, 30, 40), "<" + forty.substr(3) + " >");
+    EXPECT_EQ(typed.cells(11, 30, 40), "<" + forty.substr(3) + " >");
     EXPECT_EQ(typed.cursor_column, 68);
-    EXPECT_EQ(r.at_key(37).text(11, 30, 1), "[");
-    EXPECT_EQ(r.at_key(38).text(11, 30, 1), "<");  // 38 typed: the view scrolls
+    EXPECT_EQ(r.at_key(37).cells(11, 30, 1), "[");
+    EXPECT_EQ(r.at_key(38).cells(11, 30, 1), "<");  // 38 typed: the view scrolls
 
     const screen_frame& home = r.at_key(41);
-    EXPECT_EQ(home.text(11, 30, 40), "[" + forty.substr(0, 38) + ">");
+    EXPECT_EQ(home.cells(11, 30, 40), "[" + forty.substr(0, 38) + ">");
     EXPECT_EQ(home.cursor_column, 31);
 
     const screen_frame& end = r.at_key(42);
-    EXPECT_EQ(end.text(11, 30, 40), "<" + forty.substr(3) + " >");
+    EXPECT_EQ(end.cells(11, 30, 40), "<" + forty.substr(3) + " >");
     EXPECT_EQ(end.cursor_column, 68);
     EXPECT_EQ(r.beeps(), 0);
 
     // Left as it was in the attribute of the screen, from the first character.
-    EXPECT_EQ(r.last().text(11, 30, 40), "[" + forty.substr(0, 38) + ">");
+    EXPECT_EQ(r.last().cells(11, 30, 40), "[" + forty.substr(0, 38) + ">");
     EXPECT_EQ(r.last().attribute(11, 31), 0x17);
 }
 
@@ -87,9 +88,9 @@ TEST_F(FormTest, FullFieldShowsTheRightBracketAndRefusesMore) {
     scripted_run r = run("form-long", "=" + seventy + " =x Backspace F10");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const screen_frame& full = r.at_key(70);
-    EXPECT_EQ(full.text(11, 30, 40), "<" + seventy.substr(32) + "]");
+    EXPECT_EQ(full.cells(11, 30, 40), "<" + seventy.substr(32) + "]");
     EXPECT_EQ(full.cursor_column, 69);
-    EXPECT_EQ(r.at_key(70).beeps_after, 1);
+    EXPECT_EQ(r.at_key(70).beeps.size(), 1u);
     EXPECT_EQ(r.beeps(), 1);
     EXPECT_NE(r.output.find("[" + seventy.substr(0, 69) + "]"), std::string::npos) << r.output;
 }
@@ -149,10 +150,10 @@ TEST_F(FormTest, BackspaceAtTheLeftEdgeOfTheViewKeepsTheSameCharactersVisible) {
     // After End the view starts at position 4; 37 Lefts reach its left edge.
     const screen_frame& before = r.at_key(78);
     EXPECT_EQ(before.cursor_column, 31);
-    EXPECT_EQ(before.text(11, 30, 39), "<" + forty.substr(3) + " ");
+    EXPECT_EQ(before.cells(11, 30, 39), "<" + forty.substr(3) + " ");
     const screen_frame& after = r.at_key(79);
     EXPECT_EQ(after.cursor_column, 31);
-    EXPECT_EQ(after.text(11, 30, 39), "<" + forty.substr(3) + " ");
+    EXPECT_EQ(after.cells(11, 30, 39), "<" + forty.substr(3) + " ");
     EXPECT_NE(r.output.find("[ab" + forty.substr(3) + "]"), std::string::npos) << r.output;
     EXPECT_EQ(r.beeps(), 0);
 }
@@ -197,7 +198,7 @@ TEST_F(FormTest, MenuEndsLinkedToThemselvesDoNotWrap) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_NE(r.output.find("menu key=001b field=4"), std::string::npos) << r.output;
     EXPECT_EQ(r.at_key(2).attribute(8, 23), 0x0F);
-    EXPECT_EQ(r.last().text(16, 23, 3), "   ");
+    EXPECT_EQ(r.last().cells(16, 23, 3), "   ");
     EXPECT_EQ(r.beeps(), 0);
 }
 
@@ -205,7 +206,7 @@ TEST_F(FormTest, MenuHighlightsTheCurrentItemWithTheCursorHidden) {
     scripted_run r = run("menu5", "Down Esc");
     ASSERT_EQ(r.exit_code, 0);
     const screen_frame& start = r.at_key(0);
-    EXPECT_EQ(start.text(8, 23, 24), "∙Report Today's Activity");
+    EXPECT_EQ(start.cells(8, 23, 24), "∙Report Today's Activity");
     EXPECT_EQ(start.attribute(8, 23), 0x0F);
     EXPECT_EQ(start.attribute(8, 67), 0x0F);
     EXPECT_EQ(start.attribute(10, 23), 0x17);
@@ -224,7 +225,7 @@ TEST_F(FormTest, FieldNumberZeroDrawsTheFieldsAndReturnsTheNextKey) {
     EXPECT_FALSE(f.cursor_shown);
     for (int row = 8; row <= 16; row += 2) {
         EXPECT_EQ(f.attribute(row, 23), 0x17) << row;
-        EXPECT_EQ(f.text(row, 23, 1), "∙") << row;
+        EXPECT_EQ(f.cells(row, 23, 1), "∙") << row;
     }
 }
 
@@ -235,10 +236,10 @@ TEST_F(FormTest, ChoiceAlternativesReplaceEachOtherInTheChain) {
     EXPECT_NE(r.output.find("choice key=001b field=2 head=[  Save to a File  ] name=[X:] linked=1"),
               std::string::npos)
         << r.output;
-    EXPECT_EQ(r.at_key(0).text(8, 29, 20), "[ Print the Report ]");
-    EXPECT_EQ(r.at_key(1).text(8, 29, 20), "[  Save to a File  ]");
+    EXPECT_EQ(r.at_key(0).cells(8, 29, 20), "[ Print the Report ]");
+    EXPECT_EQ(r.at_key(1).cells(8, 29, 20), "[  Save to a File  ]");
     EXPECT_EQ(r.at_key(1).attribute(8, 30), 0x0F);
-    EXPECT_EQ(r.at_key(2).text(8, 29, 20), "[ Print the Report ]");
+    EXPECT_EQ(r.at_key(2).cells(8, 29, 20), "[ Print the Report ]");
     EXPECT_EQ(r.at_key(4).attribute(8, 30), 0x17);
     EXPECT_EQ(r.beeps(), 0);
 

@@ -9,7 +9,8 @@ namespace {
 
 class HelpTest : public ::testing::Test {
 protected:
-    std::string dir = test_directory();
+    tovtest::scratch_dir scratch{"tovwidgets"};
+    std::string dir = scratch.path();
     scripted_run run(const std::string& scenario, const std::string& keys) {
         return run_widgets(scenario, keys, dir);
     }
@@ -44,8 +45,8 @@ TEST_F(HelpTest, ListHelpIsShownUntilEscAndTheListComesBack) {
     auto [row, column] = find_text(help, "List Help");
     ASSERT_NE(row, 0) << screen_of(help);
     EXPECT_EQ(help.attribute(row, column), 0x20);
-    EXPECT_EQ(r.at_key(2).beeps_after, 1);
-    EXPECT_EQ(r.at_key(3).beeps_after, 1);
+    EXPECT_EQ(r.at_key(2).beeps.size(), 1u);
+    EXPECT_EQ(r.at_key(3).beeps.size(), 1u);
     EXPECT_EQ(screen_of(r.at_key(5)), screen_of(r.at_key(1)));
     EXPECT_EQ(r.at_key(5).attribute(5, 3), 0x07);
     EXPECT_EQ(r.beeps(), 2);
@@ -85,7 +86,7 @@ TEST_F(HelpTest, MissingFieldHelpShowsTheFallbackInErrorColours) {
     EXPECT_EQ(fallback.attribute(row, column), 0x4F);
     EXPECT_NE(find_text(fallback, "[Esc]=Exit Help").first, 0);
     EXPECT_FALSE(fallback.cursor_shown);
-    EXPECT_EQ(r.at_key(3).beeps_after, 1);
+    EXPECT_EQ(r.at_key(3).beeps.size(), 1u);
     const screen_frame& back = r.at_key(5);
     EXPECT_EQ(screen_of(back), screen_of(r.at_key(2)));
     EXPECT_TRUE(back.cursor_shown);

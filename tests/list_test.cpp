@@ -39,7 +39,8 @@ constexpr int bottom_border = 23;
 
 class ListTest : public ::testing::Test {
 protected:
-    std::string dir = test_directory();
+    tovtest::scratch_dir scratch{"tovwidgets"};
+    std::string dir = scratch.path();
     scripted_run run(const std::string& scenario, const std::string& keys) {
         return run_widgets(scenario, keys, dir);
     }
@@ -104,46 +105,46 @@ TEST_F(ListTest, DownToTheLastRowShowsHomeThenScrollingShowsPgUp) {
     // Box columns 2 to 79: "Home" ends two columns left of "PgUp", which ends
     // next to the right corner.
     const screen_frame& start = r.at_key(0);
-    EXPECT_EQ(start.text(top_border, 70, 10), "─────────┐");
-    EXPECT_EQ(start.text(bottom_border, 71, 9), "End─PgDn┘");
-    EXPECT_EQ(start.text(bottom_border, 2, 30), "└Highlighted Item 1 of 30─────");
+    EXPECT_EQ(start.cells(top_border, 70, 10), "─────────┐");
+    EXPECT_EQ(start.cells(bottom_border, 71, 9), "End─PgDn┘");
+    EXPECT_EQ(start.cells(bottom_border, 2, 30), "└Highlighted Item 1 of 30─────");
     EXPECT_EQ(start.attribute(first_row, 3), 0x07);
     EXPECT_EQ(start.attribute(first_row + 1, 3), 0x17);
 
     const screen_frame& first_down = r.at_key(1);
-    EXPECT_EQ(first_down.text(top_border, 70, 10), "Home─────┐");
+    EXPECT_EQ(first_down.cells(top_border, 70, 10), "Home─────┐");
     EXPECT_EQ(first_down.attribute(first_row, 3), 0x17);
     EXPECT_EQ(first_down.attribute(first_row + 1, 3), 0x07);
 
     const screen_frame& last_row = r.at_key(18);
-    EXPECT_EQ(last_row.text(first_row, 3, 10), "Adams, Amy");
-    EXPECT_EQ(last_row.text(22, 3, 12), "sanders, sal");
+    EXPECT_EQ(last_row.cells(first_row, 3, 10), "Adams, Amy");
+    EXPECT_EQ(last_row.cells(22, 3, 12), "sanders, sal");
     EXPECT_EQ(last_row.attribute(22, 3), 0x07);
-    EXPECT_EQ(last_row.text(bottom_border, 3, 28), "Highlighted Item 19 of 30───");
+    EXPECT_EQ(last_row.cells(bottom_border, 3, 28), "Highlighted Item 19 of 30───");
 
     const screen_frame& scrolled = r.at_key(19);
-    EXPECT_EQ(scrolled.text(first_row, 3, 10), "Baker, Bob");
-    EXPECT_EQ(scrolled.text(22, 3, 10), "Scott, Sue");
+    EXPECT_EQ(scrolled.cells(first_row, 3, 10), "Baker, Bob");
+    EXPECT_EQ(scrolled.cells(22, 3, 10), "Scott, Sue");
     EXPECT_EQ(scrolled.attribute(22, 3), 0x07);
-    EXPECT_EQ(scrolled.text(top_border, 70, 10), "Home─PgUp┐");
+    EXPECT_EQ(scrolled.cells(top_border, 70, 10), "Home─PgUp┐");
 }
 
 TEST_F(ListTest, PgDnToAShortLastPageLeavesEmptyRows) {
     scripted_run r = run("list30", "PgDn PgDn Esc");
     ASSERT_EQ(r.exit_code, 0);
     const screen_frame& f = r.at_key(1);
-    EXPECT_EQ(f.text(first_row, 3, 10), "Scott, Sue");
+    EXPECT_EQ(f.cells(first_row, 3, 10), "Scott, Sue");
     EXPECT_EQ(f.attribute(first_row, 3), 0x07);
-    EXPECT_EQ(f.text(14, 3, 9), "Zane, Zoe");
+    EXPECT_EQ(f.cells(14, 3, 9), "Zane, Zoe");
     for (int row = 15; row <= 22; ++row) {
-        EXPECT_EQ(f.text(row, 3, 76), std::string(76, ' ')) << row;
+        EXPECT_EQ(f.cells(row, 3, 76), std::string(76, ' ')) << row;
         EXPECT_EQ(f.attribute(row, 40), 0x17) << row;
     }
-    EXPECT_EQ(f.text(top_border, 70, 10), "Home─PgUp┐");
-    EXPECT_EQ(f.text(bottom_border, 71, 9), "End─────┘");
-    EXPECT_EQ(f.text(bottom_border, 3, 28), "Highlighted Item 20 of 30───");
-    EXPECT_EQ(r.at_key(1).beeps_after, 1);
-    EXPECT_EQ(r.at_key(2).text(first_row, 3, 10), "Scott, Sue");
+    EXPECT_EQ(f.cells(top_border, 70, 10), "Home─PgUp┐");
+    EXPECT_EQ(f.cells(bottom_border, 71, 9), "End─────┘");
+    EXPECT_EQ(f.cells(bottom_border, 3, 28), "Highlighted Item 20 of 30───");
+    EXPECT_EQ(r.at_key(1).beeps.size(), 1u);
+    EXPECT_EQ(r.at_key(2).cells(first_row, 3, 10), "Scott, Sue");
 }
 
 TEST_F(ListTest, TypeAheadShowsTheCursorAfterTheMatchedCharacters) {
@@ -152,20 +153,20 @@ TEST_F(ListTest, TypeAheadShowsTheCursorAfterTheMatchedCharacters) {
     EXPECT_FALSE(r.at_key(0).cursor_shown);
     const screen_frame& s = r.at_key(1);
     EXPECT_EQ(s.attribute(22, 3), 0x07);
-    EXPECT_EQ(s.text(22, 3, 12), "sanders, sal");
+    EXPECT_EQ(s.cells(22, 3, 12), "sanders, sal");
     EXPECT_TRUE(s.cursor_shown);
     EXPECT_EQ(s.cursor_row, 22);
     EXPECT_EQ(s.cursor_column, 4);
 
     const screen_frame& sm = r.at_key(2);  // outside the view: it becomes the top item
-    EXPECT_EQ(sm.text(first_row, 3, 10), "smith, sam");
+    EXPECT_EQ(sm.cells(first_row, 3, 10), "smith, sam");
     EXPECT_EQ(sm.attribute(first_row, 3), 0x07);
     EXPECT_TRUE(sm.cursor_shown);
     EXPECT_EQ(sm.cursor_row, first_row);
     EXPECT_EQ(sm.cursor_column, 5);
 
     const screen_frame& refused = r.at_key(3);  // "x" dropped with a beep
-    EXPECT_EQ(r.at_key(2).beeps_after, 1);
+    EXPECT_EQ(r.at_key(2).beeps.size(), 1u);
     EXPECT_EQ(refused.cursor_column, 5);
     EXPECT_EQ(refused.attribute(first_row, 3), 0x07);
 
@@ -207,14 +208,14 @@ TEST_F(ListTest, BlockedKeysBeepAndDoNothing) {
 TEST_F(ListTest, KeyLineIsBlankedWhenTheRunEnds) {
     scripted_run r = run("list30", "Esc");
     EXPECT_NE(r.at_key(0).row_text(24).find("[F1]=Help"), std::string::npos);
-    EXPECT_EQ(r.last().text(24, 2, 77), std::string(77, ' '));
+    EXPECT_EQ(r.last().cells(24, 2, 77), std::string(77, ' '));
 }
 
 TEST_F(ListTest, ARunAgainContinuesWithTheSameView) {
     scripted_run r = run("list30-twice", down20 + " Esc Esc");
     ASSERT_EQ(r.exit_code, 0);
     const screen_frame& again = r.at_key(21);
-    EXPECT_EQ(again.text(first_row, 3, 10), "carter, cy");
+    EXPECT_EQ(again.cells(first_row, 3, 10), "carter, cy");
     EXPECT_EQ(again.attribute(22, 3), 0x07);
     EXPECT_EQ(pane_after(r.output).current, 20);
 }
@@ -225,8 +226,8 @@ TEST_F(ListTest, AbsentItemsComeFromTheCallbackForTheRangesDrawn) {
     EXPECT_EQ(r.output.rfind("callback 0 18\n", 0), 0u) << r.output;
     EXPECT_NE(r.output.find("callback 19 37\n"), std::string::npos) << r.output;
     EXPECT_EQ(pane_after(r.output).current, 0);
-    EXPECT_EQ(r.at_key(1).text(first_row, 3, 10), "Scott, Sue");
-    EXPECT_EQ(r.last().text(first_row, 3, 10), "Adams, Amy");
+    EXPECT_EQ(r.at_key(1).cells(first_row, 3, 10), "Scott, Sue");
+    EXPECT_EQ(r.last().cells(first_row, 3, 10), "Adams, Amy");
 }
 
 TEST_F(ListTest, SupplierThatMovesTheViewIsFollowedOnTheSamePage) {
@@ -237,7 +238,7 @@ TEST_F(ListTest, SupplierThatMovesTheViewIsFollowedOnTheSamePage) {
     for (int row = 0; row < 19; ++row) {
         char line[16];
         std::snprintf(line, sizeof line, "Line %02d", 20 + row);
-        EXPECT_EQ(f.text(first_row + row, 3, 7), line) << row;
+        EXPECT_EQ(f.cells(first_row + row, 3, 7), line) << row;
     }
     EXPECT_EQ(pane_after(r.output).top, 9);
 }
@@ -246,25 +247,25 @@ TEST_F(ListTest, BrowseModeScrollsWithoutHighlightOrCounter) {
     scripted_run r = run("browse", "Down Up Up End Down PgUp F3 Esc");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const screen_frame& start = r.at_key(0);
-    EXPECT_EQ(start.text(first_row, 3, 7), "Line 01");
+    EXPECT_EQ(start.cells(first_row, 3, 7), "Line 01");
     EXPECT_EQ(start.attribute(first_row, 3), 0x17);
-    EXPECT_EQ(start.text(bottom_border, 2, 20), "└───────────────────");
-    EXPECT_EQ(start.text(bottom_border, 71, 9), "End─PgDn┘");
-    EXPECT_EQ(start.text(top_border, 70, 10), "─────────┐");
+    EXPECT_EQ(start.cells(bottom_border, 2, 20), "└───────────────────");
+    EXPECT_EQ(start.cells(bottom_border, 71, 9), "End─PgDn┘");
+    EXPECT_EQ(start.cells(top_border, 70, 10), "─────────┐");
 
     const screen_frame& down = r.at_key(1);
-    EXPECT_EQ(down.text(first_row, 3, 7), "Line 02");
-    EXPECT_EQ(down.text(22, 3, 7), "Line 20");
-    EXPECT_EQ(down.text(top_border, 70, 10), "Home─PgUp┐");
-    EXPECT_EQ(r.at_key(2).text(first_row, 3, 7), "Line 01");
-    EXPECT_EQ(r.at_key(2).beeps_after, 1);  // Up at the top
+    EXPECT_EQ(down.cells(first_row, 3, 7), "Line 02");
+    EXPECT_EQ(down.cells(22, 3, 7), "Line 20");
+    EXPECT_EQ(down.cells(top_border, 70, 10), "Home─PgUp┐");
+    EXPECT_EQ(r.at_key(2).cells(first_row, 3, 7), "Line 01");
+    EXPECT_EQ(r.at_key(2).beeps.size(), 1u);  // Up at the top
 
     const screen_frame& end = r.at_key(4);
-    EXPECT_EQ(end.text(first_row, 3, 7), "Line 12");
-    EXPECT_EQ(end.text(22, 3, 7), "Line 30");
-    EXPECT_EQ(end.text(bottom_border, 71, 9), "────────┘");
-    EXPECT_EQ(r.at_key(4).beeps_after, 1);  // Down with the last line shown
-    EXPECT_EQ(r.at_key(6).text(first_row, 3, 7), "Line 01");  // PgUp from top 11
+    EXPECT_EQ(end.cells(first_row, 3, 7), "Line 12");
+    EXPECT_EQ(end.cells(22, 3, 7), "Line 30");
+    EXPECT_EQ(end.cells(bottom_border, 71, 9), "────────┘");
+    EXPECT_EQ(r.at_key(4).beeps.size(), 1u);  // Down with the last line shown
+    EXPECT_EQ(r.at_key(6).cells(first_row, 3, 7), "Line 01");  // PgUp from top 11
     EXPECT_EQ(r.beeps(), 2);
 
     // F3 ended the first run; the second shows the same view.
@@ -276,7 +277,7 @@ TEST_F(ListTest, BrowseModeScrollsWithoutHighlightOrCounter) {
 TEST_F(ListTest, BrowsePaneShownAgainKeepsItsView) {
     scripted_run r = run("browse", "PgDn Esc Esc");
     ASSERT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.at_key(2).text(first_row, 3, 7), "Line 20");
+    EXPECT_EQ(r.at_key(2).cells(first_row, 3, 7), "Line 20");
     EXPECT_EQ(pane_after(r.output).top, 19);
 }
 
@@ -285,18 +286,18 @@ TEST_F(ListTest, TwoPanesSwitchWithLeftAndRightAndBeepAtTheEdges) {
     scripted_run r = run("two", "Left Down Down Right Right Down Left Esc");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const screen_frame& start = r.at_key(0);
-    EXPECT_EQ(start.text(4, 2, 20), "┌Students With Logs─");
-    EXPECT_EQ(start.text(4, 41, 23), "┌Students Without Logs─");
-    EXPECT_EQ(start.text(5, 3, 10), "Adams, Amy");
-    EXPECT_EQ(start.text(5, 42, 7), "Xu, Xia");
+    EXPECT_EQ(start.cells(4, 2, 20), "┌Students With Logs─");
+    EXPECT_EQ(start.cells(4, 41, 23), "┌Students Without Logs─");
+    EXPECT_EQ(start.cells(5, 3, 10), "Adams, Amy");
+    EXPECT_EQ(start.cells(5, 42, 7), "Xu, Xia");
     EXPECT_EQ(start.attribute(5, 3), 0x07);
     EXPECT_EQ(start.attribute(5, 42), 0x17);
-    EXPECT_EQ(r.at_key(0).beeps_after, 1);  // Left in the left pane
+    EXPECT_EQ(r.at_key(0).beeps.size(), 1u);  // Left in the left pane
 
     const screen_frame& right = r.at_key(4);
     EXPECT_EQ(right.attribute(7, 3), 0x17);  // left pane's highlight drawn normal
     EXPECT_EQ(right.attribute(5, 42), 0x07);
-    EXPECT_EQ(r.at_key(4).beeps_after, 1);  // Right in the right pane
+    EXPECT_EQ(r.at_key(4).beeps.size(), 1u);  // Right in the right pane
 
     const screen_frame& back = r.at_key(7);
     EXPECT_EQ(back.attribute(7, 3), 0x07);
@@ -321,10 +322,10 @@ TEST_F(ListTest, EmptyPaneRefusesEveryKeyButExitsAndShowsEmptyRows) {
     EXPECT_EQ(r.beeps(), 10);
     const screen_frame& f = r.at_key(0);
     for (int row = first_row; row <= 22; ++row) {
-        EXPECT_EQ(f.text(row, 3, 76), std::string(76, ' '));
+        EXPECT_EQ(f.cells(row, 3, 76), std::string(76, ' '));
         EXPECT_EQ(f.attribute(row, 3), 0x17);
     }
-    EXPECT_EQ(f.text(bottom_border, 2, 20), "└───────────────────");
+    EXPECT_EQ(f.cells(bottom_border, 2, 20), "└───────────────────");
     EXPECT_NE(r.output.find("current=-1"), std::string::npos) << r.output;
 }
 
@@ -333,9 +334,9 @@ TEST_F(ListTest, DrawOnlyWindowReadsNoKey) {
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_NE(r.output.find("drawn marked=0"), std::string::npos);
     ASSERT_EQ(r.frames.size(), 1u);
-    EXPECT_EQ(r.last().text(1, 1, 3), "╔══");
-    EXPECT_EQ(r.last().text(25, 78, 3), "══╝");
-    EXPECT_EQ(r.last().text(24, 22, 9), "[F1]=Help");
+    EXPECT_EQ(r.last().cells(1, 1, 3), "╔══");
+    EXPECT_EQ(r.last().cells(25, 78, 3), "══╝");
+    EXPECT_EQ(r.last().cells(24, 22, 9), "[F1]=Help");
 }
 
 TEST_F(ListTest, WindowThatDoesNotFitStopsWithTheCornerMessage) {

@@ -4,33 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
 
-std::string whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class WidgetsTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!tovtest::tmux_available()) {
-            GTEST_SKIP() << "tmux is not installed";
-        }
+        TOV_SKIP_WITHOUT_TMUX();
     }
     // Starts tovwidgets with its output in a file; FINISHED shows when it ends.
     void start(tovtest::tmux_pane& pane, const std::string& scenario) {
-        std::string d = pane.dir().string();
-        pane.start("cd " + d + "; " + TOV_BIN_DIR + "/tovwidgets " + scenario +
-                   " > out.txt; echo FINISHED; sleep 60\n");
+        pane.run(std::string(TOV_BIN_DIR) + "/tovwidgets " + scenario + " > out.txt");
     }
 };
 
@@ -55,7 +43,7 @@ TEST_F(WidgetsTerminal, ListKeysArriveAndTheWindowIsDrawn) {
     ASSERT_TRUE(pane.wait_for("Highlighted Item 21 of 30")) << pane.text();
     pane.send_keys("IC F10");
     ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();
-    std::string out = whole_file(pane.dir() / "out.txt");
+    std::string out = tovtest::read_text(pane.dir() / "out.txt");
     EXPECT_NE(out.find("run marked=1"), std::string::npos) << out;
     EXPECT_NE(out.find("pane1 last_key=4400 current=20"), std::string::npos) << out;
 }
@@ -66,7 +54,7 @@ TEST_F(WidgetsTerminal, FormEditingKeysArrive) {
     ASSERT_TRUE(pane.wait_for("[F10]=Save Changes")) << pane.text();
     pane.send_keys("h e l l o BSpace Home X Right DC Tab 9 F10");
     ASSERT_TRUE(pane.wait_for("FINISHED")) << pane.text();
-    std::string out = whole_file(pane.dir() / "out.txt");
+    std::string out = tovtest::read_text(pane.dir() / "out.txt");
     EXPECT_NE(out.find("form key=4400 field=2 [Xel] [92]"), std::string::npos) << out;
 }
 

@@ -7,26 +7,17 @@
 #include <iterator>
 
 #include "formats/user_id.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/demo_class.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct DemoTree : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tovdemo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(std::hash<std::string>{}(TOV_BIN_DIR)));
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    tovtest::scratch_dir scratch{"tovdemo"};
+    fs::path dir = fs::path(scratch.path()) / "tree";  // made by the generator
     fs::path class_dir() const { return dir / "server" / "CLASSES" / "SMITH___.__" / "TOVSCI"; }
 };
 
@@ -38,11 +29,11 @@ TEST_F(DemoTree, WritesTheClassWhereTheDemoScriptLooks) {
     EXPECT_TRUE(fs::is_directory(dir / "home"));
     // Drive H: holds only the teacher's menu batch file, a copy of his menu.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "home"), fs::directory_iterator()), 1);
-    EXPECT_EQ(read_all(dir / "home" / "SMITHG.BAT"),
-              read_all(dir / "server" / "TEACHERS" / "MENUS" / "SMITH___.__#"));
-    EXPECT_EQ(read_all(class_dir() / "TOVSCI.ITM"), demo::class_item_bytes(demo::demo_class_title));
+    EXPECT_EQ(tovtest::read_bytes(dir / "home" / "SMITHG.BAT"),
+              tovtest::read_bytes(dir / "server" / "TEACHERS" / "MENUS" / "SMITH___.__#"));
+    EXPECT_EQ(tovtest::read_bytes(class_dir() / "TOVSCI.ITM"), demo::class_item_bytes(demo::demo_class_title));
     auto students = demo::demo_roster(o);
-    EXPECT_EQ(read_all(class_dir() / "TOVSCI.USE"), demo::roster_bytes(students));
+    EXPECT_EQ(tovtest::read_bytes(class_dir() / "TOVSCI.USE"), demo::roster_bytes(students));
     int logs = 0;
     for (const auto& e : fs::directory_iterator(class_dir())) {
         logs += e.path().filename().string().back() == '@';
@@ -50,11 +41,11 @@ TEST_F(DemoTree, WritesTheClassWhereTheDemoScriptLooks) {
     EXPECT_EQ(logs, 6);
     for (std::size_t i = 0; i < students.size(); ++i) {
         std::string stem = formats::user_file_stem(students[i].user_id);
-        EXPECT_EQ(read_all(class_dir() / (stem + "@")), demo::student_log_bytes(o, static_cast<int>(i)));
+        EXPECT_EQ(tovtest::read_bytes(class_dir() / (stem + "@")), demo::student_log_bytes(o, static_cast<int>(i)));
         EXPECT_TRUE(fs::exists(dir / "server" / "STUDENTS" / "MENUS" / (stem + "#")));
     }
     // The class menus carry the class variables and the description.
-    std::vector<std::uint8_t> s_menu = read_all(class_dir() / "S.MNU");
+    std::vector<std::uint8_t> s_menu = tovtest::read_bytes(class_dir() / "S.MNU");
     std::string text(s_menu.begin(), s_menu.end());
     EXPECT_EQ(text.find("SET T=SMITH___.__\r\nSET C=TOVSCI\r\n"), 0u);
     EXPECT_NE(text.find("TITLE:\xBA"), std::string::npos);
@@ -82,7 +73,7 @@ TEST_F(DemoTree, ProgramWritesTheTreeAndRefusesBadArguments) {
     o.shapes = demo::all_shapes();
     auto students = demo::demo_roster(o);
     ASSERT_EQ(students.size(), 4u);
-    EXPECT_EQ(read_all(class_dir() / formats::user_file_name(students[3].user_id, '@')),
+    EXPECT_EQ(tovtest::read_bytes(class_dir() / formats::user_file_name(students[3].user_id, '@')),
               demo::student_log_bytes(o, 3));
     std::string bad = bin + dir.string() + " --students 500 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);

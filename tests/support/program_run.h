@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
+
 namespace tovtest {
 
 struct frame {
@@ -25,6 +28,28 @@ struct frame {
     int cursor_column = 0;
     bool cursor_shown = false;
     std::vector<std::string> beeps;  // "beep <hz> <ticks>" lines after it
+
+    // `length` cells of a row (1-based) from a column (1-based), as UTF-8:
+    // each cell is one character, however many bytes it takes.
+    std::string cells(int row, int column, int length) const {
+        const std::string& s = text.at(static_cast<std::size_t>(row - 1));
+        std::string out;
+        int cell = 1;
+        for (std::size_t i = 0; i < s.size() && cell < column + length; ++cell) {
+            std::size_t n = 1;
+            while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+            if (cell >= column) out += s.substr(i, n);
+            i += n;
+        }
+        return out;
+    }
+    // A whole row, trailing blanks kept.
+    std::string row_text(int row) const { return cells(row, 1, 80); }
+    // Attribute (two hex digits) of a cell, 1-based.
+    int attribute(int row, int column) const {
+        return std::stoi(attributes.at(static_cast<std::size_t>(row - 1)).substr(static_cast<std::size_t>(column - 1) * 2, 2),
+                         nullptr, 16);
+    }
 };
 
 inline std::vector<frame> read_frames(const std::string& path) {
@@ -59,20 +84,8 @@ inline std::string row(const frame& f, int r) {
     return s;
 }
 
-// `length` cells of a frame's row (1-based) from a column (1-based), as
-// UTF-8: each cell is one character, however many bytes it takes.
-inline std::string text_at(const frame& f, int r, int column, int length) {
-    const std::string& s = f.text.at(r - 1);
-    std::string out;
-    int cell = 1;
-    for (std::size_t i = 0; i < s.size() && cell < column + length; ++cell) {
-        std::size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-        if (cell >= column) out += s.substr(i, n);
-        i += n;
-    }
-    return out;
-}
+// `length` cells of a frame's row (1-based) from a column (1-based).
+inline std::string text_at(const frame& f, int r, int column, int length) { return f.cells(r, column, length); }
 
 // The whole screen of a frame, rows without trailing blanks, trailing empty
 // rows dropped: easy to compare with a literal.
@@ -86,9 +99,7 @@ inline std::string screen(const frame& f) {
 }
 
 // Attribute (two hex digits) of a cell, 1-based.
-inline int attribute(const frame& f, int r, int column) {
-    return std::stoi(f.attributes.at(r - 1).substr((column - 1) * 2, 2), nullptr, 16);
-}
+inline int attribute(const frame& f, int r, int column) { return f.attribute(r, column); }
 
 struct run_result {
     int exit_code = -1;
@@ -107,21 +118,12 @@ struct run_options {
     std::string stdout_path;             // standard output goes here instead (not read back)
 };
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs the program with a clean environment (PATH, HOME, the given
 // variables) in its own session, so that it never finds a terminal.
 inline run_result run_program(const run_options& o) {
     namespace fs = std::filesystem;
-    static int counter = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("tovrun-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    fs::create_directories(dir);
+    const scratch_dir scratch("tovrun");
+    const fs::path dir = scratch.path();
     std::string screen_path = (dir / "screen").string();
     std::string out_path = (dir / "out").string();
     std::string err_path = (dir / "err").string();
@@ -159,9 +161,8 @@ inline run_result run_program(const run_options& o) {
     run_result r;
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.frames = read_frames(screen_path);
-    r.out = slurp(out_path);
-    r.err = slurp(err_path);
-    fs::remove_all(dir);
+    r.out = read_text(out_path);
+    r.err = read_text(err_path);
     return r;
 }
 

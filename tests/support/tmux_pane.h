@@ -12,6 +12,10 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
+
 namespace tovtest {
 
 inline std::string command_output(const std::string& command) {
@@ -27,19 +31,22 @@ inline std::string command_output(const std::string& command) {
 
 inline bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
+// Skips the running test (from its body or SetUp) on a machine without tmux.
+#define TOV_SKIP_WITHOUT_TMUX()                       \
+    do {                                              \
+        if (!::tovtest::tmux_available()) {           \
+            GTEST_SKIP() << "tmux is not installed"; \
+        }                                             \
+    } while (0)
+
 class tmux_pane {
 public:
     // `name` keeps panes of different tests apart.
+    // The socket is named after the scratch directory, which is unique.
     explicit tmux_pane(const std::string& name)
-        : socket_("tovtest-" + name + "-" + std::to_string(getpid())),
-          dir_(std::filesystem::temp_directory_path() / socket_) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~tmux_pane() {
-        std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
-        std::filesystem::remove_all(dir_);
-    }
+        : scratch_("tovtest-" + name), socket_(std::filesystem::path(scratch_.path()).filename().string()),
+          dir_(scratch_.path()) {}
+    ~tmux_pane() { std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str()); }
     tmux_pane(const tmux_pane&) = delete;
     tmux_pane& operator=(const tmux_pane&) = delete;
 
@@ -54,6 +61,16 @@ public:
 
     void resize(int columns, int rows) const {
         tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    }
+
+    // Runs a shell command line in the pane from `directory` (the pane's
+    // own when empty). When it ends, "rc=<exit code>" is in the file "rc" of
+    // the pane's directory and the pane shows FINISHED.
+    void run(const std::string& command, const std::string& directory = "", int columns = 80,
+             int rows = 25) {
+        start("cd " + (directory.empty() ? dir_.string() : directory) + "; " + command + "; echo \"rc=$?\" > " +
+                  (dir_ / "rc").string() + "; echo FINISHED; sleep 60\n",
+              columns, rows);
     }
 
     std::string tmux(const std::string& args) const {
@@ -81,6 +98,7 @@ public:
     }
 
 private:
+    scratch_dir scratch_;
     std::string socket_;
     std::filesystem::path dir_;
 };
