@@ -79,8 +79,6 @@ constexpr std::uint32_t watched_changes = IN_CREATE | IN_DELETE | IN_MOVED_FROM 
 // (inode), whatever path led to it.
 class name_index {
 public:
-    ~name_index() { close_notices(); }
-
     // Whether the index could answer (the directory is local and watched);
     // then *matched tells whether a name matched.
     bool lookup(const std::string& dir, const std::string& name, std::string* found, bool* matched) {
@@ -177,9 +175,10 @@ private:
     std::unordered_map<int, names_by_upper> directories_;
 };
 
+// Never destroyed: files may still be looked up while the program ends.
 name_index& the_names() {
-    static name_index the_index;
-    return the_index;
+    static name_index* const the_index = new name_index;
+    return *the_index;
 }
 
 bool read_and_match(const std::string& dir, const std::string& name, std::string* found) {
