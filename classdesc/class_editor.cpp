@@ -239,8 +239,9 @@ const char* const usage_text =
     "  TOV_SEMAPHORES    directory of the semaphore lock files\n"
     "  TOV_KEYS, TOV_SCREEN, TOV_VIDEO_MODE  scripted runs (see the README)\n"
     "\n"
-    "Files changed for a new description of a class (each replaced through a\n"
-    "backup file beside it, flushed and renamed over the old one):\n"
+    "Files:\n"
+    "  Changed for a new description of a class, each replaced through a\n"
+    "  backup file beside it, flushed and renamed over the old one:\n"
     "  ADMIN_DIR\\CLASSIDS.TOV (through classids.bak), the menu file of every\n"
     "  student of the class's roster (.USE), the teacher's V + \"g.bat\", the\n"
     "  class's S.MNU and T.MNU, SYS:\\TEACHERS\\MENUS\\TEACHER_ID#, and last the\n"
@@ -255,7 +256,6 @@ const char* const usage_text =
     "       error that ends the program\n"
     "  124  scripted run: the keys ran out\n";
 
-const char* const version_text = "tovcdesc 1.0 (TOVCDESC Allow Update of Class Description)\n";
 
 int run_class_editor(int argc, const char* const* argv) {
     install_memory_stop();

@@ -23,8 +23,7 @@ struct editor_state {
 // The whole run after the start routines; returns the exit code.
 int run_class_editor(int argc, const char* const* argv);
 
-// The usage text of --help and the identification of --version.
+// The usage text of --help.
 extern const char* const usage_text;
-extern const char* const version_text;
 
 }  // namespace classdesc

@@ -50,7 +50,12 @@ endfunction()
 # Fuzz targets of a folder: one libFuzzer program per *_fuzz.cpp, built only
 # with TOV_FUZZ (clang). All code is compiled with the fuzzer's coverage
 # instrumentation (see the top CMakeLists.txt); the targets' link adds the
-# fuzzer's main. Each gets a short CTest run over fresh inputs.
+# fuzzer's main. Each gets a short CTest run from its seed corpus
+# (<stem>_corpus beside it) with its dictionary (<stem>.dict, if any), and
+# every regress_* input of the corpus a test of its own that replays it.
+# -close_fd_mask=2 keeps what the code under test writes on standard error
+# (markup errors, damage reports) out of the log; libFuzzer's and the
+# sanitizers' reports still appear. scripts/fuzz runs the targets for long.
 function(tov_fuzzers)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(NOT TOV_FUZZ)
@@ -62,14 +67,25 @@ function(tov_fuzzers)
     add_executable(${stem} ${src})
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${stem} PRIVATE ${ARG_DEPS})
-    # A seed corpus beside the target (<stem>_corpus) is read; new inputs go
-    # to a directory of the build tree, never into the source tree.
-    set(corpus)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}_corpus)
-      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus)
-      set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus ${CMAKE_CURRENT_SOURCE_DIR}/${stem}_corpus)
+    set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${stem}_corpus)
+    set(options -close_fd_mask=2 -rss_limit_mb=2048 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-findings/${stem}-)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.dict)
+      list(APPEND options -dict=${CMAKE_CURRENT_SOURCE_DIR}/${stem}.dict)
+    endif()
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-findings)
+    # New inputs go to a directory of the build tree, never into the source
+    # tree; the seeds are read after it.
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${stem}_corpus)
+    if(EXISTS ${seeds})
+      list(APPEND corpus ${seeds})
     endif()
     add_test(NAME fuzz.${stem}
-      COMMAND ${stem} -max_total_time=10 -max_len=20000 -rss_limit_mb=1024 ${corpus})
+      COMMAND ${stem} ${options} -max_total_time=10 -max_len=20000 ${corpus})
+    file(GLOB regressions CONFIGURE_DEPENDS ${seeds}/regress_*)
+    foreach(input ${regressions})
+      get_filename_component(name ${input} NAME)
+      add_test(NAME fuzz.${stem}.${name} COMMAND ${stem} ${options} ${input})
+    endforeach()
   endforeach()
 endfunction()

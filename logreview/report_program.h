@@ -7,4 +7,7 @@ namespace logreview {
 // Returns the exit code.
 int run_report_program(int argc, const char* const* argv);
 
+// What --help shows.
+extern const char* const usage_text;
+
 }  // namespace logreview

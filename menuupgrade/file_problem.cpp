@@ -1,6 +1,7 @@
 #include "menuupgrade/file_problem.h"
 
 #include "platform/dos_files.h"
+#include "platform/session.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 
@@ -20,10 +21,26 @@ std::string file_problem_text(int code, const std::string& name) {
 
 void report_file_problem(int code, const std::string& name) {
     if (code == platform::dos_ok) return;
+    if (!platform::screen_shown()) {
+        platform::write_batch_message(file_problem_text(code, name));
+        return;
+    }
     toolkit::tty_put_text(file_problem_text(code, name).c_str());
     toolkit::tty_put_text("\nPress Any Key to Continue ...\n");
     toolkit::wait_key();
     toolkit::tty_put_text("Please Wait ... \n");
+}
+
+void report_problem(const std::string& text) {
+    if (platform::screen_shown()) {
+        toolkit::tty_put_text((text + "\n").c_str());
+    } else {
+        platform::write_batch_message(text);
+    }
+}
+
+void report_progress(const std::string& text) {
+    if (platform::screen_shown()) toolkit::tty_put_text(text.c_str());
 }
 
 }  // namespace menuupgrade

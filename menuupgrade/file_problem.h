@@ -1,5 +1,5 @@
-// The program's message for a file problem, in teletype lines on the screen,
-// waited on with a key.
+// The program's messages: file problems, in teletype lines on the screen
+// waited on with a key, other problems and the progress lines.
 #pragma once
 
 #include <string>
@@ -13,6 +13,16 @@ namespace menuupgrade {
 std::string file_problem_text(int code, const std::string& name);
 
 // Shows the text, asks for a key and waits for it; code 0 shows nothing.
+// Without a screen (batch mode) the text is one line on standard error and
+// nothing is asked.
 void report_file_problem(int code, const std::string& name);
+
+// A problem line of the run (a template that did not load, ...): a teletype
+// line on the screen; without one, a line on standard error with the
+// program's name.
+void report_problem(const std::string& text);
+
+// A progress line ("Please Wait ... "): on the screen only.
+void report_progress(const std::string& text);
 
 }  // namespace menuupgrade

@@ -3,8 +3,10 @@
 // server's root directory.
 #include "menuupgrade/upgrade_run.h"
 #include "toolkit/fatal.h"
+#include "toolkit/usage.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (toolkit::answer_usage(argc, argv, "tovmenup", menuupgrade::usage_text)) return 0;
     toolkit::program_start("tovmenup", toolkit::ident_tovmenup, false);
     toolkit::exit_program(menuupgrade::run_menu_upgrade());
 }

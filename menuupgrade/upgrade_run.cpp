@@ -65,10 +65,8 @@ bool same_name(const std::string& a, const char* b) {
     return find_text(a, 0, other) == 0;
 }
 
-void say(const char* text) { toolkit::tty_put_text(text); }
-
-void say_template_not_loaded() { say("Could not load a menu template into memory!\n"); }
-void say_template_damaged() { say("Menu template is damaged!\n"); }
+void say_template_not_loaded() { report_problem("Could not load a menu template into memory!"); }
+void say_template_damaged() { report_problem("Menu template is damaged!"); }
 
 // Renames every "@" file of a user menu directory to its "#" name.
 void rename_new_menus(const std::string& directory) {
@@ -81,9 +79,7 @@ void rename_new_menus(const std::string& directory) {
 }
 
 void upgrade_user_menus(const user_menu_kind& user, upgrade_buffers& buffers) {
-    say("Please Wait ... Updating ");
-    say(user.name);
-    say("\n");
+    report_progress(std::string("Please Wait ... Updating ") + user.name + "\n");
     std::string directory = user.directory;
     std::vector<entry> files = find_entries(directory + "\\*.??#", 0);
     if (!files.empty()) {
@@ -185,7 +181,7 @@ bool replace_application_menu(const std::string& path, std::string_view menu) {
 }
 
 void create_application_menus(upgrade_buffers& buffers) {
-    say("Please Wait ... Creating TEACHER application menus.\n");
+    report_progress("Please Wait ... Creating TEACHER application menus.\n");
     std::string_view tmpl;
     const bool loaded = load_menu_text(application_template, buffers.template1, &tmpl);
     if (!loaded) say_template_not_loaded();
@@ -241,7 +237,7 @@ int run_menu_upgrade() {
     std::unique_ptr<upgrade_buffers, free_block> buffers(
         static_cast<upgrade_buffers*>(std::calloc(1, sizeof(upgrade_buffers))));
     if (!buffers) {
-        say("Not enough memory to run this program!\n");
+        report_problem("Not enough memory to run this program!");
         return exit_no_memory;
     }
     for (const user_menu_kind& user : user_menu_kinds) upgrade_user_menus(user, *buffers);

@@ -29,4 +29,7 @@ int upgrade_menu_file(const std::string& path, int kind, const menu_templates& t
 // The whole run; returns the exit code.
 int run_menu_upgrade();
 
+// What --help shows.
+extern const char* const usage_text;
+
 }  // namespace menuupgrade

@@ -206,12 +206,7 @@ TEST_F(MenuUpgradeRun, UpgradesEveryMenuAndCreatesApplicationMenus) {
                             "Upgraded menu file:  \\classes\\SMITH_JO.__\\MATH1\\t.mnu\n"
                             "Created teacher application menu file:  \\classes\\JONES___.AB\\JONES___.AB-\n"
                             "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
-    EXPECT_EQ(run.err,
-              "Please Wait ... Updating ADMINISTRATOR menus.\n"
-              "Please Wait ... Updating STUDENT menus.\n"
-              "Please Wait ... Updating GENERIC menus.\n"
-              "Please Wait ... Updating TEACHER menus.\n"
-              "Please Wait ... Creating TEACHER application menus.\n");
+    EXPECT_EQ(run.err, "");  // no terminal: no progress lines, and no problem met
     EXPECT_EQ(files(), expected);
     EXPECT_TRUE(writable("classes/SMITH_JO.__/MATH1/s.mnu"));
 }
@@ -225,15 +220,8 @@ TEST_F(MenuUpgradeRun, DirectoryWithOnlyTheSysopMenuLoadsItsTemplates) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "Please Wait ... Updating ADMINISTRATOR menus.\n"
-              "Please Wait ... Updating STUDENT menus.\n"
-              "Please Wait ... Updating GENERIC menus.\n"
-              "Please Wait ... Updating TEACHER menus.\n"
-              "The file \\admin\\teachers.mnu was not found.\n"
-              "Press Any Key to Continue ...\n"
-              "Please Wait ... \n"
-              "Could not load a menu template into memory!\n"
-              "Please Wait ... Creating TEACHER application menus.\n");
+              "tovmenup: The file \\admin\\teachers.mnu was not found.\n"
+              "tovmenup: Could not load a menu template into memory!\n");
     EXPECT_EQ(files(), before);
 }
 
@@ -253,14 +241,10 @@ TEST_F(MenuUpgradeRun, DamagedTemplateStopsItsKind) {
     EXPECT_EQ(run.out, crlf("******** ERROR upgrading menu file:  \\generics\\menus\\AAA_____.__#\n"
                             "******** ERROR upgrading menu file:  \\classes\\SMITH_JO.__\\ART\\s.mnu\n"
                             "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
+    // Two problems, the same text: the second is counted.
     EXPECT_EQ(run.err,
-              "Please Wait ... Updating ADMINISTRATOR menus.\n"
-              "Please Wait ... Updating STUDENT menus.\n"
-              "Please Wait ... Updating GENERIC menus.\n"
-              "Menu template is damaged!\n"
-              "Please Wait ... Updating TEACHER menus.\n"
-              "Menu template is damaged!\n"
-              "Please Wait ... Creating TEACHER application menus.\n");
+              "tovmenup: Menu template is damaged!\n"
+              "tovmenup: (the message above came 1 more time)\n");
     EXPECT_EQ(files(), expected);
 }
 
@@ -291,18 +275,12 @@ TEST_F(MenuUpgradeRun, FileProblemsAreShownAndTheRunGoesOn) {
                             "Upgraded menu file:  \\classes\\SMITH_JO.__\\MATH1\\t.mnu\n"
                             "******** ERROR creating teacher application menu file:  \\classes\\JONES___.AB\\JONES___.AB-\n"
                             "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
-    const std::string wait = "Press Any Key to Continue ...\nPlease Wait ... \n";
     EXPECT_EQ(run.err,
-              "Please Wait ... Updating ADMINISTRATOR menus.\n"
-              "Could not load a menu template into memory!\n"
-              "Please Wait ... Updating STUDENT menus.\n"
-              "Please Wait ... Updating GENERIC menus.\n"
-              "Access to \\generics\\menus\\DIR_____.__@ is denied.\n" + wait +
-              "Access to \\generics\\menus\\DIR_____.__@ is denied.\n" + wait +
-              "Please Wait ... Updating TEACHER menus.\n"
-              "The file \\classes\\SMITH_JO.__\\MATH1\\s.mnu was not found.\n" + wait +
-              "Please Wait ... Creating TEACHER application menus.\n"
-              "Access to \\classes\\JONES___.AB\\JONES___.AB- is denied.\n" + wait);
+              "tovmenup: Could not load a menu template into memory!\n"
+              "tovmenup: Access to \\generics\\menus\\DIR_____.__@ is denied.\n"
+              "tovmenup: (the message above came 1 more time)\n"
+              "tovmenup: The file \\classes\\SMITH_JO.__\\MATH1\\s.mnu was not found.\n"
+              "tovmenup: Access to \\classes\\JONES___.AB\\JONES___.AB- is denied.\n");
     EXPECT_EQ(files(), expected);
 }
 
@@ -318,10 +296,12 @@ TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
     std::string line;
     int reported = 0;
     while (std::getline(lines, line)) {
-        if (line == "Disk is Full." || line.starts_with("A disk I/O error has occurred. Code: ")) {
+        if (line == "tovmenup: Disk is Full." || line.starts_with("tovmenup: A disk I/O error has occurred. Code: ")) {
             ++reported;
-            std::getline(lines, line);
-            EXPECT_EQ(line, "Press Any Key to Continue ...");
+        } else if (line.starts_with("tovmenup: (the message above came ")) {
+            reported += std::stoi(line.substr(line.find("came ") + 5));
+        } else {
+            ADD_FAILURE() << line;
         }
     }
     EXPECT_EQ(reported, 4) << run.err;
@@ -370,7 +350,7 @@ TEST_F(MenuUpgradeRun, ApplicationMenuOnAFullDiskLeavesTheOldMenuWhole) {
 
     EXPECT_EQ(code, 0);
     EXPECT_EQ(files(), expected);
-    EXPECT_NE(err.find("Disk is Full.\nPress Any Key to Continue ...\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(": Disk is Full.\n"), std::string::npos) << err;
     EXPECT_NE(out.find("******** ERROR creating teacher application menu file:  "
                        "\\classes\\JONES___.AB\\JONES___.AB-"),
               std::string::npos)

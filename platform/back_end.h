@@ -58,6 +58,9 @@ public:
 // The back end of this run (batch until the session starts).
 back_end& active_back_end();
 
+// The program's name as the session was started with it ("tov" before).
+const char* session_program_name();
+
 // The three back ends. The terminal and the script may fail to open: null
 // (the script after writing why on standard error).
 std::unique_ptr<back_end> open_terminal_back_end();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -231,6 +233,38 @@ TEST(dos_files, ReplaceRenamesOverAnExistingFile) {
     EXPECT_EQ(dos_replace("READ.TMP", "READ.SUM"), dos_ok);  // no file to replace
     EXPECT_EQ(read_text(dir / "READ.SUM"), "first");
     EXPECT_EQ(dos_replace("NONE.TMP", "READ.SUM"), dos_file_not_found);
+}
+
+TEST(dos_files, PathWithinFollowsLinksAndDots) {
+    temp_dir dir;
+    ASSERT_EQ(mkdir((dir / "SRV").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((dir / "SRV/SUB").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((dir / "OUT").c_str(), 0777), 0);
+    ASSERT_EQ(symlink((dir / "OUT").c_str(), (dir / "SRV/AWAY").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "OUT/X").c_str(), (dir / "SRV/SUB/LINK").c_str()), 0);
+    write_file(dir / "SRV/SUB/A.TXT", "a");
+    write_file(dir / "OUT/X", "x");
+    testing::scoped_env sys("TOV_DRIVE_SYS", (dir / "SRV").c_str());
+    struct {
+        const char* path;
+        int rc;
+        bool within;
+    } cases[] = {
+        {"SYS:\\SUB\\A.TXT", dos_ok, true},
+        {"SYS:\\SUB\\NEW.TXT", dos_ok, true},  // not there yet, its directory is
+        {"SYS:\\SUB\\..\\..\\OUT\\X", dos_ok, false},
+        {"SYS:\\AWAY\\X", dos_ok, false},
+        {"SYS:\\SUB\\LINK", dos_ok, false},
+        {"SYS:\\", dos_ok, false},  // the directory itself is not inside it
+        {"OUT\\X", dos_ok, false},
+        {"SYS:\\NONE\\X", dos_path_not_found, false},
+        {"Q:\\X", dos_invalid_drive, false},
+    };
+    for (const auto& c : cases) {
+        bool within = !c.within;
+        EXPECT_EQ(dos_path_within(c.path, "SYS:\\", &within), c.rc) << c.path;
+        EXPECT_EQ(within, c.within) << c.path;
+    }
 }
 
 TEST(dos_files, FileTimeIsTheModificationTimeInDosForm) {

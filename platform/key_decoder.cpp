@@ -126,6 +126,13 @@ decoded_key decode_utf8(const std::uint8_t* b, std::size_t n) {
         }
         ch = (ch << 6) | (b[i] & 0x3F);
     }
+    // An overlong form is no character: it would let the bytes C0 80 pass as
+    // a NUL key, which reads as no key at all, and C0 83 as a Ctrl-C that is
+    // not Break.
+    static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < shortest[len]) {
+        return make(decode_status::refused, len);
+    }
     int code = unicode_to_cp437(ch);
     if (code < 0) {
         return make(decode_status::refused, len);

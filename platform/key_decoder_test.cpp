@@ -94,6 +94,13 @@ TEST(KeyDecoder, CtrlCIsBreakAndForeignCharactersAreRefused) {
     auto d = decode_key(reinterpret_cast<const std::uint8_t*>(euro.data()), euro.size(), false);
     EXPECT_EQ(d.status, decode_status::refused);
     EXPECT_EQ(d.used, 3u);
+    // Overlong forms of NUL, Ctrl-C and "A" (the first found by the key
+    // decoder's fuzz target, regress_overlong_nul in its corpus).
+    for (std::string overlong : {"\xe0\x80\x80", "\xc0\x83", "\xc1\x81"}) {
+        d = decode_key(reinterpret_cast<const std::uint8_t*>(overlong.data()), overlong.size(), false);
+        EXPECT_EQ(d.status, decode_status::refused) << overlong.size();
+        EXPECT_EQ(d.used, overlong.size());
+    }
     std::string unknown = "\x1b[99~";
     d = decode_key(reinterpret_cast<const std::uint8_t*>(unknown.data()), unknown.size(), false);
     EXPECT_EQ(d.status, decode_status::ignored);

@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 bool started = false;
+const char* program = "tov";
 
 // The back ends live as long as the process: exit handlers and signal
 // handlers use them after static objects are gone.
@@ -101,11 +102,14 @@ std::unique_ptr<back_end> choose_back_end(const char* program_name, bool interac
 
 back_end& active_back_end() { return active != nullptr ? *active : batch_back_end(); }
 
+const char* session_program_name() { return program; }
+
 void session_start(const char* program_name, bool interactive) {
     if (started) {
         return;
     }
     started = true;
+    program = program_name;
     choose_locale();
     install_signals();
     active = choose_back_end(program_name, interactive).release();

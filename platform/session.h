@@ -22,8 +22,15 @@ bool screen_shown();
 // Environment variable; false when it is not set.
 bool get_environment(const char* name, std::string* value);
 
-// Plain lines to standard error (markup errors, batch-mode message texts).
+// Plain lines to standard error (markup errors).
 void write_error_text(const std::string& text);
+
+// A message of a run that nobody sees (batch mode), code page 437 text on
+// one line: written to standard error as "program: text". A message the
+// same as the one before it is counted instead, and the count is written
+// ("program: (the message above came N more times)") when another line
+// comes or the run ends.
+void write_batch_message(const std::string& text);
 // Raw bytes to standard error, unbuffered.
 void write_error_bytes(const char* data, std::size_t count);
 

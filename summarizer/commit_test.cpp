@@ -338,8 +338,9 @@ TEST_F(commit_test, TwoRunsAtOnceGiveTheFilesOfOne) {
         std::this_thread::sleep_for(std::chrono::microseconds(offset_us));
         // The second run names the summary directory another way.
         const pid_t second = start_tovtally(logs, (s.root / "logs" / ".." / "SUMS").string() + "/");
-        EXPECT_EQ(exit_code(first), 0) << offset_us;
-        EXPECT_EQ(exit_code(second), 0) << offset_us;
+        // Whichever run folds GRAY's log keeps its block for CON, and says so.
+        EXPECT_EQ(exit_code(first), 2) << offset_us;
+        EXPECT_EQ(exit_code(second), 2) << offset_us;
         EXPECT_EQ(differences(files_under(s.root), clean), "") << "second run " << offset_us << " us later";
     }
 }

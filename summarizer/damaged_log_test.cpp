@@ -60,6 +60,7 @@ void check(const damaged_case& c) {
     o.scripted = false;
     const tovtest::run_result r = tovtest::run_program(o);
     const std::string said = words(r.err);
+    EXPECT_EQ(r.exit_code, c.message.empty() ? 0 : 2);  // a damaged log is a problem the run went on after
     if (c.message.empty()) {
         EXPECT_EQ(r.err, "");
     } else {
@@ -82,8 +83,8 @@ void check(const damaged_case& c) {
 
 TEST(DamagedLogs, BlockLengths) {
     const std::vector<std::uint8_t> log = three_blocks();
-    const std::string invalid = "Read Error Invalid block length in log file:";
-    const std::string overrun = "Read Error Tuple runs past the end of its run block in log file:";
+    const std::string invalid = "Read Error: Invalid block length in log file:";
+    const std::string overrun = "Read Error: Tuple runs past the end of its run block in log file:";
     std::vector<std::uint8_t> zero_tuple;
     block(80).tuple(TUPLE_COMMENT, {}).append_to(&zero_tuple);
     const damaged_case cases[] = {
@@ -95,7 +96,7 @@ TEST(DamagedLogs, BlockLengths) {
         // 27 leaves one byte after the header: no whole tuple.
         {"block_length 27", with_word(log, 0, 27), overrun, 0, true},
         {"last block_length past the end", with_word(log, 2 * block_size, block_size + 10),
-         "Read Error Unable to read complete run block from log file:", 2, true},
+         "Read Error: Unable to read complete run block from log file:", 2, true},
         {"tuple length past its block", with_word(log, 28, 200), overrun, 2, true},
         {"zero-length tuple", zero_tuple, "", 1, false},
         {"empty log", {}, "", 0, false},
@@ -111,11 +112,11 @@ TEST(DamagedLogs, CutAtEveryOffsetOfAThreeBlockLog) {
         if (inside == 0)
             message = "";  // a log of fewer whole blocks
         else if (inside < run_header_size)
-            message = "Read Error Unable to read complete header from log file:";
+            message = "Read Error: Unable to read complete header from log file:";
         else if (inside == run_header_size)
-            message = "Read Error Unable to read complete run block from log file:";
+            message = "Read Error: Unable to read complete run block from log file:";
         else
-            message = "Read Error Unable to get touple id and length from file:";
+            message = "Read Error: Unable to get touple id and length from file:";
         check({"cut at " + std::to_string(cut), std::vector<std::uint8_t>(log.begin(), log.begin() + static_cast<long>(cut)),
                message, static_cast<int>(cut / block_size), inside != 0});
     }

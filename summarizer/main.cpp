@@ -3,4 +3,7 @@
 #include "summarizer/summarizer_run.h"
 #include "toolkit/toolkit.h"
 
-int main(int argc, char** argv) { toolkit::exit_program(summarizer::tovtally_main(argc, argv)); }
+int main(int argc, char** argv) {
+    if (toolkit::answer_usage(argc, argv, "tovtally", summarizer::usage_text)) return 0;
+    toolkit::exit_program(summarizer::tovtally_main(argc, argv));
+}

@@ -12,6 +12,8 @@ namespace {
 
 const char* const continue_line = "^bPress any key to continue^b";
 
+int problem_count = 0;
+
 std::uint8_t* work_area() {
     static std::vector<std::uint8_t> area(toolkit::work_area_size);
     return area.data();
@@ -65,10 +67,13 @@ std::string dos_error_text(int code) {
 }
 
 void show_error(const std::string& text, bool remove) {
+    ++problem_count;
     show(text, 'E');
     toolkit::wait_key();
     if (remove) toolkit::remove_message();
 }
+
+int problems_reported() { return problem_count; }
 
 bool notices_shown() { return platform::screen_shown(); }
 

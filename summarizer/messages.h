@@ -19,6 +19,9 @@ void report_file_error(const std::string& file_name, int dos_error);
 
 // An error box (kind E) that waits for a key; `remove` takes it away after.
 void show_error(const std::string& text, bool remove);
+// How many error boxes were shown so far: a run that showed one ends with
+// exit code 2.
+int problems_reported();
 
 // A notice (kind N) that does not wait. Without a screen (batch mode) such
 // a notice is never shown, and notices_shown() is false.

@@ -79,10 +79,22 @@ void process_log(log_outcome* log, summary_store& store) {
     toolkit::wait_ticks(hold_ticks);
 }
 
+// A directory that does not exist is reported before anything is touched.
+bool directory_exists(const std::string& prefix) {
+    std::string native;
+    int rc = platform::dos_native_directory(directory_of(prefix), &native);
+    if (rc == platform::dos_ok) return true;
+    if (rc == platform::dos_file_not_found) rc = platform::dos_path_not_found;
+    report_file_error(prefix, rc);
+    return false;
+}
+
 }  // namespace
 
 int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
                    summary_store& store, int patience_ticks) {
+    const bool logs_there = directory_exists(log_directory);
+    if (!directory_exists(summary_directory) || !logs_there) return 2;
     semaphore_hold hold;
     if (hold_summary_directory(summary_directory, patience_ticks, &hold) != 0) return 2;
     if (finish_earlier_run(summary_directory) != 0) return 2;
@@ -138,7 +150,9 @@ int tovtally_main(int argc, char** argv) {
     fast_store store(argv[2]);
     const int code = summarize_logs(argv[1], argv[2], store);
     restore_cursor();
-    return code;
+    // Cron tells a good night from a bad one by the code: any problem box
+    // the run went on after makes it 2.
+    return code == 0 && problems_reported() > 0 ? 2 : code;
 }
 
 }  // namespace summarizer

@@ -17,13 +17,19 @@ namespace summarizer {
 
 // Both directories are prefixes: they end with "\" (or "/", or a drive's ":").
 // `patience_ticks` is how long to wait for another run that holds the summary
-// directory. Returns 0, or 2 when the run gave up waiting or left its work
+// directory. Returns 0, or 2 when a directory does not exist (reported
+// before anything is touched), the run gave up waiting, or it left its work
 // undone after a problem box (a full disk).
 int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
                    summary_store& store, int patience_ticks = longest_wait_ticks);
 
-// The program: parameters, cursor, the run with the fast store; the exit code.
+// The program: parameters, cursor, the run with the fast store; the exit
+// code: 0 when the run met no problem, 2 when it showed a problem box (and
+// went on), 1 for the parameters.
 int tovtally_main(int argc, char** argv);
+
+// What --help shows.
+extern const char* const usage_text;
 
 // Shows the memory box, waits for a key and ends the program with code 1.
 [[noreturn]] void abort_out_of_memory();

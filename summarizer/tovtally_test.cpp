@@ -35,24 +35,15 @@ bool screen_has(const tovtest::frame& f, const std::string& text) {
     return tovtest::screen(f).find(text) != std::string::npos;
 }
 
-// Box texts on standard error come in lines; their words, joined.
-std::string words(const std::string& text) {
-    std::string joined;
-    std::istringstream in(text);
-    for (std::string w; in >> w;) joined += (joined.empty() ? "" : " ") + w;
-    return joined;
-}
-
-bool says(const tovtest::run_result& r, const std::string& text) {
-    return words(r.err).find(text) != std::string::npos;
-}
+// Each box is one line on standard error.
+bool says(const tovtest::run_result& r, const std::string& line) { return r.err.find(line) != std::string::npos; }
 
 TEST(tovtally, WrongNumberOfParametersEndsWithCode1) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"/tmp/"}, {"/tmp/", "/tmp/", "/tmp/"}}) {
         const tovtest::run_result r = tovtally(args);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_TRUE(says(r, "Parameter Error Invalid number of parameters Press any key to continue.")) << r.err;
+        EXPECT_EQ(r.err, "tovtally: Parameter Error: Invalid number of parameters\n");
     }
     const tovtest::run_result r = tovtally({}, true, "Enter");
     EXPECT_EQ(r.exit_code, 1);
@@ -93,11 +84,11 @@ TEST(tovtally, DamagedLogIsReportedOnStandardError) {
     bytes.resize(bytes.size() - 30);  // the second block ends in its activity
     write_file(logs + "ADAMS___.__@", bytes);
     const tovtest::run_result r = tovtally({logs, sums});
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(says(r, "Read Error Unable to get touple id and length from file: ADAMS___.__@")) << r.err;
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(says(r, "tovtally: Read Error: Unable to get touple id and length from file: ADAMS___.__@\n")) << r.err;
     EXPECT_FALSE(fs::exists(logs + "ADAMS___.__@"));  // its readable block reached MATH.SUM
     EXPECT_EQ(read_file(logs + "ADAMS___.__!"), bytes);  // and the damaged log is kept
-    EXPECT_TRUE(says(r, "Damaged Log File Log file kept as: ADAMS___.__!")) << r.err;
+    EXPECT_TRUE(says(r, "tovtally: Damaged Log File: Log file kept as: ADAMS___.__!\n")) << r.err;
     EXPECT_EQ(read_summary(sums + "MATH.SUM").roster.size(), 1u);
 }
 
@@ -121,7 +112,7 @@ TEST(tovtally, SummaryThatCannotBeOpenedIsReportedAndTheLogStays) {
     write_file(sums + "MATH.SUM", std::vector<std::uint8_t>{});
     fs::permissions(sums + "MATH.SUM", fs::perms::owner_read);
     const tovtest::run_result r = tovtally({logs, sums}, true, "Enter Enter");
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 2);
     ASSERT_EQ(r.frames.size(), 3u);
     EXPECT_TRUE(screen_has(r.frames[0], "File Error"));
     EXPECT_TRUE(screen_has(r.frames[0], "DOS error is: Access denied."));

@@ -6,7 +6,7 @@ namespace toolkit {
 
 namespace {
 
-// The text of the box on the screen, as plain lines.
+// The text of the box on the screen, as one line.
 std::string pending_box;
 
 }  // namespace
@@ -16,7 +16,7 @@ void clear_pending_box() { pending_box.clear(); }
 
 void report_pending_box() {
     if (!platform::screen_shown() && !pending_box.empty()) {
-        platform::write_error_text(pending_box);
+        platform::write_batch_message(pending_box);
         pending_box.clear();
     }
 }

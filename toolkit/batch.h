@@ -1,6 +1,7 @@
 // Internal to the toolkit: message boxes when nobody sees the screen (batch
-// mode). The text of a box that waits for a key goes to standard error when
-// the key wait comes; a box removed without a wait (a notice) is never shown.
+// mode). The text of a box that waits for a key goes to standard error, as
+// one line, when the key wait comes; a box removed without a wait (a
+// notice) is never shown.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@ namespace toolkit {
 
 void set_pending_box(const std::string& text);
 void clear_pending_box();
-// Writes the pending box text to standard error when nobody sees the screen.
+// Writes the pending box line to standard error when nobody sees the screen.
 void report_pending_box();
 
 }  // namespace toolkit

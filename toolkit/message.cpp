@@ -98,20 +98,6 @@ void draw_border(int width, int height) {
     put_cell(platform::box_double_bottom_right);
 }
 
-std::string box_text(const std::uint8_t* work_area, int lines) {
-    std::string text;
-    for (int i = 0; i < lines; ++i) {
-        const message_line& l = message_lines(work_area)[i];
-        std::string line(reinterpret_cast<const char*>(l.text), l.length);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (!line.empty()) {
-            text += line;
-            text += '\n';
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 void show_message(const char* text, std::size_t length, char escape, char kind,
@@ -142,7 +128,7 @@ void show_message(const char* text, std::size_t length, char escape, char kind,
             put_char(l.text[c]);
         }
     }
-    set_pending_box(box_text(work_area, h));
+    set_pending_box(message_plain_line(text, length, escape));
 
     screen = kept;
     message_anchor = {0, 0, {0, 0, 0}};

@@ -21,6 +21,7 @@ struct tokenizer {
     std::size_t pos = 0;
     char word[max_word + 1];
     int word_length = 0;
+    std::size_t word_start = 0;  // where the whole word starts in the text
 
     bool at_end() const { return pos >= length || text[pos] == '\0'; }
 
@@ -44,6 +45,7 @@ struct tokenizer {
             return t;
         }
         word_length = 0;
+        word_start = pos;
         while (!at_end() && !separator(text[pos]) && text[pos] != escape) {
             if (word_length < max_word) {
                 word[word_length++] = text[pos];
@@ -288,6 +290,23 @@ message_layout layout_message(const char* text, std::size_t length, char escape,
     }
     centre_lines(lines, result.line_count, result.box_width);
     return result;
+}
+
+std::string message_plain_line(const char* text, std::size_t length, char escape) {
+    tokenizer tk{text, length, escape};
+    std::string title, body;
+    bool in_title = false, in_bottom = false;
+    // An unrecognised command ends what the box shows, and the line too.
+    for (token t = tk.next(); t != token::end && t != token::unknown; t = tk.next()) {
+        if (t == token::title) in_title = !in_title;
+        if (t == token::bottom) in_bottom = !in_bottom;
+        if (t != token::word || in_bottom) continue;
+        std::string& part = in_title ? title : body;
+        if (!part.empty()) part += ' ';
+        part.append(text + tk.word_start, tk.pos - tk.word_start);
+    }
+    if (title.empty() || body.empty()) return title + body;
+    return title + (title.back() == ':' ? " " : ": ") + body;
 }
 
 }  // namespace toolkit

@@ -51,6 +51,11 @@ inline const message_line* message_lines(const std::uint8_t* work_area) {
 message_layout layout_message(const char* text, std::size_t length, char escape,
                               std::uint8_t* work_area);
 
+// The text as one line, for a run that nobody sees: the title, ": " and the
+// words of the body, whole and one blank apart; the bottom line (the keys,
+// which no one can press) is left out.
+std::string message_plain_line(const char* text, std::size_t length, char escape);
+
 // The width limit for the measured sizes.
 int message_width_limit(const message_measure& m);
 

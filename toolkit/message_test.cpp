@@ -91,6 +91,30 @@ TEST(MessageLayout, RunsOfBlanksCollapse) {
     EXPECT_EQ(r.layout.measure.bottom_length, 14);
 }
 
+// The line a box becomes when nobody sees the screen: title and text on one
+// line, the key line left out, long words whole.
+TEST(MessageLayout, PlainLine) {
+    struct {
+        const char* text;
+        char escape;
+        const char* line;
+    } cases[] = {
+        {"^tFile Error^tFile name - /srv/x/MAPSKILL.SUM^nDOS error is: Path not found.^bPress any key to continue^b",
+         '^', "File Error: File name - /srv/x/MAPSKILL.SUM DOS error is: Path not found."},
+        {"$tDeleting log file for:$t$cJONES$c$n$cAre you sure?$c$b[Y]=Yes       [N]=No$b", '$',
+         "Deleting log file for: JONES Are you sure?"},
+        {"Please wait ...  The file is being saved.", '^', "Please wait ... The file is being saved."},
+        {"$tOnly a title$t", '$', "Only a title"},
+        {"$T$tNo title  here$b$b", '$', "No title here"},
+        {"^tLong^t/a/path/that/is/much/longer/than/forty/characters/FILE.SUM", '^',
+         "Long: /a/path/that/is/much/longer/than/forty/characters/FILE.SUM"},
+        {"$tStops$tat an $xunknown command", '$', "Stops: at an"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(message_plain_line(c.text, std::strlen(c.text), c.escape), c.line) << c.text;
+    }
+}
+
 TEST(MessageLayout, LongWordsKeepFortyCharacters) {
     std::string word(50, 'x');
     laid_out r = lay_out(word);

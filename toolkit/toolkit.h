@@ -13,4 +13,5 @@
 #include "toolkit/region.h"
 #include "toolkit/screen.h"
 #include "toolkit/semaphore.h"
+#include "toolkit/usage.h"
 #include "toolkit/window.h"

@@ -88,6 +88,35 @@ std::string class_menu(const std::vector<demo_program>& programs, bool teacher) 
     return text;
 }
 
+// Empty item places of a new menu template, bullets from `first` on.
+std::string slots(char first, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(1, static_cast<char>(first + i)) + "~" + crlf;
+    return text;
+}
+
+// The menu templates of a new release, in \ADMIN: what tovmenup rebuilds
+// the menus from. Each keeps the menus' title box width, so that every
+// title fits, and has room for the users' items.
+void write_templates(tree_writer& w, const fs::path& admin) {
+    const std::string blank_user_title = title_lines("", 38);
+    const std::string log_out = std::string("\xBF:Log Out^LOGOUT") + crlf;
+    const std::string set_lines = "SET T=x" + crlf + "SET C=x" + crlf;
+    w.write(admin / "ADMINS.MNU", blank_user_title + "\xB1:Server Console^FCONSOLE^%V%G" + crlf +
+                                      "\xB2:User Accounts^SYSCON^%V%G" + crlf + log_out);
+    w.write(admin / "STUDENTS.MNU", blank_user_title + slots('\xB1', 8) + log_out);
+    w.write(admin / "STUDENTP.MNU", blank_user_title + slots('\xB1', 7) +
+                                        "\xBE:C:Change Password^SETPASS^%V%G" + crlf + log_out);
+    w.write(admin / "GENERICS.MNU", blank_user_title + slots('\xB1', 8) + log_out);
+    w.write(admin / "TEACHERS.MNU", blank_user_title + slots('\xB1', 8) + log_out);
+    w.write(admin / "CLASS_S.MNU", set_lines + title_lines("", 40) + slots('\xB1', 10));
+    w.write(admin / "CLASS_T.MNU", set_lines + title_lines("", 40) +
+                                       "\xB1:Class Reports^TOVREPRT^%V%G" + crlf +
+                                       "\xB2:Class Description^TOVCDESC %T%^%V%G" + crlf);
+    w.write(admin / "APP_T.MNU", title_lines("Teacher Name", 30) + "\xB1:Grade Book^T:\\APPS\\GRADES^%V%G" +
+                                     crlf + log_out);
+}
+
 std::string index_record(const std::string& description, const std::string& owner) {
     std::string bytes(formats::index_record_size, ' ');
     formats::write_index_record({description, owner},
@@ -131,6 +160,16 @@ int generate_class(const demo_options& options, const std::string& dir, std::str
         }
         // The menu system's working copy of the teacher's menu.
         w.write(root / "home" / "SMITHG.BAT", user_menu("Mr. Smith", "T.MNU", true));
+        // An administrator's and a guest's menu, and the system operator's,
+        // which the menu upgrade leaves alone.
+        if (w.make_dir(server / "ADMIN" / "MENUS")) {
+            w.write(server / "ADMIN" / "MENUS" / "ADMIN___.__#", user_menu("Administrator", "T.MNU", true));
+            w.write(server / "ADMIN" / "MENUS" / "SYSOP___.__#", user_menu("System Operator", "T.MNU", true));
+        }
+        if (w.make_dir(server / "GENERICS" / "MENUS")) {
+            w.write(server / "GENERICS" / "MENUS" / "GUEST___.__#", user_menu("Guest", "S.MNU", false));
+        }
+        write_templates(w, server / "ADMIN");
         // The class index of the server, sorted by description.
         if (w.make_dir(server / "ADMIN")) {
             w.write(server / "ADMIN" / "CLASSIDS.TOV",

@@ -1,0 +1,82 @@
+// tovmenup on the demo tree, as the README runs it: from the server root,
+// every menu of the tree upgraded from the templates in ADMIN, the system
+// operator's left alone, one result line each and nothing on standard error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/demo_class.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DemoTree, MenuUpgradeFromTheServerRoot) {
+    tovtest::scratch_dir scratch{"tovmenup-demo"};
+    const fs::path tree = fs::path(scratch.path()) / "tree", server = tree / "server";
+    demo::demo_options options;
+    options.students = 3;
+    ASSERT_EQ(demo::generate_class(options, tree.string()), 0);
+    const std::vector<std::uint8_t> sysop = tovtest::read_bytes(server / "ADMIN" / "MENUS" / "SYSOP___.__#");
+
+    tovtest::run_options o;
+    o.program = TOV_BIN_DIR "/tovmenup";
+    o.scripted = false;
+    o.cwd = server.string();
+    o.env = {{"TOV_DRIVE_SYS", server.string()}};
+    const tovtest::run_result r = tovtest::run_program(o);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    int upgraded = 0;
+    for (std::size_t at = 0; (at = r.out.find("Upgraded menu file:  ", at)) != std::string::npos; ++at) ++upgraded;
+    // Administrator, guest, teacher, three students, the class's two menus.
+    EXPECT_EQ(upgraded, 8) << r.out;
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Created teacher application menu file:  \\classes\\SMITH___.__\\SMITH___.__-"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(tovtest::read_bytes(server / "ADMIN" / "MENUS" / "SYSOP___.__#"), sysop);
+    // The teacher's menu keeps its items in the new template's slots.
+    const std::vector<std::uint8_t> menu = tovtest::read_bytes(server / "TEACHERS" / "MENUS" / "SMITH___.__#");
+    const std::string text(menu.begin(), menu.end());
+    EXPECT_NE(text.find("Teacher Utilities"), std::string::npos) << text;
+    EXPECT_NE(text.find("Log Out"), std::string::npos) << text;
+    // No new menu is left beside an old one.
+    for (const char* dir : {"ADMIN/MENUS", "STUDENTS/MENUS", "GENERICS/MENUS", "TEACHERS/MENUS"})
+        for (const auto& e : fs::directory_iterator(server / dir))
+            EXPECT_NE(e.path().filename().string().back(), '@') << e.path();
+    const fs::path class_dir = server / "CLASSES" / "SMITH___.__" / "TOVSCI";
+    EXPECT_FALSE(fs::exists(class_dir / "S.MN@") || fs::exists(class_dir / "s.mn@"));
+    EXPECT_FALSE(fs::exists(class_dir / "T.MN@") || fs::exists(class_dir / "t.mn@"));
+}
+
+// On a screen nothing is left out: the progress lines, the problem and the
+// key prompt are teletype lines there, and nothing goes to standard error.
+TEST(DemoTree, MenuUpgradeOnAScreenShowsItsProgressAndWaits) {
+    tovtest::scratch_dir scratch{"tovmenup-demo"};
+    const fs::path tree = fs::path(scratch.path()) / "tree", server = tree / "server";
+    demo::demo_options options;
+    options.students = 2;
+    ASSERT_EQ(demo::generate_class(options, tree.string()), 0);
+    fs::remove(server / "ADMIN" / "TEACHERS.MNU");
+
+    tovtest::run_options o;
+    o.program = TOV_BIN_DIR "/tovmenup";
+    o.keys = "Enter";
+    o.cwd = server.string();
+    o.env = {{"TOV_DRIVE_SYS", server.string()}};
+    const tovtest::run_result r = tovtest::run_program(o);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.frames.empty());
+    EXPECT_EQ(r.frames[0].kind, "key-wait");
+    const char* lines[] = {"Please Wait ... Updating ADMINISTRATOR menus.", "Please Wait ... Updating STUDENT menus.",
+                           "Please Wait ... Updating GENERIC menus.", "Please Wait ... Updating TEACHER menus.",
+                           "The file \\admin\\teachers.mnu was not found.", "Press Any Key to Continue ..."};
+    for (int row = 1; row <= 6; ++row) EXPECT_EQ(tovtest::row(r.frames[0], row), lines[row - 1]);
+}
+
+}  // namespace
