@@ -12,6 +12,7 @@
 #include "formats/log_builder.h"
 #include "logreview/log_scan.h"
 #include "platform/dos_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace logreview {
 namespace {
@@ -22,15 +23,8 @@ using formats::log_block_builder;
 // A scratch directory per test, removed afterwards.
 class LogFiles : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("tovreprt-build-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    tovtest::scratch_dir scratch{"tovreprt-build"};
+    fs::path dir = scratch.path();
 
     std::string write_log(const std::vector<std::uint8_t>& bytes) {
         const std::string path = (dir / "STUDENT_.__@").string();

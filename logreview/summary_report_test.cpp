@@ -296,8 +296,8 @@ TEST_F(SummaryReportRun, EighteenActivitiesPrintCondensed) {
 // The demo as the README's command builds it: the demo class folded by
 // tovtally in batch mode into summaries beside its logs, then both reports.
 TEST(DemoSummaries, FoldedDemoClassShowsBothReports) {
-    const fs::path root = fs::temp_directory_path() / ("tovreprt-demo-summaries-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const tovtest::scratch_dir scratch("tovreprt-demo-summaries");
+    const fs::path root = fs::path(scratch.path()) / "demo";  // made by tovdemo
     const std::string bin = TOV_BIN_DIR;
     ASSERT_EQ(std::system((bin + "/tovdemo '" + root.string() + "' --end-date 19871221 >/dev/null").c_str()), 0);
     const fs::path class_dir = root / "server" / "CLASSES" / "SMITH___.__" / "TOVSCI";
@@ -326,7 +326,6 @@ TEST(DemoSummaries, FoldedDemoClassShowsBothReports) {
             << tovtest::screen(report);
         EXPECT_NE(row_of(report, "CLASS: "), 0);
     }
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ const program_usage programs[] = {
 };
 
 TEST(Usage, HelpAndVersionTouchNothingInAnyMode) {
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("tovusage-" + std::to_string(random()));
+    const tovtest::scratch_dir scratch("tovusage");
+    const fs::path dir = scratch.path();
     const fs::path drive = dir / "drive", semaphores = dir / "semaphores";
     fs::create_directories(drive);
     for (const program_usage& p : programs) {
@@ -59,7 +60,6 @@ TEST(Usage, HelpAndVersionTouchNothingInAnyMode) {
             }
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

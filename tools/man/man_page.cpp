@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace man {
 namespace {
 
@@ -34,7 +36,7 @@ bool heading(const std::string& line) { return !line.empty() && line[0] != ' ' &
 std::string section_name(std::string heading) {
     heading.pop_back();
     if (heading == "Exit codes") return "EXIT STATUS";
-    for (char& c : heading) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : heading) c = platform::ascii_upper(c);
     return heading;
 }
 
@@ -47,7 +49,7 @@ std::string man_page(const std::string& program, const std::string& summary, con
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
     std::string upper;
-    for (char c : program) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : program) upper += platform::ascii_upper(c);
     std::string v = version;
     while (!v.empty() && (v.back() == '\n' || v.back() == ' ')) v.pop_back();
     std::string out = ".TH " + upper + " 1 \"\" \"" + escaped(v) + "\" \"User Commands\"\n";
