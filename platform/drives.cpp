@@ -2,7 +2,6 @@
 // and case-blind resolution of DOS paths to native ones.
 #include "platform/drives.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/directory_names.h"
 #include "platform/dos_files.h"
 #include "platform/dos_internal.h"
 
@@ -25,16 +25,6 @@ namespace {
 constexpr const char drive_prefix[] = "TOV_DRIVE_";
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-bool equal_case_blind(const char* a, const std::string& b) {
-    std::size_t i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i) {
-        if (ascii_upper(a[i]) != ascii_upper(b[i])) {
-            return false;
-        }
-    }
-    return a[i] == '\0' && i == b.size();
-}
 
 // The canonical form of a native directory (symbolic links resolved) when it
 // exists, the text as given otherwise; never with a trailing "/" except "/".
@@ -120,27 +110,18 @@ bool is_directory(const std::string& path) {
 }
 
 // Finds the entry of `dir` that is `name` regardless of case: the exact
-// spelling when it exists, else the first case-blind match in byte order.
-// Returns false when no entry matches.
-bool match_entry(const std::string& dir, const std::string& name, std::string* found) {
-    struct stat st {};
-    if (lstat(detail::native_join(dir, name).c_str(), &st) == 0) {
+// spelling when it exists (one lookup, the common case: the programs open
+// the names they wrote), else the first case-blind match in byte order.
+// Fills `st` with the entry's own status (not following a link). Returns
+// false when no entry matches.
+bool match_entry(const std::string& dir, const std::string& name, std::string* found,
+                 struct stat* st) {
+    if (lstat(detail::native_join(dir, name).c_str(), st) == 0) {
         *found = name;
         return true;
     }
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr) {
-        return false;
-    }
-    bool any = false;
-    while (dirent* e = readdir(d)) {
-        if (equal_case_blind(e->d_name, name) && (!any || *found > e->d_name)) {
-            *found = e->d_name;
-            any = true;
-        }
-    }
-    closedir(d);
-    return any;
+    return detail::find_case_blind(dir, name, found) &&
+           lstat(detail::native_join(dir, *found).c_str(), st) == 0;
 }
 
 }  // namespace
@@ -189,7 +170,7 @@ int resolve_path(const std::string& dos_path, std::string* native) {
     } else if (!rest.empty() && rest[0] == '\\') {
         base = current_drive_root(cwd);
     } else if (!rest.empty() && rest[0] == '/') {
-        base = "/";
+        base.assign(1, '/');  // (assigning "/" trips a false -Wrestrict of GCC 12 at -O2)
     } else {
         base = cwd;
     }
@@ -208,11 +189,15 @@ int resolve_path(const std::string& dos_path, std::string* native) {
     }
 
     std::string current = base;
+    // Whether `current` is known to be a directory: the base is checked once,
+    // every later component by the status its lookup gave.
+    bool directory_known = false;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
-        if (!is_directory(current)) {
+        if (!directory_known && !is_directory(current)) {
             return dos_path_not_found;
         }
+        directory_known = true;
         if (part == ".") {
             continue;
         }
@@ -222,10 +207,11 @@ int resolve_path(const std::string& dos_path, std::string* native) {
             continue;
         }
         std::string found;
+        struct stat st {};
         bool last = i + 1 == parts.size();
-        if (match_entry(current, part, &found)) {
+        if (match_entry(current, part, &found, &st)) {
             current = detail::native_join(current, found);
-            if (!last && !is_directory(current)) {
+            if (!last && !S_ISDIR(st.st_mode) && !(S_ISLNK(st.st_mode) && is_directory(current))) {
                 return dos_path_not_found;
             }
         } else if (last) {

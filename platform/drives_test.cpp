@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/dos_files.h"
 #include "platform/drives.h"
@@ -89,6 +94,62 @@ TEST_F(drives, EmptyMappingIsNoDrive) {
     scoped_env empty("TOV_DRIVE_E", "");
     std::string native;
     EXPECT_EQ(resolve_path("E:\\x", &native), dos_invalid_drive);
+}
+
+// Runs a change to the tree in another process, as a student's run or a
+// second workstation would make it.
+void in_another_process(void (*change)(const std::string& dir), const std::string& dir) {
+    const pid_t child = fork();
+    if (child == 0) {
+        change(dir);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A name missing from a directory is looked for again at every resolution:
+// what other processes create, rename or delete there meanwhile is seen at
+// once, also after the directory was read for an earlier miss, and also by a
+// forked child beside its parent.
+TEST_F(drives, MissingNameSeesChangesByOtherProcesses) {
+    const std::string math = dir / "server/CLASSES/Jones/Math1";
+    std::string native;
+    auto resolved = [&](const char* dos) {
+        EXPECT_EQ(resolve_path(dos, &native), dos_ok) << dos;
+        return native;
+    };
+    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/notes.txt");
+
+    in_another_process([](const std::string& d) { write_file(d + "/NOTES.TXT", "x"); }, math);
+    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/NOTES.TXT");
+    // Of several spellings, the first in byte order.
+    in_another_process([](const std::string& d) { write_file(d + "/Notes.txt", "x"); }, math);
+    EXPECT_EQ(resolved("math1\\notes.TXT"), math + "/NOTES.TXT");
+    in_another_process([](const std::string& d) { rename((d + "/NOTES.TXT").c_str(), (d + "/old").c_str()); },
+                       math);
+    EXPECT_EQ(resolved("math1\\notes.TXT"), math + "/Notes.txt");
+
+    // A forked child looks up names on its own; the parent still sees what
+    // happens after.
+    in_another_process([](const std::string& d) {
+        std::string n;
+        if (resolve_path(d + "/NOTES.txt", &n) != dos_ok || n != d + "/Notes.txt") _exit(1);
+        unlink((d + "/Notes.txt").c_str());
+        if (resolve_path(d + "/NOTES.txt", &n) != dos_ok || n != d + "/NOTES.txt") _exit(1);
+    }, math);
+    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/notes.txt");
+    in_another_process([](const std::string& d) { write_file(d + "/notes.TXT", "x"); }, math);
+    EXPECT_EQ(resolved("math1\\NOTES.txt"), math + "/notes.TXT");
+
+    // A directory put in the place of another under the same name.
+    in_another_process([](const std::string& d) {
+        rename(d.c_str(), (d + "-old").c_str());
+        make_dirs(d);
+        write_file(d + "/Notes.Txt", "x");
+    }, math);
+    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/Notes.Txt");
 }
 
 }  // namespace
