@@ -15,10 +15,10 @@ const char close_error_box[] = "Unable to close file.$b[Esc]=Continue$b";
 const char marking_keys[] = "[F1]=Help  [F10]=Continue  [Ins]=Mark  [Del]=Remove  [Esc]=Exit";
 const char plain_keys[] = "[F1]=Help  [F10]=Continue  [Esc]=Exit";
 const char counter[] = "Highlighted Item \xff of ";
-const char esc_key[] = "\x1b";
-const char f10_scan[] = "D";
-const char left_scan[] = "K";
-const char right_scan[] = "M";
+constexpr const char* esc_key = char_keys<key_esc>;
+constexpr const char* f10_scan = scan_keys<key_f10>;
+constexpr const char* left_scan = scan_keys<key_left>;
+constexpr const char* right_scan = scan_keys<key_right>;
 
 help_record selection_help = {"TOVDAT1.HLP", '$', nullptr};
 
