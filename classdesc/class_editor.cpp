@@ -101,8 +101,7 @@ void draw_edit_window() {
         {16, 15, "(Y = Yes  /  N = No  /  A = Administrator's Choice)"},
     };
     for (const auto& l : labels) {
-        toolkit::set_cursor(l.row, l.column);
-        toolkit::tty_put_text(l.text);
+        toolkit::tty_put_text_at(l.row, l.column, l.text);
     }
 }
 

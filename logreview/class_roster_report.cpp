@@ -78,12 +78,9 @@ void show_roster_screen(const startup_info& info, const std::string& today) {
     roster_help.help_work_area = program_work_area;
     set_colour(7, 1);
     clear_screen();
-    set_cursor(1, 29);
-    tty_put_text(report_title);
-    set_cursor(3, centred_column(info.class_title));
-    tty_put_text(info.class_title);
-    set_cursor(4, centred_column(today));
-    tty_put_text(today.c_str());
+    tty_put_text_at(1, 29, report_title);
+    tty_put_text_at(3, centred_column(info.class_title), info.class_title);
+    tty_put_text_at(4, centred_column(today), today.c_str());
     run_window(roster_window, nullptr);
 }
 

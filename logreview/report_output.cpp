@@ -53,11 +53,6 @@ void build_file_name_characters() {
     file_name_characters[n] = '\0';
 }
 
-void write_at(int row, int column, const char* text) {
-    set_cursor(row, column);
-    tty_put_text(text);
-}
-
 // Both forms end on Esc or F10 and show the form's help file on F1. The head
 // becomes the field that heads the chain when the form ends.
 int run_one_form(form_field*& head, const char* help_file) {
@@ -80,9 +75,9 @@ bool same_text_ignoring_case(const char* a, const char* b) {
 int run_choice_form(const report_text& report) {
     draw_window(choice_window);
     set_colour(7, 1);
-    write_at(6, 12, "\xFE  Use the left and right arrow keys to switch between");
-    write_at(7, 12, "   'Print the Report' and 'Save to a File'.");
-    write_at(9, 12, "\xFE  After making a selection, press [F10] to continue.");
+    tty_put_text_at(6, 12, "\xFE  Use the left and right arrow keys to switch between");
+    tty_put_text_at(7, 12, "   'Print the Report' and 'Save to a File'.");
+    tty_put_text_at(9, 12, "\xFE  After making a selection, press [F10] to continue.");
     std::memcpy(print_text, print_alternative, sizeof print_text);
     std::memcpy(save_text, save_alternative, sizeof save_text);
     form_field* fields[] = {&print_choice, &save_choice};
@@ -103,7 +98,7 @@ int run_choice_form(const report_text& report) {
 int run_file_name_form(const report_text& report) {
     draw_window(file_name_window);
     set_colour(7, 1);
-    write_at(9, 18, "File Name..");
+    tty_put_text_at(9, 18, "File Name..");
     if (reset_file_name) {
         std::memset(file_name_text, ' ', file_name_width);
         std::memcpy(file_name_text, "H:", 2);

@@ -72,11 +72,6 @@ void draw_period_window(const char* class_title) {
     toolkit::run_window(period_window, nullptr);
 }
 
-void write_at(int row, int column, const char* text) {
-    toolkit::set_cursor(row, column);
-    toolkit::tty_put_text(text);
-}
-
 int choose_option(int& choice, std::uint8_t* work_area) {
     for (int i = 0; i < option_count; ++i) {
         std::snprintf(option_text[i], sizeof option_text[i], "\xf9%-44s", options[i].text);
@@ -91,9 +86,9 @@ int choose_option(int& choice, std::uint8_t* work_area) {
 // in fields[0..2].
 void place_date_row(int row, int month_label_column, const char* month_label, char* month,
                     char* day, char* year, form_field* fields) {
-    write_at(row, month_label_column, month_label);
-    write_at(row, 44, "Day:");
-    write_at(row, 57, "Year:");
+    toolkit::tty_put_text_at(row, month_label_column, month_label);
+    toolkit::tty_put_text_at(row, 44, "Day:");
+    toolkit::tty_put_text_at(row, 57, "Year:");
     fields[0] = form_field{nullptr, nullptr, row, 33, 2, 2, month, date_chars, date_help,
                            nullptr, nullptr, nullptr};
     fields[1] = form_field{nullptr, nullptr, row, 49, 2, 2, day, date_chars, date_help,
@@ -202,7 +197,7 @@ int period_screen(const char* class_title, const char* today_date, std::uint8_t*
     if (choice >= 2 && choice <= 4) {
         for (;;) {
             draw_period_window(class_title);
-            write_at(options[choice - 1].row, option_column, option_text[choice - 1]);
+            toolkit::tty_put_text_at(options[choice - 1].row, option_column, option_text[choice - 1]);
             key = run_date_form(choice, work_area);
             if (key == platform::key_esc || dates_valid(choice)) {
                 break;

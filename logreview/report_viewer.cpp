@@ -40,23 +40,18 @@ void supply(int first, int last) {
     if (active_window != nullptr) supply_lines(*active_window, first, last, report_pane.top_item);
 }
 
-void write_at(int row, int column, const std::string& text) {
-    set_cursor(row, column);
-    tty_put_text(text.c_str());
-}
-
 void draw_heading(const report_heading& heading) {
     set_colour(7, 1);
     clear_screen();
-    write_at(1, 24, "LOG ACTIVITY REPORT FOR PARENTS");
-    write_at(3, 1, "STUDENT: ");
-    write_at(3, 11, heading.student);
-    write_at(3, 45, "DATE: ");
-    write_at(3, 55, heading.date);
-    write_at(4, 1, "CLASS: ");
-    write_at(4, 11, heading.class_title);
-    write_at(4, 45, "TEACHER: ");
-    write_at(4, 55, heading.teacher);
+    tty_put_text_at(1, 24, "LOG ACTIVITY REPORT FOR PARENTS");
+    tty_put_text_at(3, 1, "STUDENT: ");
+    tty_put_text_at(3, 11, heading.student.c_str());
+    tty_put_text_at(3, 45, "DATE: ");
+    tty_put_text_at(3, 55, heading.date.c_str());
+    tty_put_text_at(4, 1, "CLASS: ");
+    tty_put_text_at(4, 11, heading.class_title.c_str());
+    tty_put_text_at(4, 45, "TEACHER: ");
+    tty_put_text_at(4, 55, heading.teacher.c_str());
 }
 
 }  // namespace

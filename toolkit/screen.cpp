@@ -264,6 +264,11 @@ int tty_put_text(const char* text) {
     return n;
 }
 
+int tty_put_text_at(int row, int column, const char* text) {
+    set_cursor(row, column);
+    return tty_put_text(text);
+}
+
 int bios_put_char(int character) {
     int row, col;
     platform::get_hardware_cursor(&row, &col);

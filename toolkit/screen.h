@@ -46,6 +46,8 @@ void hide_cursor();
 void show_cursor();
 int tty_put_char(int character);
 int tty_put_text(const char* text);
+// The cursor to (row, column), then the text by teletype.
+int tty_put_text_at(int row, int column, const char* text);
 int bios_put_char(int character);
 int read_attribute();
 
