@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/options.h"
 #include "bench/timing.h"
 #include "formats/log_builder.h"
 #include "formats/roster.h"
@@ -68,13 +69,9 @@ const char* const period_names[] = {"", "today", "on and before", "on and after"
 }  // namespace
 
 int main(int argc, char** argv) {
-    int students = 499, runs = 200, trials = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--students") students = std::atoi(argv[i + 1]);
-        if (a == "--runs") runs = std::atoi(argv[i + 1]);
-        if (a == "--trials") trials = std::atoi(argv[i + 1]);
-    }
+    const int students = bench::int_option(argc, argv, "--students", 499);
+    const int runs = bench::int_option(argc, argv, "--runs", 200);
+    const int trials = bench::int_option(argc, argv, "--trials", 3);
     std::random_device rd;
     const fs::path root = fs::temp_directory_path() / ("parent-report-bench-" + std::to_string(rd()));
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/options.h"
 #include "bench/timing.h"
 #include "formats/summary_builder.h"
 #include "logreview/report_lines.h"
@@ -82,13 +83,9 @@ student_entries class_entries(int students) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int students = 499, units = 40, lessons = 20;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--students") students = std::atoi(argv[i + 1]);
-        if (a == "--units") units = std::atoi(argv[i + 1]);
-        if (a == "--lessons") lessons = std::atoi(argv[i + 1]);
-    }
+    const int students = bench::int_option(argc, argv, "--students", 499);
+    const int units = bench::int_option(argc, argv, "--units", 40);
+    const int lessons = bench::int_option(argc, argv, "--lessons", 20);
     std::random_device rd;
     const fs::path root = fs::temp_directory_path() / ("summary-report-bench-" + std::to_string(rd()));
     fs::create_directories(root);

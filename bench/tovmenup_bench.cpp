@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/options.h"
 #include "bench/timing.h"
 #include "formats/user_id.h"
 #include "platform/cp437.h"
@@ -105,14 +106,9 @@ figures time_upgrade(const fs::path& tree, const fs::path& work, int trials) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int sizes[2] = {1000, 4000};
-    int trials = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--small") sizes[0] = std::atoi(argv[i + 1]);
-        if (a == "--large") sizes[1] = std::atoi(argv[i + 1]);
-        if (a == "--trials") trials = std::atoi(argv[i + 1]);
-    }
+    const int sizes[2] = {bench::int_option(argc, argv, "--small", 1000),
+                          bench::int_option(argc, argv, "--large", 4000)};
+    const int trials = bench::int_option(argc, argv, "--trials", 3);
     std::random_device rd;
     const fs::path root = fs::temp_directory_path() / ("tovmenup-bench-" + std::to_string(rd()));
     fs::create_directories(root);

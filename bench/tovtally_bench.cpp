@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/options.h"
 #include "bench/timing.h"
 #include "formats/user_id.h"
 #include "summarizer/fast_store.h"
@@ -89,13 +90,9 @@ double time_store(const class_logs& logs, const fs::path& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int students = 499, runs = 200, trials = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--students") students = std::atoi(argv[i + 1]);
-        if (a == "--runs") runs = std::atoi(argv[i + 1]);
-        if (a == "--trials") trials = std::atoi(argv[i + 1]);
-    }
+    const int students = bench::int_option(argc, argv, "--students", 499);
+    const int runs = bench::int_option(argc, argv, "--runs", 200);
+    const int trials = bench::int_option(argc, argv, "--trials", 3);
     std::random_device rd;
     const fs::path root = fs::temp_directory_path() / ("tovtally-bench-" + std::to_string(rd()));
     fs::create_directories(root);
