@@ -5,6 +5,8 @@
 // the time).
 //
 // Usage: tovmenup_bench [--small N] [--large N] [--trials T]
+//        tovmenup_bench --tree N   (writes the tree of N menus, prints where,
+//                                   and leaves it for tracing by hand)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +114,10 @@ int main(int argc, char** argv) {
     std::random_device rd;
     const fs::path root = fs::temp_directory_path() / ("tovmenup-bench-" + std::to_string(rd()));
     fs::create_directories(root);
+    if (const int menus = bench::int_option(argc, argv, "--tree", 0); menus > 0) {
+        std::printf("%s\n", (make_tree(root, menus) / "server").c_str());
+        return 0;
+    }
 
     std::printf("tovmenup: the demo server tree with N student menus (best of %d)\n", trials);
     figures f[2];

@@ -19,8 +19,24 @@ std::string file_problem_text(int code, const std::string& name) {
     }
 }
 
+namespace {
+held_problems* holding = nullptr;  // the innermost hold's list
+}
+
+problem_hold::problem_hold(held_problems* list) : outer_(holding) { holding = list; }
+
+problem_hold::~problem_hold() { holding = outer_; }
+
+void show_held_problems(const held_problems& problems) {
+    for (const held_problem& problem : problems) report_file_problem(problem.code, problem.name);
+}
+
 void report_file_problem(int code, const std::string& name) {
     if (code == platform::dos_ok) return;
+    if (holding != nullptr) {
+        holding->push_back({code, name});
+        return;
+    }
     if (!platform::screen_shown()) {
         platform::write_batch_message(file_problem_text(code, name));
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/dos_errors.h"
 
@@ -16,6 +17,31 @@ std::string file_problem_text(int code, const std::string& name);
 // Without a screen (batch mode) the text is one line on standard error and
 // nothing is asked.
 void report_file_problem(int code, const std::string& name);
+
+// A file problem kept back, to be shown later.
+struct held_problem {
+    int code;
+    std::string name;
+};
+using held_problems = std::vector<held_problem>;
+
+// While a hold lives, report_file_problem keeps the problems in its list
+// instead of showing them. The run rebuilds menus in batches and shows each
+// menu's problems in the menu's turn (show_held_problems), as if the menus
+// had been rebuilt one after another.
+class problem_hold {
+public:
+    explicit problem_hold(held_problems* list);
+    ~problem_hold();
+    problem_hold(const problem_hold&) = delete;
+    problem_hold& operator=(const problem_hold&) = delete;
+
+private:
+    held_problems* outer_;
+};
+
+// Shows the problems, in their order, as report_file_problem does.
+void show_held_problems(const held_problems& problems);
 
 // A problem line of the run (a template that did not load, ...): a teletype
 // line on the screen; without one, a line on standard error with the

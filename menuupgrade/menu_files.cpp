@@ -40,7 +40,7 @@ bool load_menu_text(const std::string& path, menu_buffer& buffer, std::string_vi
     return true;
 }
 
-int write_menu_file(const std::string& path, std::string_view text) {
+int write_menu_file(const std::string& path, std::string_view text, commit_timing commit) {
     int handle = -1;
     int code = platform::dos_create(path, 0, true, &handle);
     if (code != platform::dos_ok) {
@@ -51,7 +51,10 @@ int write_menu_file(const std::string& path, std::string_view text) {
     code = platform::dos_write(handle, text.data(), text.size(), &written);
     if (code == platform::dos_ok && written != text.size()) code = platform::short_transfer;
     // On the disk before the old file goes, so that a crash leaves one of them whole.
-    if (code == platform::dos_ok) code = platform::dos_commit(handle);
+    if (code == platform::dos_ok) {
+        code = commit == commit_timing::now ? platform::dos_commit(handle)
+                                            : platform::dos_start_commit(handle);
+    }
     int close_code = platform::dos_close(handle);
     if (code == platform::dos_ok) code = close_code;
     report_file_problem(code, path);
@@ -62,7 +65,8 @@ int upgrade_menu(int kind, const menu_templates& templates, std::string_view old
                  const std::string& new_path, menu_buffer& new_menu) {
     menu_writer out{new_menu.data(), new_menu.size()};
     int result = build_upgraded_menu(kind, templates, old_menu, out);
-    if (write_menu_file(new_path, out.text()) != platform::dos_ok && result == upgrade_done) {
+    if (write_menu_file(new_path, out.text(), commit_timing::later) != platform::dos_ok &&
+        result == upgrade_done) {
         result = upgrade_failed;
     }
     return result;

@@ -6,6 +6,7 @@
 
 #include "menuupgrade/application_menu.h"
 #include "menuupgrade/file_problem.h"
+#include "menuupgrade/menu_batch.h"
 #include "menuupgrade/result_lines.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
@@ -68,7 +69,8 @@ bool same_name(const std::string& a, const char* b) {
 void say_template_not_loaded() { report_problem("Could not load a menu template into memory!"); }
 void say_template_damaged() { report_problem("Menu template is damaged!"); }
 
-// Renames every "@" file of a user menu directory to its "#" name.
+// Renames every "@" file of a user menu directory to its "#" name: new menus
+// that a run stopped part way left where it had deleted the old ones.
 void rename_new_menus(const std::string& directory) {
     for (const entry& file : find_entries(directory + "\\*.??@", 0)) {
         std::string from = directory + "\\" + file.name;
@@ -90,35 +92,23 @@ void upgrade_user_menus(const user_menu_kind& user, upgrade_buffers& buffers) {
         if (!loaded) {
             say_template_not_loaded();
         } else {
+            menu_batch batch;
+            bool damaged = false;
             bool first = true;
             for (const entry& file : files) {
                 if (same_name(file.name, sysop_menu)) continue;
-                int result =
-                    upgrade_menu_file(directory + "\\" + file.name, user.kind, templates, buffers);
+                int result = batch.add(directory + "\\" + file.name, user.kind, templates, buffers);
                 if (first && result == template_damaged) {
-                    say_template_damaged();
+                    damaged = true;
                     break;
                 }
                 first = false;
             }
+            batch.commit();
+            if (damaged) say_template_damaged();
         }
     }
     rename_new_menus(directory);
-}
-
-// Upgrades one class menu and puts the new file in its place. False when the
-// template is damaged.
-bool upgrade_class_menu(const std::string& directory, const char* name, int kind,
-                        const menu_templates& templates, upgrade_buffers& buffers) {
-    std::string path = directory + "\\" + name;
-    int result = upgrade_menu_file(path, kind, templates, buffers);
-    if (result == template_damaged) return false;
-    if (result == upgrade_done) {
-        std::string new_path = path;
-        new_path.back() = '@';
-        report_file_problem(platform::dos_rename(new_path, path), new_path);
-    }
-    return true;
 }
 
 void upgrade_class_menus(upgrade_buffers& buffers) {
@@ -128,23 +118,29 @@ void upgrade_class_menus(upgrade_buffers& buffers) {
         say_template_not_loaded();
         return;
     }
+    // The class menus are one batch; a damaged template ends it.
+    menu_batch batch;
+    bool damaged = false;
     std::string root = classes_directory;
     for (const entry& teacher : find_entries(root + "\\*.*", plain_directory)) {
+        if (damaged) break;
         if (dot_entry(teacher.name)) continue;
         std::string teacher_directory = root + "\\" + teacher.name;
         for (const entry& class_entry :
              find_entries(teacher_directory + "\\*.*", plain_directory)) {
             if (class_entry.attributes != plain_directory || dot_entry(class_entry.name)) continue;
             std::string class_directory = teacher_directory + "\\" + class_entry.name;
-            if (!upgrade_class_menu(class_directory, "s.mnu", class_student_menu, templates,
-                                    buffers) ||
-                !upgrade_class_menu(class_directory, "t.mnu", class_teacher_menu, templates,
-                                    buffers)) {
-                say_template_damaged();
-                return;
+            if (batch.add(class_directory + "\\s.mnu", class_student_menu, templates, buffers) ==
+                    template_damaged ||
+                batch.add(class_directory + "\\t.mnu", class_teacher_menu, templates, buffers) ==
+                    template_damaged) {
+                damaged = true;
+                break;
             }
         }
     }
+    batch.commit();
+    if (damaged) say_template_damaged();
 }
 
 // The application menu is written beside the old one under this name, which
@@ -207,31 +203,6 @@ struct free_block {
 };
 
 }  // namespace
-
-int upgrade_menu_file(const std::string& path, int kind, const menu_templates& templates,
-                      upgrade_buffers& buffers) {
-    std::string_view old_menu;
-    int result = upgrade_failed;
-    if (load_menu_text(path, buffers.old_menu, &old_menu)) {
-        std::string new_path = path;
-        new_path.back() = '@';
-        result = upgrade_menu(kind, templates, old_menu, new_path, buffers.new_menu);
-        if (result == upgrade_done) {
-            int code = platform::dos_delete(path);
-            if (code != platform::dos_ok) {
-                report_file_problem(code, path);
-                result = upgrade_failed;
-            }
-        } else {
-            report_file_problem(platform::dos_delete(new_path), new_path);
-        }
-    }
-    write_result_line((result == upgrade_done ? "Upgraded menu file:  "
-                                              : "******** ERROR upgrading menu file:  ") +
-                          path,
-                      "standard out");
-    return result;
-}
 
 int run_menu_upgrade() {
     std::unique_ptr<upgrade_buffers, free_block> buffers(

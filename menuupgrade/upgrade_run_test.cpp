@@ -2,6 +2,10 @@
 // lines, the screen lines, every file of the tree and the exit code.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -310,6 +314,89 @@ TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
               "ADMINS\nTITLE:\nTITLE:%        Admin       %\n&~\n&~\nEND\n");
     EXPECT_EQ(after.count("classes/SMITH_JO.__/MATH1/s.mn@"), 0u);
     EXPECT_EQ(after.count("classes/SMITH_JO.__/SMITH_JO.__-"), 1u);
+}
+
+// A run cut short at every change it makes to a file, in this (forked)
+// process: each menu is then its old or its new self, never missing or cut,
+// and a second run gives the files of one clean run.
+int end_at_change = 0, changes = 0;
+std::string change_trace;
+
+int end_at(platform::file_op, const std::string& path) {
+    if (++changes == end_at_change) std::_Exit(7);
+    if (FILE* f = std::fopen(change_trace.c_str(), "a")) {
+        std::fprintf(f, "%s\n", path.c_str());
+        std::fclose(f);
+    }
+    return 0;
+}
+
+[[noreturn]] void run_here(const fs::path& root, int end) {
+    setenv("TOV_DRIVE_SYS", root.c_str(), 1);
+    unsetenv("TOV_KEYS");
+    if (chdir(root.c_str()) != 0) std::_Exit(126);
+    if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 1);
+    changes = 0;
+    end_at_change = end;
+    platform::set_fault_hook(end_at);
+    std::_Exit(run_menu_upgrade());
+}
+
+bool temporary(const std::string& path) { return path.back() == '@' || path.back() == '~'; }
+
+TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun) {
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    put("admin/menus/ADMIN___.__#", user_menu("Admin", "$:Backup^B\n"));
+    put("students/menus/BROWN___.__#", user_menu("Brown", "$:Paint^P\n"));
+    put("students/menus/JONES___.__#", user_menu("Jones", "$:c:change PASSWORD^PASS\n$!Games^G\n"));
+    put("students/menus/KIM_____.__#", user_menu("Kim", "$|Music^M\n"));
+    put("students/menus/KIM_____.__@", "STALE\n");
+    // What an earlier run of these templates left when it stopped after
+    // deleting LEE's old menu.
+    put("students/menus/LEE_____.__@",
+        "STUDENTS\nTITLE:\nTITLE:%        Lee         %\n&:Paint^P\n&~\n&~\n&~\nEND\n");
+    put("students/menus/MANY____.__#", user_menu("Many", items(5)));
+    put("teachers/menus/SMITH_JO.__#", user_menu("Smith", "$:Grades^G\n"));
+    put("classes/SMITH_JO.__/ART/s.mnu", class_menu("SMITH_JO.__", "ART", "Art", "$:Draw^D\n"));
+    put("classes/SMITH_JO.__/ART/t.mnu", class_menu("SMITH_JO.__", "ART", "Art", ""));
+    put("classes/SMITH_JO.__/MATH1/s.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+    put("classes/SMITH_JO.__/MATH1/t.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+    put("classes/SMITH_JO.__/SMITH_JO.__-", "OLD APP\n");
+    make_directory("classes/JONES___.AB");
+    const tree_files before = files();
+    change_trace = (base_ / "trace").string();
+
+    EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(0), "");
+    const std::string trace = tovtest::read_text(change_trace);
+    fs::remove(change_trace);
+    const int total = static_cast<int>(std::count(trace.begin(), trace.end(), '\n'));
+    const tree_files after = files();
+    ASSERT_NE(after, before);
+    ASSERT_GT(total, 30);
+    ASSERT_EQ(after.count("students/menus/MANY____.__#"), 1u);
+    ASSERT_EQ(after.at("students/menus/MANY____.__#"), before.at("students/menus/MANY____.__#"));
+
+    for (int k = 1; k <= total; ++k) {
+        fs::remove_all(root_);
+        for (const auto& [path, text] : before) put(path, text);
+        make_directory("classes/JONES___.AB");
+        EXPECT_EXIT(run_here(root_, k), ::testing::ExitedWithCode(7), "") << k;
+        fs::remove(change_trace);
+        const tree_files now = files();
+        for (const auto& [path, text] : now) {
+            if (temporary(path)) continue;
+            const bool is_old = before.count(path) != 0 && before.at(path) == text;
+            const bool is_new = after.count(path) != 0 && after.at(path) == text;
+            EXPECT_TRUE(is_old || is_new) << "change " << k << ": " << path << "\n" << text;
+        }
+        for (const auto& [path, text] : before) {
+            if (temporary(path)) continue;
+            EXPECT_EQ(now.count(path), 1u) << "change " << k << ": " << path << " missing";
+        }
+        EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(0), "") << k;
+        fs::remove(change_trace);
+        EXPECT_EQ(files(), after) << "change " << k;
+    }
 }
 
 // The teacher's application menu on a full disk, with the run in this

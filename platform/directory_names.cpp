@@ -5,12 +5,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -91,9 +93,20 @@ public:
             notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         }
         if (notices_ < 0) return false;
+        // A directory read before is known by its device and inode. The
+        // notices are applied after the status was taken: a directory that
+        // was removed meanwhile has its watch's end (IN_IGNORED) in the
+        // queue by then, before its inode number can be given to another.
+        struct stat st {};
+        if (stat(dir.c_str(), &st) != 0) return false;
+        if (!apply_notices()) return false;
+        if (auto known = watches_.find(inode_key{st.st_dev, st.st_ino}); known != watches_.end()) {
+            *matched = first_match(directories_.at(known->second).names, name, found);
+            return true;
+        }
         const int directory_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (directory_fd < 0) return false;
-        if (!notices_every_change(directory_fd)) {
+        if (!notices_every_change(directory_fd) || fstat(directory_fd, &st) != 0) {
             close(directory_fd);
             return false;
         }
@@ -114,13 +127,14 @@ public:
         }
         auto it = directories_.find(watch);
         if (it == directories_.end()) {
-            names_by_upper names;
-            if (!read_names(directory_fd, &names)) return false;
-            it = directories_.emplace(watch, std::move(names)).first;
+            watched_directory read{inode_key{st.st_dev, st.st_ino}, {}};
+            if (!read_names(directory_fd, &read.names)) return false;
+            it = directories_.emplace(watch, std::move(read)).first;
+            watches_[it->second.inode] = watch;
         } else {
             close(directory_fd);
         }
-        *matched = first_match(it->second, name, found);
+        *matched = first_match(it->second.names, name, found);
         return true;
     }
 
@@ -128,7 +142,12 @@ private:
     void close_notices() {
         if (notices_ >= 0) close(notices_);
         notices_ = -1;
+        forget_all();
+    }
+
+    void forget_all() {
         directories_.clear();
+        watches_.clear();
     }
 
     // Brings every directory read up to date with the changes noticed since.
@@ -154,25 +173,44 @@ private:
 
     void apply(const inotify_event& event) {
         if (event.mask & IN_Q_OVERFLOW) {
-            directories_.clear();  // notices were lost: read every directory again
+            forget_all();  // notices were lost: read every directory again
             return;
         }
         auto it = directories_.find(event.wd);
         if (it == directories_.end()) return;
         if (event.mask & IN_IGNORED) {
-            directories_.erase(it);  // the directory is gone or unmounted
+            // The directory is gone or unmounted.
+            watches_.erase(it->second.inode);
+            directories_.erase(it);
             return;
         }
         if (event.len == 0) return;
         const std::string name(event.name, strnlen(event.name, event.len));
-        if (event.mask & (IN_CREATE | IN_MOVED_TO)) add_name(it->second, name);
-        if (event.mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(it->second, name);
+        if (event.mask & (IN_CREATE | IN_MOVED_TO)) add_name(it->second.names, name);
+        if (event.mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(it->second.names, name);
     }
+
+    struct inode_key {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const inode_key&) const = default;
+    };
+    struct inode_hash {
+        std::size_t operator()(const inode_key& k) const {
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.inode) * 0x9E3779B97F4A7C15ULL ^
+                                              static_cast<std::uint64_t>(k.device));
+        }
+    };
+    struct watched_directory {
+        inode_key inode;
+        names_by_upper names;
+    };
 
     std::mutex mutex_;
     pid_t owner_ = 0;
     int notices_ = -1;
-    std::unordered_map<int, names_by_upper> directories_;
+    std::unordered_map<int, watched_directory> directories_;  // by watch
+    std::unordered_map<inode_key, int, inode_hash> watches_;   // the watch of each directory read
 };
 
 // Never destroyed: files may still be looked up while the program ends.

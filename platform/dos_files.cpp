@@ -461,6 +461,20 @@ int dos_commit(int handle) {
     return dos_ok;
 }
 
+int dos_start_commit(int handle) {
+    open_file* f = lookup(handle);
+    if (f == nullptr) {
+        return dos_invalid_handle;
+    }
+    // Only a hint to the kernel: where it cannot be given, the later commit
+    // does all the work.
+    if (sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
+        errno != ENOSYS && errno != ESPIPE && errno != EROFS) {
+        return detail::dos_error_from_errno(errno);
+    }
+    return dos_ok;
+}
+
 namespace {
 
 // The native path of a DOS path once the fault hook agreed to the operation.
@@ -469,15 +483,14 @@ int resolve_for(file_op op, const std::string& path, std::string* native) {
     return rc != dos_ok ? rc : detail::ask_fault_hook(op, *native);
 }
 
-}  // namespace
-
-int dos_commit_directory(const std::string& path) {
+// Flushes what the path names: a file's data or a directory's entries.
+int commit_path(const std::string& path, int flags) {
     std::string native;
     int rc = resolve_for(file_op::commit, path, &native);
     if (rc != dos_ok) {
         return rc;
     }
-    int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0) {
         return detail::dos_error_from_errno(errno);
     }
@@ -485,6 +498,12 @@ int dos_commit_directory(const std::string& path) {
     close(fd);
     return rc;
 }
+
+}  // namespace
+
+int dos_commit_file(const std::string& path) { return commit_path(path, 0); }
+
+int dos_commit_directory(const std::string& path) { return commit_path(path, O_DIRECTORY); }
 
 int dos_close(int handle) {
     open_file* f = lookup(handle);

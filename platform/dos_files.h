@@ -52,6 +52,14 @@ int dos_seek(int handle, long offset, int origin, long* position);
 int dos_file_length(int handle, long* length);
 // Flushes the file's data to the disk (so that a rename after it is safe).
 int dos_commit(int handle);
+// Starts writing the file's data to the disk and returns without waiting.
+// A program that writes many files starts each so, and waits for them all
+// afterwards (dos_commit_file): the disk then takes them in one go instead
+// of one wait per file.
+int dos_start_commit(int handle);
+// Flushes a closed file's data to the disk, as dos_commit does for an open
+// one.
+int dos_commit_file(const std::string& path);
 int dos_close(int handle);
 // Flushes a directory's entries (names created, renamed or deleted in it)
 // to the disk.

@@ -9,7 +9,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -25,6 +27,11 @@ namespace {
 constexpr const char drive_prefix[] = "TOV_DRIVE_";
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // The canonical form of a native directory (symbolic links resolved) when it
 // exists, the text as given otherwise; never with a trailing "/" except "/".
@@ -57,6 +64,26 @@ bool inside(const std::string& path, const std::string& dir) {
            (path.size() == dir.size() || path[dir.size()] == '/');
 }
 
+// The canonical directory of a drive mapping's value. Worked out once per
+// value: a mapping stands for the life of the process (a changed variable is
+// a new value), and every path from the drive root would otherwise resolve
+// the links of every mapped directory again. A value that does not name a
+// directory yet is worked out again at each use.
+std::string canonical_mapping(const char* value) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::string> known;
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(value);
+    if (it != known.end()) {
+        return it->second;
+    }
+    const std::string dir = canonical_directory(value);
+    if (is_directory(dir)) {
+        known.emplace(value, dir);
+    }
+    return dir;
+}
+
 // Every mapped drive's directory, canonical.
 std::vector<std::string> mapped_directories() {
     std::vector<std::string> dirs;
@@ -69,7 +96,7 @@ std::vector<std::string> mapped_directories() {
         if (equals == nullptr || equals[1] == '\0') {
             continue;
         }
-        dirs.push_back(canonical_directory(equals + 1));
+        dirs.push_back(canonical_mapping(equals + 1));
     }
     return dirs;
 }
@@ -100,13 +127,8 @@ bool drive_directory(const std::string& name, std::string* dir) {
     if (value == nullptr || value[0] == '\0') {
         return false;
     }
-    *dir = canonical_directory(value);
+    *dir = canonical_mapping(value);
     return true;
-}
-
-bool is_directory(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Finds the entry of `dir` that is `name` regardless of case: the exact
@@ -118,6 +140,13 @@ bool match_entry(const std::string& dir, const std::string& name, std::string* f
                  struct stat* st) {
     if (lstat(detail::native_join(dir, name).c_str(), st) == 0) {
         *found = name;
+        return true;
+    }
+    // The upper-case spelling, the form DOS gives names, is the first of all
+    // spellings of a name in byte order: when it exists, it is the match.
+    const std::string upper = ascii_upper(name);
+    if (upper != name && lstat(detail::native_join(dir, upper).c_str(), st) == 0) {
+        *found = upper;
         return true;
     }
     return detail::find_case_blind(dir, name, found) &&

@@ -96,6 +96,21 @@ TEST_F(drives, EmptyMappingIsNoDrive) {
     EXPECT_EQ(resolve_path("E:\\x", &native), dos_invalid_drive);
 }
 
+// A drive's directory is worked out once per mapping, yet a mapping that
+// changes, or that names a directory only later, is followed.
+TEST_F(drives, MappingIsFollowedWhenItChangesOrItsDirectoryComes) {
+    const std::string root = dir.path();
+    std::string native;
+    scoped_env n("TOV_DRIVE_N", dir / "link");
+    EXPECT_EQ(resolve_path("N:\\readme", &native), dos_path_not_found);
+    ASSERT_EQ(symlink((root + "/server").c_str(), (root + "/link").c_str()), 0);
+    ASSERT_EQ(resolve_path("N:\\readme", &native), dos_ok);
+    EXPECT_EQ(native, root + "/server/README");
+    setenv("TOV_DRIVE_N", (root + "/home").c_str(), 1);
+    ASSERT_EQ(resolve_path("N:\\readme", &native), dos_ok);
+    EXPECT_EQ(native, root + "/home/readme");
+}
+
 // Runs a change to the tree in another process, as a student's run or a
 // second workstation would make it.
 void in_another_process(void (*change)(const std::string& dir), const std::string& dir) {
