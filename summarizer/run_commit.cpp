@@ -50,12 +50,15 @@ int apply_record(const std::string& summary_directory, const formats::commit_rec
             return 2;
         }
     }
-    if (!record.summaries.empty()) commit_directory(directory_of(summary_directory));
     const double logs_start = run_clock();
     bool pending = false;
     for (const formats::commit_log& l : record.logs)
         pending = finish_log(record.log_directory, l) == log_step::pending || pending;
+    // The record on the disk lets a rerun redo any of the renames and log
+    // steps, so they need be on the disk only before the record goes: one
+    // flush of each directory for all of them.
     if (!record.logs.empty()) commit_directory(record.log_directory);
+    if (!record.summaries.empty()) commit_directory(directory_of(summary_directory));
     int code = 2;
     const std::string path = summary_directory + formats::commit_record_name;
     if (!pending) {
@@ -156,11 +159,12 @@ int commit_run(const std::string& summary_directory, const std::string& log_dire
     formats::commit_record record;
     std::vector<bool> reached(static_cast<std::size_t>(store.summary_count()), false);
     std::vector<std::uint8_t> bytes;
+    std::vector<int> written_summaries;
     for (int n = 0; n < store.summary_count(); ++n) {
         if (!store.summary_bytes(n, &bytes)) continue;
         const std::string program = store.summary_program(n);
         const std::string temporary = temporary_path_for(summary_directory, program);
-        const write_result written = write_whole_file(temporary, bytes);
+        const write_result written = write_whole_file(temporary, bytes, flush_timing::later);
         if (written == write_result::disk_full) {
             platform::dos_delete(temporary);
             return abandon(summary_directory, record);
@@ -171,8 +175,21 @@ int commit_run(const std::string& summary_directory, const std::string& log_dire
         }
         record.summaries.push_back({std::string(platform::last_component(temporary)),
                                     std::string(platform::last_component(summary_path_for(summary_directory, program)))});
-        reached[static_cast<std::size_t>(n)] = true;
+        written_summaries.push_back(n);
     }
+    // All of them written first and then waited for: the disk takes them in
+    // one go. Only what is on the disk goes into the record.
+    std::vector<formats::commit_summary> flushed;
+    for (std::size_t k = 0; k < written_summaries.size(); ++k) {
+        const std::string temporary = summary_directory + record.summaries[k].temporary_name;
+        if (!flush_written_file(temporary)) {
+            platform::dos_delete(temporary);
+            continue;
+        }
+        flushed.push_back(record.summaries[k]);
+        reached[static_cast<std::size_t>(written_summaries[k])] = true;
+    }
+    record.summaries = std::move(flushed);
     std::vector<std::string> left_whole;  // logs none of whose blocks reached a summary
     if (act_on_logs && platform::dos_native_directory(directory_of(log_directory), &record.log_directory) == 0) {
         formats::commit_log entry;

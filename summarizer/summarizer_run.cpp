@@ -37,9 +37,9 @@ void report_and_note(void* context, formats::log_problem problem, int dos_error,
     report_log_problem(nullptr, problem, dos_error, file_name);
 }
 
-void process_log(log_outcome* log, summary_store& store, run_times& times) {
+// `bytes` is the buffer the log is read into, the same for every log.
+void process_log(log_outcome* log, summary_store& store, run_times& times, std::vector<std::uint8_t>& bytes) {
     const std::string shown = formats::display_name(log->file_name);
-    std::vector<std::uint8_t> bytes;
     int read_error = 0;
     const double start = run_clock();
     const int rc = formats::read_log_file(log->path, &bytes, &read_error, &log->stamp);
@@ -106,6 +106,7 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
     if (finish_earlier_run(summary_directory) != 0) return 2;
     std::vector<log_outcome> logs;
     platform::find_data found;
+    std::vector<std::uint8_t> bytes;
     double start = run_clock();
     int rc = platform::dos_find_first(log_directory + "*.??@", 0, &found);
     split.reading += run_clock() - start;
@@ -113,7 +114,7 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
         log_outcome& log = logs.emplace_back();
         log.file_name = found.name;
         log.path = log_directory + log.file_name;
-        process_log(&log, store, split);
+        process_log(&log, store, split, bytes);
         start = run_clock();
         rc = platform::dos_find_next(&found);
         split.reading += run_clock() - start;
