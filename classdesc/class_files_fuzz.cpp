@@ -16,10 +16,23 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A server tree of one teacher with one class.
+const fs::path& tree() {
+    static const fs::path root = [] {
+        const fs::path r = platform::fuzz::scratch_dir() / "tree";
+        fs::create_directories(r / "ADMIN");
+        fs::create_directories(r / "CLASSES" / "TEACH" / "tov1");
+        return r;
+    }();
+    return root;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const fs::path semaphores = platform::fuzz::scratch_dir() / "semaphores";
-    fs::create_directories(semaphores);
-    setenv("TOV_SEMAPHORES", semaphores.c_str(), 1);
+    platform::fuzz::use_own_semaphores();
     return 0;
 }
 
@@ -34,16 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An item file that gives no bytes ends the program by design.
     if (item.empty()) return 0;
 
-    const fs::path root = platform::fuzz::scratch_dir() / "tree";
-    fs::remove_all(root);
-    fs::create_directories(root / "ADMIN");
-    fs::create_directories(root / "CLASSES" / "TEACH" / "tov1");
+    // The tree is made once; every input rewrites its files, and a
+    // permission file that the input lacks is removed.
+    const fs::path& root = tree();
+    const fs::path class_dir = root / "CLASSES" / "TEACH" / "tov1";
     auto put = [](const fs::path& p, const std::string& bytes) {
-        platform::fuzz::write_file(p, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        if (!platform::fuzz::write_file(p, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+            std::abort();
     };
     put(root / "ADMIN" / "CLASSIDS.TOV", index);
-    if (first != std::string::npos) put(root / "CLASSES" / "TEACH" / "tov1" / "CLASINFO.TOV", permission);
-    put(root / "CLASSES" / "TEACH" / "tov1" / "tov1.ITM", item);
+    if (first != std::string::npos) {
+        put(class_dir / "CLASINFO.TOV", permission);
+    } else {
+        fs::remove(class_dir / "CLASINFO.TOV");
+    }
+    put(class_dir / "tov1.ITM", item);
 
     editor_paths paths;
     paths.teacher_id = "TEACH";

@@ -51,11 +51,14 @@ endfunction()
 # with TOV_FUZZ (clang). All code is compiled with the fuzzer's coverage
 # instrumentation (see the top CMakeLists.txt); the targets' link adds the
 # fuzzer's main. Each gets a short CTest run from its seed corpus
-# (<stem>_corpus beside it) with its dictionary (<stem>.dict, if any), and
-# every regress_* input of the corpus a test of its own that replays it.
+# (<stem>_corpus beside it) with its dictionary (<stem>.dict, if any) and
+# its own libFuzzer flags (<stem>.flags, one a line, # for comments, such as
+# a -max_len that suits its format), and every regress_* input of the corpus
+# a test of its own that replays it.
 # -close_fd_mask=2 keeps what the code under test writes on standard error
 # (markup errors, damage reports) out of the log; libFuzzer's and the
-# sanitizers' reports still appear. scripts/fuzz runs the targets for long.
+# sanitizers' reports still appear. scripts/fuzz runs the targets for long
+# (scripts/fuzz-targets gives the same options there).
 function(tov_fuzzers)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(NOT TOV_FUZZ)
@@ -68,9 +71,15 @@ function(tov_fuzzers)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${stem} PRIVATE ${ARG_DEPS})
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${stem}_corpus)
-    set(options -close_fd_mask=2 -rss_limit_mb=2048 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-findings/${stem}-)
+    set(options -close_fd_mask=2 -rss_limit_mb=2048 -max_len=20000
+      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-findings/${stem}-)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.dict)
       list(APPEND options -dict=${CMAKE_CURRENT_SOURCE_DIR}/${stem}.dict)
+    endif()
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.flags)
+      file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.flags flags REGEX "^[^#]")
+      list(APPEND options ${flags})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.flags)
     endif()
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-findings)
     # New inputs go to a directory of the build tree, never into the source
@@ -81,7 +90,7 @@ function(tov_fuzzers)
       list(APPEND corpus ${seeds})
     endif()
     add_test(NAME fuzz.${stem}
-      COMMAND ${stem} ${options} -max_total_time=10 -max_len=20000 ${corpus})
+      COMMAND ${stem} ${options} -max_total_time=10 ${corpus})
     file(GLOB regressions CONFIGURE_DEPENDS ${seeds}/regress_*)
     foreach(input ${regressions})
       get_filename_component(name ${input} NAME)

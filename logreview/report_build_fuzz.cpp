@@ -2,8 +2,6 @@
 // chunked log reader as the program reads a log file, with the period scan
 // over the same bytes. Every report line must fit the report's columns and
 // hold no control character.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,46 +11,23 @@
 #include "logreview/log_scan.h"
 #include "logreview/report_build.h"
 #include "platform/dos_files.h"
+#include "platform/fuzz_scratch.h"
 
 namespace {
 
 constexpr std::size_t longest_line = 77;
 
-std::string scratch_dir;
-
-void remove_scratch() {
-    std::remove((scratch_dir + "/FUZZ____.__@").c_str());
-    std::remove((scratch_dir + "/FUZZ____.__R").c_str());
-    rmdir(scratch_dir.c_str());
-}
-
-// A directory of this run's own for the log and its report file, removed
-// when the run ends.
-const std::string& scratch() {
-    if (scratch_dir.empty()) {
-        char pattern[] = "/tmp/tovreprt-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        scratch_dir = made;
-        std::atexit(remove_scratch);
-    }
-    return scratch_dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace logreview;
-    const std::string log_path = scratch() + "/FUZZ____.__@";
-    std::FILE* f = std::fopen(log_path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    const std::string log_path = (platform::fuzz::scratch_dir() / "FUZZ____.__@").string();
+    if (!platform::fuzz::write_file(log_path, data, size)) std::abort();
 
     // Runs in the period by the parity of their start day.
     const period_filter odd_days = [](const run_dates& d) { return (d.start[7] - '0') % 2 == 1; };
     parent_report report;
-    report.file_path = scratch() + "/FUZZ____.__R";
+    report.file_path = (platform::fuzz::scratch_dir() / "FUZZ____.__R").string();
     log_reader reader;
     reader.path = log_path;
     build_report(reader, size % 3 == 0 ? period_filter([](const run_dates&) { return true; }) : odd_days, report);

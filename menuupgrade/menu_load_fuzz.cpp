@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace menuupgrade;
     const std::string path = (platform::fuzz::scratch_dir() / "MENU.MNU").string();
-    platform::fuzz::write_file(path, data, size);
+    if (!platform::fuzz::write_file(path, data, size)) std::abort();
     static menu_buffer buffer;
     std::string_view text;
     if (!load_menu_text(path, buffer, &text)) return 0;

@@ -3,6 +3,9 @@
 // written there with exactly the input's bytes.
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,26 +16,53 @@
 
 namespace platform::fuzz {
 
+// Where the scratch directories go: a memory file system when there is one
+// ($XDG_RUNTIME_DIR, then /dev/shm), so that the many small files and
+// flushes of every input never reach a disk; else the temporary directory.
+inline std::filesystem::path scratch_base() {
+    for (const char* dir : {static_cast<const char*>(std::getenv("XDG_RUNTIME_DIR")), "/dev/shm"}) {
+        struct stat st;
+        if (dir != nullptr && *dir != '\0' && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
+            access(dir, W_OK | X_OK) == 0) {
+            return dir;
+        }
+    }
+    return std::filesystem::temp_directory_path();
+}
+
 // The directory, made at the first call; a fresh name for every process, so
-// that targets running side by side never share files.
+// that targets running side by side never share files. It is removed at
+// exit, by a handler registered once the path exists, so that it runs
+// before the path is destroyed.
 inline const std::filesystem::path& scratch_dir() {
     static const std::filesystem::path dir = [] {
         std::random_device random;
-        std::filesystem::path d = std::filesystem::temp_directory_path() /
-                                  ("tov-fuzz-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::path d =
+            scratch_base() / ("tov-fuzz-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(d);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch_dir(), ec);
-        });
         return d;
     }();
+    [[maybe_unused]] static const int removal = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch_dir(), ec);
+    });
     return dir;
 }
 
-inline void write_file(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+// Semaphores of the process's own, in its scratch directory: the lock files
+// of a run never mix with another's and go with the directory.
+inline void use_own_semaphores() {
+    const std::filesystem::path dir = scratch_dir() / "semaphores";
+    std::filesystem::create_directories(dir);
+    setenv("TOV_SEMAPHORES", dir.c_str(), 1);
+}
+
+// False when the file could not be written (a name the system refuses).
+inline bool write_file(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace platform::fuzz

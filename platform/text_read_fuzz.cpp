@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 2;
     size -= 2;
     const std::string path = (platform::fuzz::scratch_dir() / "TEXT.TXT").string();
-    platform::fuzz::write_file(path, data, size);
+    if (!platform::fuzz::write_file(path, data, size)) std::abort();
     int handle = -1;
     if (platform::dos_open(path, platform::dos_read_only, true, &handle) != 0) std::abort();
     std::string text;

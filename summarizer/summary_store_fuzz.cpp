@@ -13,10 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/fuzz_scratch.h"
 #include "platform/little_endian.h"
 #include "formats/log_builder.h"
 #include "formats/summary_file.h"
@@ -28,13 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path root;
-
-void put(const fs::path& p, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 std::map<std::string, std::string> files_of(const fs::path& dir) {
     std::map<std::string, std::string> files;
@@ -133,12 +126,7 @@ std::vector<std::uint8_t> make_log(input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::random_device rd;
-    root = fs::temp_directory_path() / ("tovtally-fuzz-" + std::to_string(rd()));
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    });
+    platform::fuzz::use_own_semaphores();
     return 0;
 }
 
@@ -154,11 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::map<std::string, std::string> results[2];
     for (int k = 0; k < 2; ++k) {
-        const fs::path dir = root / (k == 0 ? "reference" : "fast");
+        const fs::path dir = platform::fuzz::scratch_dir() / (k == 0 ? "reference" : "fast");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        put(dir / "MATH.SUM", summary.data(), summary.size());
-        for (const auto& [name, bytes] : logs) put(dir / name, bytes.data(), bytes.size());
+        if (!platform::fuzz::write_file(dir / "MATH.SUM", summary.data(), summary.size())) std::abort();
+        for (const auto& [name, bytes] : logs)
+            if (!platform::fuzz::write_file(dir / name, bytes.data(), bytes.size())) std::abort();
         const std::string prefix = dir.string() + "/";
         if (k == 0) {
             summarizer::literal_store store(prefix);
