@@ -62,15 +62,22 @@ void menu_batch::put_in_place(menu& m) {
 
 void menu_batch::commit() {
     // Every new menu on the disk before any old one goes.
+    std::vector<menu*> written;
+    std::vector<std::string> paths;
     for (menu& m : menus_) {
         if (m.result != upgrade_done) continue;
+        written.push_back(&m);
+        paths.push_back(m.new_path);
+    }
+    std::vector<int> codes;
+    platform::dos_commit_files(paths, &codes);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (codes[i] == platform::dos_ok) continue;
+        menu& m = *written[i];
         problem_hold hold(&m.problems);
-        const int code = platform::dos_commit_file(m.new_path);
-        if (code != platform::dos_ok) {
-            report_file_problem(code, m.new_path);
-            report_file_problem(platform::dos_delete(m.new_path), m.new_path);
-            m.result = upgrade_failed;
-        }
+        report_file_problem(codes[i], m.new_path);
+        report_file_problem(platform::dos_delete(m.new_path), m.new_path);
+        m.result = upgrade_failed;
     }
     std::vector<std::string> directories;
     for (menu& m : menus_) {

@@ -28,7 +28,7 @@ struct upgrade_buffers {
 };
 
 // When a written file is committed to the disk: before the write returns,
-// or later by the caller (dos_commit_file), together with other files.
+// or later by the caller (dos_commit_files), together with other files.
 enum class commit_timing { now, later };
 
 // Writes a text to a file (created or truncated, text mode, read and write

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -483,26 +485,71 @@ int resolve_for(file_op op, const std::string& path, std::string* native) {
     return rc != dos_ok ? rc : detail::ask_fault_hook(op, *native);
 }
 
-// Flushes what the path names: a file's data or a directory's entries.
-int commit_path(const std::string& path, int flags) {
-    std::string native;
-    int rc = resolve_for(file_op::commit, path, &native);
-    if (rc != dos_ok) {
-        return rc;
-    }
+// Opens a native path to flush it: a file (for writing when its owner may
+// not read it) or a directory.
+int open_to_commit(const std::string& native, int flags) {
     int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0 && errno == EACCES && flags == 0) {
-        fd = open(native.c_str(), O_WRONLY | O_CLOEXEC);  // a file its owner may not read
+        fd = open(native.c_str(), O_WRONLY | O_CLOEXEC);
     }
+    return fd;
+}
+
+int flush_result(int rc) {
+    return rc != 0 && errno != EINVAL && errno != EROFS ? detail::dos_error_from_errno(errno) : dos_ok;
+}
+
+// Flushes what a native path names: a file's data or a directory's entries.
+int commit_native(const std::string& native, int flags) {
+    int fd = open_to_commit(native, flags);
     if (fd < 0) {
         return detail::dos_error_from_errno(errno);
     }
-    rc = fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? detail::dos_error_from_errno(errno) : dos_ok;
+    int rc = flush_result(fsync(fd));
     close(fd);
     return rc;
 }
 
+int commit_path(const std::string& path, int flags) {
+    std::string native;
+    int rc = resolve_for(file_op::commit, path, &native);
+    return rc != dos_ok ? rc : commit_native(native, flags);
+}
+
 }  // namespace
+
+void dos_commit_files(const std::vector<std::string>& paths, std::vector<int>* codes) {
+    codes->assign(paths.size(), dos_ok);
+    // Each file system's flush and its result, by device. All the files
+    // were written before: one flush of their file system commits them all.
+    std::vector<std::pair<dev_t, int>> flushed;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::string native;
+        int rc = resolve_for(file_op::commit, paths[i], &native);
+        struct stat st {};
+        if (rc == dos_ok && stat(native.c_str(), &st) != 0) {
+            rc = detail::dos_error_from_errno(errno);
+        }
+        if (rc != dos_ok) {
+            (*codes)[i] = rc;
+            continue;
+        }
+        auto device = std::find_if(flushed.begin(), flushed.end(),
+                                   [&](const auto& f) { return f.first == st.st_dev; });
+        if (device == flushed.end()) {
+            int fd = open_to_commit(native, 0);
+            int whole = fd < 0 ? detail::dos_error_from_errno(errno) : flush_result(syncfs(fd));
+            if (fd >= 0) {
+                close(fd);
+            }
+            flushed.emplace_back(st.st_dev, whole);
+            device = flushed.end() - 1;
+        }
+        // Where the file system could not be flushed as a whole, each file
+        // is, so that its own result is known.
+        (*codes)[i] = device->second == dos_ok ? dos_ok : commit_native(native, 0);
+    }
+}
 
 int dos_commit_file(const std::string& path) { return commit_path(path, 0); }
 

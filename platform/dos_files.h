@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dos_errors.h"
 
@@ -53,12 +54,15 @@ int dos_file_length(int handle, long* length);
 // Flushes the file's data to the disk (so that a rename after it is safe).
 int dos_commit(int handle);
 // Starts writing the file's data to the disk and returns without waiting.
-// A program that writes many files starts each so, and waits for them all
-// afterwards (dos_commit_file): the disk then takes them in one go instead
-// of one wait per file.
+// A program that writes many files starts each so, and commits them all
+// afterwards (dos_commit_files).
 int dos_start_commit(int handle);
-// Flushes a closed file's data to the disk, as dos_commit does for an open
-// one.
+// Flushes closed files' data to the disk, as dos_commit does for an open
+// one, all in one go: each file system that holds them is flushed once,
+// instead of one wait on the disk per file. (*codes)[i] is the result for
+// paths[i].
+void dos_commit_files(const std::vector<std::string>& paths, std::vector<int>* codes);
+// Flushes one closed file's data to the disk.
 int dos_commit_file(const std::string& path);
 int dos_close(int handle);
 // Flushes a directory's entries (names created, renamed or deleted in it)

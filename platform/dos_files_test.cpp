@@ -315,7 +315,9 @@ TEST(dos_files, FaultHookSeesEveryChangeAndCanFailIt) {
     ASSERT_EQ(dos_commit(h), dos_ok);
     ASSERT_EQ(dos_close(h), dos_ok);
     ASSERT_EQ(dos_commit_file("a.tmp"), dos_ok);
-    EXPECT_EQ(dos_commit_file("B.TMP"), dos_file_not_found);
+    std::vector<int> codes;
+    dos_commit_files({"a.tmp", "B.TMP"}, &codes);
+    EXPECT_EQ(codes, (std::vector<int>{dos_ok, dos_file_not_found}));
     EXPECT_EQ(dos_rename("A.TMP", "A.SUM"), dos_write_protected);
     ASSERT_EQ(dos_open("A.TMP", dos_read_only, false, &h), dos_ok);
     ASSERT_EQ(dos_close(h), dos_ok);  // nothing written: the hook is not asked
@@ -325,7 +327,8 @@ TEST(dos_files, FaultHookSeesEveryChangeAndCanFailIt) {
     const std::string path = dir / "A.TMP";
     std::vector<std::pair<file_op, std::string>> expected = {
         {file_op::create, path}, {file_op::write, path},  {file_op::commit, path},
-        {file_op::close, path},  {file_op::commit, path}, {file_op::commit, dir / "B.TMP"},
+        {file_op::close, path},  {file_op::commit, path}, {file_op::commit, path},
+        {file_op::commit, dir / "B.TMP"},
         {file_op::rename, path}, {file_op::remove, path}};
     EXPECT_EQ(hook_log::calls, expected);
     EXPECT_EQ(read_text(dir / "A.SUM"), "");
