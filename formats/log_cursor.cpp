@@ -164,16 +164,19 @@ int log_count_activities(log_cursor* c) {
 
 int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error,
                   platform::file_stamp* stamp) {
-    bytes->clear();
     *read_error = 0;
     int handle = -1;
     int rc = platform::dos_open(path, platform::dos_read_write, false, &handle);
-    if (rc != 0) return rc;
+    if (rc != 0) {
+        bytes->clear();
+        return rc;
+    }
     long length = 0;
     if (platform::dos_file_length(handle, &length) != 0 || length < 0) length = 0;
     // Read straight into the buffer, growing it when the file is longer
-    // than it was when asked.
-    bytes->resize(static_cast<std::size_t>(length) + 1);
+    // than it was when asked; what it held before is overwritten (only
+    // growth is filled with zeros first).
+    if (bytes->size() < static_cast<std::size_t>(length) + 1) bytes->resize(static_cast<std::size_t>(length) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes->size()) bytes->resize(bytes->size() * 2);

@@ -82,7 +82,8 @@ int log_count_activities(log_cursor* cursor);
 // writing, untranslated). Returns 0 or the DOS error code of the open; a read
 // error after some bytes leaves those bytes and the code in `read_error`.
 // With `stamp`, it receives the file's stamp as it was read (0 in `serial`
-// when it could not be had).
+// when it could not be had). A caller reading many logs may pass the same
+// vector each time: its storage is used again.
 int read_log_file(const std::string& path, std::vector<std::uint8_t>* bytes, int* read_error,
                   platform::file_stamp* stamp = nullptr);
 

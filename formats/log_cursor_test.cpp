@@ -4,8 +4,11 @@
 
 #include <cstring>
 
+#include "platform/dos_errors.h"
 #include "platform/little_endian.h"
 #include "formats/log_builder.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace formats {
 namespace {
@@ -230,6 +233,31 @@ TEST_F(log_fixture, ZeroLengthTuplesAreEmptyAndLengthsBeyondTheBlockStop) {
     EXPECT_EQ(log_next_tuple(&cursor, 0), 0);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].problem, log_problem::short_tuple);
+}
+
+// One buffer for many logs, as the summarizer reads them: each read gives
+// exactly that file's bytes, whatever the buffer held before.
+TEST(ReadLogFile, ReusedBufferHoldsOnlyTheFileJustRead) {
+    tovtest::scratch_dir dir("log-read-test");
+    const std::string long_log = dir.path() + "/LONG", short_log = dir.path() + "/SHORT",
+                      empty_log = dir.path() + "/EMPTY";
+    const std::vector<std::uint8_t> long_bytes(70000, 0xAB), short_bytes = {1, 2, 3};
+    tovtest::write_file(long_log, long_bytes);
+    tovtest::write_file(short_log, short_bytes);
+    tovtest::write_file(empty_log, std::vector<std::uint8_t>{});
+    std::vector<std::uint8_t> buffer;
+    int read_error = -1;
+    const struct {
+        const std::string* path;
+        std::vector<std::uint8_t> expected;
+    } reads[] = {{&long_log, long_bytes}, {&short_log, short_bytes}, {&empty_log, {}}, {&long_log, long_bytes}};
+    for (const auto& r : reads) {
+        ASSERT_EQ(read_log_file(*r.path, &buffer, &read_error), 0) << *r.path;
+        EXPECT_EQ(read_error, 0);
+        EXPECT_EQ(buffer, r.expected) << *r.path;
+    }
+    EXPECT_EQ(read_log_file(dir.path() + "/MISSING", &buffer, &read_error), platform::dos_file_not_found);
+    EXPECT_TRUE(buffer.empty());
 }
 
 }  // namespace

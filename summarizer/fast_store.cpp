@@ -45,11 +45,11 @@ std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
 void bring_up(fast_summary& s, fast_activity& a) {
     if (a.period == s.period) return;
     if (a.sorted_version != s.load_key_version) {
-        static std::vector<std::pair<std::uint16_t, std::uint32_t>> keyed;
+        static std::vector<std::pair<std::uint16_t, fast_entry>> keyed;
         keyed.clear();
         bool sorted = true;
-        for (std::uint32_t r : a.result_list) {
-            keyed.push_back({order_of(load_index_of(s, s.results[r].slot)), r});
+        for (const fast_entry& e : a.result_list) {
+            keyed.push_back({order_of(load_index_of(s, e.slot)), e});
             sorted = sorted && (keyed.size() < 2 || keyed[keyed.size() - 2].first <= keyed.back().first);
         }
         if (!sorted) {
@@ -124,6 +124,10 @@ std::uint32_t add_student(fast_summary& s, const roster_id& id) {
         s.phantoms.erase(std::prev(s.phantoms.end()));
         for (fast_result& r : s.results)
             if (r.slot == wrapped) r.slot = s.roster_list.front();
+        for (fast_lesson* l : s.lesson_list)
+            for (fast_activity* a : l->activity_list)
+                for (fast_entry& e : a->result_list)
+                    if (e.slot == wrapped) e.slot = s.roster_list.front();
         s.irregular = true;
         ++s.key_version;
     }
@@ -137,15 +141,15 @@ void insert_result(fast_summary& s, fast_activity& a, std::uint32_t result) {
     if (a.sorted_version == s.key_version) {
         at = static_cast<std::size_t>(
             std::upper_bound(a.result_list.begin(), a.result_list.end(), key,
-                             [&](std::uint16_t k, std::uint32_t r) { return k < order_of(index_of(s, s.results[r].slot)); }) -
+                             [&](std::uint16_t k, const fast_entry& e) { return k < order_of(index_of(s, e.slot)); }) -
             a.result_list.begin());
     } else {
         at = 0;
-        while (at < a.result_list.size() && order_of(index_of(s, s.results[a.result_list[at]].slot)) <= key) ++at;
+        while (at < a.result_list.size() && order_of(index_of(s, a.result_list[at].slot)) <= key) ++at;
         a.sorted_version = unknown_version;
     }
-    a.result_list.insert(a.result_list.begin() + static_cast<long>(at), result);
     const std::uint32_t slot = s.results[result].slot;
+    a.result_list.insert(a.result_list.begin() + static_cast<long>(at), fast_entry{result, slot});
     if (a.by_slot.size() <= slot) a.by_slot.resize(slot + 1, 0);
     if (a.by_slot[slot] == 0) a.by_slot[slot] = result + 1;
 }
@@ -195,11 +199,47 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
     return activity;
 }
 
+std::uint64_t direct_hash(const activity_input& input) {
+    const key_hash hash;
+    return (static_cast<std::uint64_t>(hash(input.lesson)) * 0x9E3779B97F4A7C15ull) ^ hash(input.activity);
+}
+
+fast_direct& direct_entry(fast_summary& s, std::uint64_t hash) {
+    const std::size_t wanted = std::max<std::size_t>(1024, 4 * s.activity_pool.size());
+    if (s.direct.size() < wanted) {
+        std::size_t size = std::max<std::size_t>(1024, s.direct.size());
+        while (size < wanted) size *= 2;
+        s.direct.assign(size, fast_direct{});
+    }
+    return s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 1)];
+}
+
+// The lesson and activity an activity of a log folds into, remembered where
+// the keys asked for are the ones found.
+fast_activity* find_activity(fast_summary& s, const activity_input& input) {
+    const std::uint64_t hash = direct_hash(input);
+    fast_direct& d = direct_entry(s, hash);
+    fast_lesson* lesson = nullptr;
+    if (d.hash == hash && d.lesson != nullptr && d.lesson_version == s.lesson_version && d.lesson->key == input.lesson)
+        lesson = d.lesson;
+    const bool lesson_direct = lesson != nullptr;
+    const std::uint32_t lesson_version = s.lesson_version;
+    if (!lesson_direct) lesson = lesson_for(s, input.lesson);
+    bring_up(s, *lesson);
+    if (lesson_direct && d.activity_version == lesson->version && d.activity->key == input.activity)
+        return d.activity;
+    const std::uint32_t activity_version = lesson->version;
+    fast_activity* activity = activity_for(s, *lesson, input.activity);
+    fast_direct& e = direct_entry(s, hash);  // the table may have grown
+    if (lesson_version == s.lesson_version && activity_version == lesson->version && lesson->key == input.lesson &&
+        activity->key == input.activity)
+        e = {hash, lesson, activity, lesson_version, activity_version};
+    return activity;
+}
+
 void fold_activity(fast_summary& s, const activity_input& input, const roster_id& student,
                    std::int16_t minutes) {
-    fast_lesson* lesson = lesson_for(s, input.lesson);
-    bring_up(s, *lesson);
-    fast_activity* activity = activity_for(s, *lesson, input.activity);
+    fast_activity* activity = find_activity(s, input);
 
     long slot = s.student_slot;
     long result = -1;
@@ -208,10 +248,10 @@ void fold_activity(fast_summary& s, const activity_input& input, const roster_id
             result = static_cast<long>(activity->by_slot[static_cast<std::size_t>(slot)]) - 1;
     } else {
         bring_up(s, *activity);
-        for (std::uint32_t r : activity->result_list) {
-            const fast_slot& sl = s.slots[s.results[r].slot];
+        for (const fast_entry& e : activity->result_list) {
+            const fast_slot& sl = s.slots[e.slot];
             if (!sl.phantom && sl.id == student) {
-                result = r;
+                result = e.result;
                 break;
             }
         }
@@ -254,7 +294,7 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
                     r.roster_index < roster_size ? r.roster_index : phantom_slot(*s, r.roster_index - roster_size);
                 const auto index = static_cast<std::uint32_t>(s->results.size());
                 s->results.push_back({slot, r});
-                activity.result_list.push_back(index);
+                activity.result_list.push_back({index, slot});
                 if (activity.by_slot.size() <= slot) activity.by_slot.resize(slot + 1, 0);
                 if (activity.by_slot[slot] != 0 && !s->slots[slot].phantom) s->irregular = true;
                 if (activity.by_slot[slot] == 0) activity.by_slot[slot] = index + 1;
@@ -322,10 +362,14 @@ void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::i
         if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
             s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
     }
+    activity_input input;
     while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
-        activity_input input;
-        read_activity_input(cursor, &input);
+        // The walk over the attribute run finds where the next activity
+        // starts: the search for it goes on from there.
+        std::size_t run_end = 0;
+        read_activity_input(cursor, &input, &run_end);
         fold_activity(s, input, student, minutes);
+        cursor->position = run_end;
     }
 }
 
@@ -341,9 +385,9 @@ summary_contents fast_store::contents_of(int number) {
             bring_up(s, *a);
             summary_activity entry{a->key, {}};
             entry.results.reserve(a->result_list.size());
-            for (std::uint32_t r : a->result_list) {
-                result_entry e = s.results[r].fields;
-                e.roster_index = static_cast<std::uint16_t>(index_of(s, s.results[r].slot));
+            for (const fast_entry& r : a->result_list) {
+                result_entry e = s.results[r.result].fields;
+                e.roster_index = static_cast<std::uint16_t>(index_of(s, r.slot));
                 entry.results.push_back(e);
             }
             out.activities.push_back(std::move(entry));

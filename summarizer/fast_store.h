@@ -27,20 +27,29 @@
 
 namespace summarizer {
 
-// Hash of a key's bytes, eight at a time.
+// Hash of a key's bytes, eight at a time in four independent lanes (so that
+// the multiplications overlap), the lanes mixed at the end.
 struct key_hash {
     template <std::size_t N>
     std::size_t operator()(const std::array<std::uint8_t, N>& key) const {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        constexpr std::uint64_t m = 0x9E3779B97F4A7C15ull;
+        std::uint64_t lane[4] = {m, m ^ 1, m ^ 2, m ^ 3};
         std::size_t i = 0;
-        for (; i + 8 <= N; i += 8) {
+        for (; i + 32 <= N; i += 32)
+            for (std::size_t k = 0; k < 4; ++k) {
+                std::uint64_t word;
+                std::memcpy(&word, key.data() + i + 8 * k, 8);
+                lane[k] = (lane[k] ^ word) * m;
+            }
+        for (std::size_t k = 0; i + 8 <= N; i += 8, ++k) {
             std::uint64_t word;
             std::memcpy(&word, key.data() + i, 8);
-            h = (h ^ word) * 0x100000001B3ull;
-            h ^= h >> 29;
+            lane[k & 3] = (lane[k & 3] ^ word) * m;
         }
-        for (; i < N; ++i) h = (h ^ key[i]) * 0x100000001B3ull;
-        return static_cast<std::size_t>(h ^ (h >> 32));
+        std::uint64_t h = N;
+        for (; i < N; ++i) h = (h << 8) | key[i];
+        for (std::uint64_t l : lane) h = (h ^ l ^ (l >> 31)) * m;
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 
@@ -49,9 +58,16 @@ struct fast_result {
     formats::result_entry fields;  // roster_index is taken from the slot when written
 };
 
+// A result in an activity's list, with its slot beside it so that ordering
+// the list does not visit the results.
+struct fast_entry {
+    std::uint32_t result;
+    std::uint32_t slot;
+};
+
 struct fast_activity {
     formats::activity_key key;
-    std::vector<std::uint32_t> result_list;  // results, in list order
+    std::vector<fast_entry> result_list;  // in list order
     std::vector<std::uint32_t> by_slot;  // slot -> result + 1, 0 for none
     std::uint32_t period = 0;            // round trip the order was last brought up to
     std::uint32_t sorted_version = 0;    // key order by which `result_list` is sorted
@@ -64,6 +80,17 @@ struct fast_lesson {
     std::uint32_t version = 0;  // changes whenever the activity list changes
     bool unlettered_codes = false;  // an entry with qualifier 0xFF may hold a code
     std::unordered_map<formats::activity_key, std::pair<fast_activity*, std::uint32_t>, key_hash> found;
+};
+
+// A lookup that found an existing lesson and activity under exactly the
+// keys asked for, remembered under a hash of both keys while neither list
+// changes (the versions tell).
+struct fast_direct {
+    std::uint64_t hash = 0;
+    fast_lesson* lesson = nullptr;
+    fast_activity* activity = nullptr;
+    std::uint32_t lesson_version = 0;
+    std::uint32_t activity_version = 0;
 };
 
 struct fast_slot {
@@ -84,6 +111,9 @@ struct fast_summary {
     std::vector<fast_lesson*> lesson_list;
     std::uint32_t lesson_version = 0;
     std::unordered_map<formats::lesson_key, std::pair<fast_lesson*, std::uint32_t>, key_hash> found;
+    // One lookup at each place, overwritten by the next with the same hash
+    // bits; its size a power of two, grown with the activities.
+    std::vector<fast_direct> direct;
     // The slot of the student whose block is being folded (-1: not on the roster).
     formats::roster_id student{};
     long student_slot = -1;

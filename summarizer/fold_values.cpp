@@ -29,7 +29,7 @@ void copy_name(const log_tuple* tuple, std::uint8_t* field) {
 
 }  // namespace
 
-void read_activity_input(log_cursor* c, activity_input* in) {
+void read_activity_input(log_cursor* c, activity_input* in, std::size_t* run_end) {
     in->record = decode_activity(c->tuple_data, c->tuple_length);
 
     // One walk over the attribute run, up to the next activity or the end
@@ -42,8 +42,12 @@ void read_activity_input(log_cursor* c, activity_input* in) {
     in->item_scores = 0;
     in->item_score_sum = 0;
     for (;;) {
+        const std::size_t before = c->position;
         const std::uint16_t id = log_next_tuple(c, 0);
-        if (id == 0 || id == TUPLE_ACTIVITY) break;
+        if (id == 0 || id == TUPLE_ACTIVITY) {
+            if (run_end != nullptr) *run_end = id == 0 ? c->position : before;
+            break;
+        }
         const log_tuple t{c->tuple_id, c->tuple_length, c->tuple_data};
         if (id == TUPLE_UNIT_NAME && !has_unit) {
             unit = t;

@@ -28,8 +28,10 @@ struct activity_input {
 };
 
 // Reads the current TUPLE_ACTIVITY (the cursor's tuple) and its attribute
-// run; the cursor's position and tuple are left as they were.
-void read_activity_input(formats::log_cursor* cursor, activity_input* input);
+// run; the cursor's position and tuple are left as they were. With
+// `run_end`, it receives where the attribute run ends: the head of the next
+// activity, or the end of the block.
+void read_activity_input(formats::log_cursor* cursor, activity_input* input, std::size_t* run_end = nullptr);
 
 // Folds one run into a result entry: completes the score from the counts or
 // the item scores, marks mastery, and adds to the averages and totals.

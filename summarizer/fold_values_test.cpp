@@ -119,6 +119,17 @@ TEST(ActivityInput, KeysFromTheAttributeRunOnly) {
     EXPECT_EQ(in.activity[key_activity_name], 0xFF);
     EXPECT_EQ(in.item_scores, 2);  // an empty item score tuple carries no score
     EXPECT_EQ(in.item_score_sum, 111);
+
+    // The run's end: the next activity's head, then the end of the block.
+    std::size_t run_end = 0;
+    read_activity_input(&c, &in, &run_end);
+    EXPECT_EQ(c.position, position);
+    c.position = run_end;
+    ASSERT_EQ(log_next_tuple(&c, 0), TUPLE_ACTIVITY);
+    EXPECT_EQ(c.tuple_data[0], 4);
+    read_activity_input(&c, &in, &run_end);
+    EXPECT_EQ(in.lesson[key_unit_name], 'S');
+    EXPECT_EQ(run_end, log.size());
 }
 
 }  // namespace

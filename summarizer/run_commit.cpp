@@ -1,5 +1,7 @@
 #include "summarizer/run_commit.h"
 
+#include <chrono>
+
 #include "formats/log_cursor.h"
 #include "platform/dos_find.h"
 #include "platform/dos_names.h"
@@ -37,7 +39,8 @@ void commit_directory(const std::string& directory) {
 }
 
 // Steps 3 and 4: puts everything in place. 2 when the record stays.
-int apply_record(const std::string& summary_directory, const formats::commit_record& record) {
+int apply_record(const std::string& summary_directory, const formats::commit_record& record,
+                 run_times* times = nullptr) {
     for (const formats::commit_summary& s : record.summaries) {
         const std::string temporary = summary_directory + s.temporary_name;
         if (!exists(temporary)) continue;  // renamed already
@@ -47,20 +50,28 @@ int apply_record(const std::string& summary_directory, const formats::commit_rec
             return 2;
         }
     }
-    if (!record.summaries.empty()) commit_directory(directory_of(summary_directory));
+    const double logs_start = run_clock();
     bool pending = false;
     for (const formats::commit_log& l : record.logs)
         pending = finish_log(record.log_directory, l) == log_step::pending || pending;
+    // The record on the disk lets a rerun redo any of the renames and log
+    // steps, so they need be on the disk only before the record goes: one
+    // flush of each directory for all of them.
     if (!record.logs.empty()) commit_directory(record.log_directory);
-    if (pending) return 2;
+    if (!record.summaries.empty()) commit_directory(directory_of(summary_directory));
+    int code = 2;
     const std::string path = summary_directory + formats::commit_record_name;
-    const int rc = platform::dos_delete(path);
-    if (rc != platform::dos_ok) {
-        report_file_error(path, rc);
-        return 2;
+    if (!pending) {
+        const int rc = platform::dos_delete(path);
+        if (rc == platform::dos_ok) {
+            commit_directory(directory_of(summary_directory));
+            code = 0;
+        } else {
+            report_file_error(path, rc);
+        }
     }
-    commit_directory(directory_of(summary_directory));
-    return 0;
+    if (times != nullptr) times->deleting += run_clock() - logs_start;
+    return code;
 }
 
 // A ".TMP" beside a ".SUM" is what a run that stopped before its commit
@@ -116,17 +127,21 @@ int abandon(const std::string& summary_directory, const formats::commit_record& 
 }
 
 // Steps 2 to 4 once the temporaries are written.
-int commit(const std::string& summary_directory, const formats::commit_record& record) {
+int commit(const std::string& summary_directory, const formats::commit_record& record, run_times* times) {
     const std::string path = summary_directory + formats::commit_record_name;
     if (write_whole_file(path, formats::encode_commit_record(record)) != write_result::written) {
         platform::dos_delete(path);
         return abandon(summary_directory, record);
     }
     commit_directory(directory_of(summary_directory));
-    return apply_record(summary_directory, record);
+    return apply_record(summary_directory, record, times);
 }
 
 }  // namespace
+
+double run_clock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 int finish_earlier_run(const std::string& summary_directory) {
     formats::commit_record record;
@@ -138,15 +153,18 @@ int finish_earlier_run(const std::string& summary_directory) {
 }
 
 int commit_run(const std::string& summary_directory, const std::string& log_directory, summary_store& store,
-               const std::vector<log_outcome>& logs, bool act_on_logs) {
+               const std::vector<log_outcome>& logs, bool act_on_logs, run_times* times) {
+    const double start = run_clock();
+    const double deleting_before = times != nullptr ? times->deleting : 0;
     formats::commit_record record;
     std::vector<bool> reached(static_cast<std::size_t>(store.summary_count()), false);
     std::vector<std::uint8_t> bytes;
+    std::vector<int> written_summaries;
     for (int n = 0; n < store.summary_count(); ++n) {
         if (!store.summary_bytes(n, &bytes)) continue;
         const std::string program = store.summary_program(n);
         const std::string temporary = temporary_path_for(summary_directory, program);
-        const write_result written = write_whole_file(temporary, bytes);
+        const write_result written = write_whole_file(temporary, bytes, flush_timing::later);
         if (written == write_result::disk_full) {
             platform::dos_delete(temporary);
             return abandon(summary_directory, record);
@@ -157,8 +175,21 @@ int commit_run(const std::string& summary_directory, const std::string& log_dire
         }
         record.summaries.push_back({std::string(platform::last_component(temporary)),
                                     std::string(platform::last_component(summary_path_for(summary_directory, program)))});
-        reached[static_cast<std::size_t>(n)] = true;
+        written_summaries.push_back(n);
     }
+    // All of them written first and then waited for: the disk takes them in
+    // one go. Only what is on the disk goes into the record.
+    std::vector<formats::commit_summary> flushed;
+    for (std::size_t k = 0; k < written_summaries.size(); ++k) {
+        const std::string temporary = summary_directory + record.summaries[k].temporary_name;
+        if (!flush_written_file(temporary)) {
+            platform::dos_delete(temporary);
+            continue;
+        }
+        flushed.push_back(record.summaries[k]);
+        reached[static_cast<std::size_t>(written_summaries[k])] = true;
+    }
+    record.summaries = std::move(flushed);
     std::vector<std::string> left_whole;  // logs none of whose blocks reached a summary
     if (act_on_logs && platform::dos_native_directory(directory_of(log_directory), &record.log_directory) == 0) {
         formats::commit_log entry;
@@ -170,9 +201,10 @@ int commit_run(const std::string& summary_directory, const std::string& log_dire
         }
     }
     int code = 0;
-    if (!record.summaries.empty() || !record.logs.empty()) code = commit(summary_directory, record);
+    if (!record.summaries.empty() || !record.logs.empty()) code = commit(summary_directory, record, times);
     if (code == 0)
         for (const std::string& name : left_whole) show_error(log_kept_text(name), true);
+    if (times != nullptr) times->writing += run_clock() - start - (times->deleting - deleting_before);
     return code;
 }
 

@@ -35,6 +35,14 @@ struct block_outcome {
     int summary = -1;
 };
 
+// Where a run's time went, in seconds: listing and reading the logs,
+// folding them, writing and flushing the summaries and the commit record and
+// renaming the summaries, and putting the logs in place (deleting, cutting
+// or keeping them) and removing the record.
+struct run_times {
+    double reading = 0, folding = 0, writing = 0, deleting = 0;
+};
+
 // A log as the run read it.
 struct log_outcome {
     std::string file_name;
@@ -54,8 +62,13 @@ int finish_earlier_run(const std::string& summary_directory);
 
 // Commits the run: the summaries of the store and, when `act_on_logs`, what
 // becomes of each log. 0, or 2 when a problem box was shown that leaves
-// something undone (the disk filled up: nothing was changed).
+// something undone (the disk filled up: nothing was changed). The time
+// taken is added to `times` when given.
 int commit_run(const std::string& summary_directory, const std::string& log_directory,
-               summary_store& store, const std::vector<log_outcome>& logs, bool act_on_logs);
+               summary_store& store, const std::vector<log_outcome>& logs, bool act_on_logs,
+               run_times* times = nullptr);
+
+// Seconds on a steady clock, for run_times.
+double run_clock();
 
 }  // namespace summarizer

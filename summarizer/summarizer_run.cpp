@@ -37,11 +37,14 @@ void report_and_note(void* context, formats::log_problem problem, int dos_error,
     report_log_problem(nullptr, problem, dos_error, file_name);
 }
 
-void process_log(log_outcome* log, summary_store& store) {
+// `bytes` is the buffer the log is read into, the same for every log.
+void process_log(log_outcome* log, summary_store& store, run_times& times, std::vector<std::uint8_t>& bytes) {
     const std::string shown = formats::display_name(log->file_name);
-    std::vector<std::uint8_t> bytes;
     int read_error = 0;
+    const double start = run_clock();
     const int rc = formats::read_log_file(log->path, &bytes, &read_error, &log->stamp);
+    const double read_end = run_clock();
+    times.reading += read_end - start;
     if (rc != 0) {
         report_file_error(log->file_name, rc);
         return;
@@ -75,6 +78,7 @@ void process_log(log_outcome* log, summary_store& store) {
     // a failing read left unread stays in the log.
     if (log->damaged && read_error == 0) log->consumed = static_cast<std::uint32_t>(bytes.size());
     log->check = formats::check_value(bytes.data(), log->consumed);
+    times.folding += run_clock() - read_end;
     // Every log stays on the screen at least this long after its mark.
     toolkit::wait_ticks(hold_ticks);
 }
@@ -92,7 +96,9 @@ bool directory_exists(const std::string& prefix) {
 }  // namespace
 
 int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
-                   summary_store& store, int patience_ticks) {
+                   summary_store& store, int patience_ticks, run_times* times) {
+    run_times unused;
+    run_times& split = times != nullptr ? *times : unused;
     const bool logs_there = directory_exists(log_directory);
     if (!directory_exists(summary_directory) || !logs_there) return 2;
     semaphore_hold hold;
@@ -100,13 +106,18 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
     if (finish_earlier_run(summary_directory) != 0) return 2;
     std::vector<log_outcome> logs;
     platform::find_data found;
+    std::vector<std::uint8_t> bytes;
+    double start = run_clock();
     int rc = platform::dos_find_first(log_directory + "*.??@", 0, &found);
+    split.reading += run_clock() - start;
     while (rc == 0) {
         log_outcome& log = logs.emplace_back();
         log.file_name = found.name;
         log.path = log_directory + log.file_name;
-        process_log(&log, store);
+        process_log(&log, store, split, bytes);
+        start = run_clock();
         rc = platform::dos_find_next(&found);
+        split.reading += run_clock() - start;
     }
     platform::dos_find_close(&found);
 
@@ -115,7 +126,7 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
     if (!logs.empty() &&
         platform::dos_same_directory(directory_of(log_directory), directory_of(summary_directory), &same) != 0)
         same = true;
-    return commit_run(summary_directory, log_directory, store, logs, !same);
+    return commit_run(summary_directory, log_directory, store, logs, !same, times);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "summarizer/run_commit.h"
 #include "summarizer/semaphore_hold.h"
 #include "summarizer/summary_store.h"
 
@@ -19,9 +20,10 @@ namespace summarizer {
 // `patience_ticks` is how long to wait for another run that holds the summary
 // directory. Returns 0, or 2 when a directory does not exist (reported
 // before anything is touched), the run gave up waiting, or it left its work
-// undone after a problem box (a full disk).
+// undone after a problem box (a full disk). Where the time went is added to
+// `times` when given.
 int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
-                   summary_store& store, int patience_ticks = longest_wait_ticks);
+                   summary_store& store, int patience_ticks = longest_wait_ticks, run_times* times = nullptr);
 
 // The program: parameters, cursor, the run with the fast store; the exit
 // code: 0 when the run met no problem, 2 when it showed a problem box (and

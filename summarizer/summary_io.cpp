@@ -88,7 +88,8 @@ bool encode_summary(const std::string& path, const formats::summary_contents& co
     return false;
 }
 
-write_result write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+write_result write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                              flush_timing flush) {
     int handle = -1;
     int rc = platform::dos_create(path, 0, false, &handle);
     if (rc != 0) {
@@ -97,7 +98,8 @@ write_result write_whole_file(const std::string& path, const std::vector<std::ui
     }
     std::size_t written = 0;
     rc = platform::dos_write(handle, bytes.data(), bytes.size(), &written);
-    if (rc == 0 && written == bytes.size()) rc = platform::dos_commit(handle);
+    if (rc == 0 && written == bytes.size())
+        rc = flush == flush_timing::now ? platform::dos_commit(handle) : platform::dos_start_commit(handle);
     const int close_rc = platform::dos_close(handle);
     if (rc == 0) rc = close_rc;
     if (rc != 0) {
@@ -109,6 +111,12 @@ write_result write_whole_file(const std::string& path, const std::vector<std::ui
         return write_result::disk_full;
     }
     return write_result::written;
+}
+
+bool flush_written_file(const std::string& path) {
+    const int rc = platform::dos_commit_file(path);
+    if (rc != 0) report_file_error(path, rc);
+    return rc == 0;
 }
 
 }  // namespace summarizer

@@ -37,10 +37,20 @@ bool encode_summary(const std::string& path, const formats::summary_contents& co
 
 enum class write_result { written, failed, disk_full };
 
+// When write_whole_file waits for the bytes to reach the disk: now, or
+// later (it only starts them on their way): the caller that writes several
+// files so waits for them all at once, with flush_written_file for each.
+enum class flush_timing { now, later };
+
 // Writes bytes to a new file (created or truncated) and flushes them to the
 // disk. A DOS error is shown with the file error box; a write that stores
 // fewer bytes than asked (full disk) with the disk-full box.
-write_result write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+write_result write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                              flush_timing flush = flush_timing::now);
+
+// Waits until a file written with flush_timing::later is on the disk; false
+// after the file error box.
+bool flush_written_file(const std::string& path);
 
 // Program names are equal without regard to case, up to 8 characters.
 std::string program_key(const std::string& program);

@@ -86,6 +86,8 @@ int parse_demo_arguments(int argc, const char* const* argv, demo_options& option
             options.interleave = false;
         } else if (arg == "--no-menus") {
             options.menus = false;
+        } else if (arg == "--dense") {
+            options.dense = true;
         } else if (arg == "--shapes") {
             options.shapes = all_shapes();
         } else if (arg == "--shape") {

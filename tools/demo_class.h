@@ -60,6 +60,9 @@ struct demo_options {
     // before it.
     int end_date = 19880520;
     bool menus = true;  // write the menu files, class index and permission file
+    // A busier class: runs of 2 to 6 activities, each program with 6 units
+    // of 8 lessons of 12 activities (instead of 1 to 4, and 3 x 4 x 3).
+    bool dense = false;
     demo_shapes shapes;
 };
 
@@ -97,7 +100,7 @@ std::vector<std::uint8_t> student_log_bytes(const demo_options& options, int ind
 int generate_class(const demo_options& options, const std::string& dir, std::string* error = nullptr);
 
 // Command line: DIR [--students N] [--runs R] [--programs P] [--seed S]
-// [--grouped] [--end-date YYYYMMDD] [--no-menus] [--shapes] [--shape LIST].
+// [--grouped] [--end-date YYYYMMDD] [--no-menus] [--dense] [--shapes] [--shape LIST].
 // Returns 0 and fills `options` and `dir`, or 2 with a message in `error`.
 int parse_demo_arguments(int argc, const char* const* argv, demo_options& options,
                          std::string& dir, std::string& error);

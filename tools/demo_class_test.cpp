@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "formats/user_id.h"
 #include "tools/log_check.h"
@@ -271,6 +273,51 @@ TEST(DemoLogs, ShapesProduceEveryUnusualForm) {
     EXPECT_TRUE(s.long_comment);
     EXPECT_TRUE(s.sparse);
     EXPECT_TRUE(s.big);
+}
+
+// The dense class: 2 to 6 activities a run over 6 units x 8 lessons x 12
+// activities, every name given, and no lesson shared by so many students
+// that its summary record (146 bytes, then 72 per activity and 12 per
+// result) would pass 65535 bytes, which it did when every student started
+// each program at its first lesson.
+TEST(DemoLogs, DenseClassSpreadsOverALargeCourseAndFitsItsRecords) {
+    demo_options o = small(499, 60);
+    o.programs = 8;
+    o.dense = true;
+    std::map<std::string, std::set<unsigned>> units, lessons, codes;  // by program
+    // program, unit, lesson -> activity code -> students
+    std::map<std::tuple<std::string, unsigned, unsigned>, std::map<unsigned, std::set<int>>> reached;
+    for (int i = 0; i < o.students; ++i) {
+        for (const block_seen& k : parse_log(demo::student_log_bytes(o, i)).blocks) {
+            const std::vector<activity_seen> activities = activities_of(k);
+            EXPECT_GE(activities.size(), 2u);
+            EXPECT_LE(activities.size(), 6u);
+            for (const activity_seen& a : activities) {
+                const unsigned unit = demo_check::word_at(a.record, 0), lesson = demo_check::word_at(a.record, 2);
+                units[k.program_name].insert(unit);
+                lessons[k.program_name].insert(lesson);
+                codes[k.program_name].insert(a.record[4]);
+                EXPECT_EQ(a.attributes.count(formats::TUPLE_UNIT_NAME) + a.attributes.count(formats::TUPLE_LESSON_NAME) +
+                              a.attributes.count(formats::TUPLE_ACTIVITY_NAME),
+                          3u);
+                reached[{k.program_name, unit, lesson}][a.record[4]].insert(i);
+            }
+        }
+    }
+    EXPECT_EQ(units.size(), 8u);
+    for (const auto& [program, seen] : units) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(seen.size(), 6u);
+        EXPECT_EQ(lessons[program].size(), 8u);
+        EXPECT_EQ(codes[program].size(), 12u);
+    }
+    std::size_t largest = 0;
+    for (const auto& [lesson, by_code] : reached) {
+        std::size_t length = 146;
+        for (const auto& [code, students] : by_code) length += 72 + 12 * students.size();
+        largest = std::max(largest, length);
+    }
+    EXPECT_LE(largest, 0xFFFFu);
 }
 
 }  // namespace

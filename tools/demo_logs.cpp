@@ -24,6 +24,13 @@ struct progress {
     int activity = 0;
 };
 
+// Units per program, lessons per unit and activities per lesson.
+struct course_size {
+    int units, lessons, activities;
+};
+constexpr course_size plain_course{3, 4, 3};
+constexpr course_size dense_course{6, 8, 12};
+
 // Tuple ids that no reader knows, with the data a courseware might put there.
 constexpr std::array<std::uint16_t, 6> unknown_ids = {2, 23, 33, 99, 0x7FFF, 0xFFFF};
 
@@ -85,7 +92,7 @@ struct log_writer {
         return text;
     }
 
-    std::string name_text(const char* name) {
+    std::string name_text(std::string name) {
         if (options.shapes.long_texts && rng.one_in(4)) {
             static constexpr std::array<std::size_t, 3> lengths = {67, 68, 100};
             return long_text(name, lengths[static_cast<std::size_t>(rng.below(lengths.size()))]);
@@ -100,6 +107,15 @@ struct log_writer {
             c = static_cast<char>(rng.below(256));
         }
         b.text(id, data);
+    }
+
+    // The catalogue's name for a unit, lesson or activity; in a dense class
+    // the names repeat with a number after them ("Fractions 2").
+    template <std::size_t N>
+    std::string part_name(const std::array<const char*, N>& names, int index) {
+        std::string name = names[static_cast<std::size_t>(index) % N];
+        if (static_cast<std::size_t>(index) >= N) name += " " + std::to_string(static_cast<std::size_t>(index) / N + 1);
+        return name_text(name);
     }
 
     std::uint16_t id_word(int number, bool letter) const {
@@ -177,9 +193,9 @@ struct log_writer {
         // The attribute run: names, item scores and comments.
         const bool shuffled = shapes.missing_parts && rng.one_in(2);
         std::vector<std::pair<std::uint16_t, std::string>> attributes;
-        if (given & 1) attributes.push_back({formats::TUPLE_UNIT_NAME, name_text(plan.units[static_cast<std::size_t>(p.unit)])});
-        if (given & 2) attributes.push_back({formats::TUPLE_LESSON_NAME, name_text(plan.lessons[static_cast<std::size_t>(p.lesson)])});
-        if (given & 4) attributes.push_back({formats::TUPLE_ACTIVITY_NAME, name_text(plan.activities[static_cast<std::size_t>(p.activity)])});
+        if (given & 1) attributes.push_back({formats::TUPLE_UNIT_NAME, part_name(plan.units, p.unit)});
+        if (given & 2) attributes.push_back({formats::TUPLE_LESSON_NAME, part_name(plan.lessons, p.lesson)});
+        if (given & 4) attributes.push_back({formats::TUPLE_ACTIVITY_NAME, part_name(plan.activities, p.activity)});
         if (plan.item_scores || (shapes.sparse_fields && rng.one_in(3))) {
             int scored = shapes.sparse_fields && rng.one_in(5) ? rng.between(30, 60) : items;
             for (int i = 0; i < scored; ++i) {
@@ -213,12 +229,13 @@ struct log_writer {
 
         // On to the next activity when this one went well (or now and then
         // anyway); the last lesson of the last unit starts over.
+        const course_size& size = options.dense ? dense_course : plain_course;
         if (good || rng.one_in(3)) {
-            if (++p.activity == 3) {
+            if (++p.activity == size.activities) {
                 p.activity = 0;
-                if (++p.lesson == 4) {
+                if (++p.lesson == size.lessons) {
                     p.lesson = 0;
-                    p.unit = (p.unit + 1) % 3;
+                    p.unit = (p.unit + 1) % size.units;
                 }
             }
         }
@@ -232,7 +249,7 @@ struct log_writer {
 
         // Bare blocks: a header alone, or a header and the title.
         int bare = shapes.bare_blocks && rng.one_in(8) ? rng.between(1, 2) : 0;
-        int activities = rng.between(1, 4);
+        int activities = options.dense ? rng.between(2, 6) : rng.between(1, 4);
         if (shapes.big_blocks && rng.one_in(40)) {
             activities = 400;  // as many as fit
         }
@@ -297,6 +314,16 @@ std::vector<std::uint8_t> student_log_bytes(const demo_options& options, int ind
     log_writer w{options, stream_of(options.seed, 1000u + static_cast<std::uint32_t>(index)), 0, 0, {}, {}, {}};
     w.ability = w.rng.between(55, 98);
     w.activity_counter = index * 7;
+    // In a dense class each student starts every program at a unit and
+    // lesson of their own: were they all to start at the first, every lesson
+    // they share would hold the results of the whole class, and a lesson of
+    // 12 activities with 449 students or more is too large for its record.
+    if (options.dense) {
+        for (progress& p : w.where) {
+            p.unit = w.rng.below(dense_course.units);
+            p.lesson = w.rng.below(dense_course.lessons);
+        }
+    }
     const int runs = std::max(0, options.runs);
     const int programs = std::clamp(options.programs, 1, program_count);
 
