@@ -31,6 +31,26 @@ std::uint32_t load_index_of(const fast_summary& s, std::uint32_t slot) {
     return now - before;
 }
 
+// The student's result in the activity: result + 1, 0 for none.
+std::uint32_t& result_cell(fast_summary& s, std::uint32_t slot, const fast_activity& a) {
+    if (s.results_of_slot.size() <= slot) s.results_of_slot.resize(slot + 1);
+    std::vector<std::uint32_t>& row = s.results_of_slot[slot];
+    if (row.size() <= a.number) row.resize(a.number + 1, 0);
+    return row[a.number];
+}
+
+std::uint32_t result_of(const fast_summary& s, std::uint32_t slot, const fast_activity& a) {
+    if (s.results_of_slot.size() <= slot) return 0;
+    const std::vector<std::uint32_t>& row = s.results_of_slot[slot];
+    return row.size() <= a.number ? 0 : row[a.number];
+}
+
+fast_activity& new_activity(fast_summary& s) {
+    fast_activity& a = s.activity_pool.emplace_back();
+    a.number = static_cast<std::uint32_t>(s.activity_pool.size() - 1);
+    return a;
+}
+
 std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
     auto it = s.phantoms.find(distance);
     if (it != s.phantoms.end()) return it->second;
@@ -87,6 +107,7 @@ void bring_up(fast_summary& s, fast_lesson& l) {
         std::stable_sort(l.activity_list.begin(), l.activity_list.end(),
                          [](const fast_activity* x, const fast_activity* y) { return x->key < y->key; });
         ++l.version;
+        ++s.lookup_epoch;
     }
     l.period = s.period;
 }
@@ -150,8 +171,8 @@ void insert_result(fast_summary& s, fast_activity& a, std::uint32_t result) {
     }
     const std::uint32_t slot = s.results[result].slot;
     a.result_list.insert(a.result_list.begin() + static_cast<long>(at), fast_entry{result, slot});
-    if (a.by_slot.size() <= slot) a.by_slot.resize(slot + 1, 0);
-    if (a.by_slot[slot] == 0) a.by_slot[slot] = result + 1;
+    std::uint32_t& cell = result_cell(s, slot, a);
+    if (cell == 0) cell = result + 1;
 }
 
 fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
@@ -168,9 +189,10 @@ fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
         insert_by_key(s.lesson_list, lesson);
         changed = true;
     }
-    if (changed)
+    if (changed) {
         ++s.lesson_version;
-    else
+        ++s.lookup_epoch;
+    } else
         s.found[memo] = {lesson, s.lesson_version};
     return lesson;
 }
@@ -183,8 +205,9 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
     bool changed = complete_activity(l.activity_list, current);
     fast_activity* activity = find_by_key(l.activity_list, current);
     if (activity == nullptr) {
-        activity = &s.activity_pool.emplace_back();
+        activity = &new_activity(s);
         activity->key = current;
+        activity->lesson = &l;
         activity->period = s.period;
         activity->sorted_version = s.key_version;
         insert_by_key(l.activity_list, activity);
@@ -192,6 +215,7 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
     }
     if (changed) {
         ++l.version;
+        ++s.lookup_epoch;
         l.unlettered_codes = true;
     } else {
         l.found[memo] = {activity, l.version};
@@ -205,35 +229,38 @@ std::uint64_t direct_hash(const activity_input& input) {
 }
 
 fast_direct& direct_entry(fast_summary& s, std::uint64_t hash) {
-    const std::size_t wanted = std::max<std::size_t>(1024, 4 * s.activity_pool.size());
+    const std::size_t wanted = std::max<std::size_t>(256, 2 * s.activity_pool.size());
     if (s.direct.size() < wanted) {
-        std::size_t size = std::max<std::size_t>(1024, s.direct.size());
+        std::size_t size = std::max<std::size_t>(256, s.direct.size());
         while (size < wanted) size *= 2;
         s.direct.assign(size, fast_direct{});
     }
     return s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 1)];
 }
 
-// The lesson and activity an activity of a log folds into, remembered where
-// the keys asked for are the ones found.
+// The activity an activity of a log folds into, its lesson brought up to the
+// round trip; remembered where the keys asked for are the ones found.
 fast_activity* find_activity(fast_summary& s, const activity_input& input) {
     const std::uint64_t hash = direct_hash(input);
-    fast_direct& d = direct_entry(s, hash);
-    fast_lesson* lesson = nullptr;
-    if (d.hash == hash && d.lesson != nullptr && d.lesson_version == s.lesson_version && d.lesson->key == input.lesson)
-        lesson = d.lesson;
-    const bool lesson_direct = lesson != nullptr;
-    const std::uint32_t lesson_version = s.lesson_version;
-    if (!lesson_direct) lesson = lesson_for(s, input.lesson);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const fast_direct d = direct_entry(s, hash);
+    if (d.tag == tag && d.epoch == s.lookup_epoch && d.activity->lesson->key == input.lesson) {
+        fast_lesson& lesson = *d.activity->lesson;
+        bring_up(s, lesson);
+        if (d.epoch == s.lookup_epoch && d.activity->key == input.activity) return d.activity;
+        return activity_for(s, lesson, input.activity);
+    }
+    const std::uint32_t before_lesson = s.lookup_epoch;
+    fast_lesson* lesson = lesson_for(s, input.lesson);
+    const bool lesson_unchanged = before_lesson == s.lookup_epoch;
     bring_up(s, *lesson);
-    if (lesson_direct && d.activity_version == lesson->version && d.activity->key == input.activity)
-        return d.activity;
-    const std::uint32_t activity_version = lesson->version;
+    const std::uint32_t before_activity = s.lookup_epoch;
     fast_activity* activity = activity_for(s, *lesson, input.activity);
-    fast_direct& e = direct_entry(s, hash);  // the table may have grown
-    if (lesson_version == s.lesson_version && activity_version == lesson->version && lesson->key == input.lesson &&
+    // Remembered only what a lookup of the same keys would find again,
+    // without a change, while the epoch stays.
+    if (lesson_unchanged && before_activity == s.lookup_epoch && lesson->key == input.lesson &&
         activity->key == input.activity)
-        e = {hash, lesson, activity, lesson_version, activity_version};
+        direct_entry(s, hash) = {tag, s.lookup_epoch, activity};
     return activity;
 }
 
@@ -244,8 +271,7 @@ void fold_activity(fast_summary& s, const activity_input& input, const roster_id
     long slot = s.student_slot;
     long result = -1;
     if (!s.irregular) {
-        if (slot >= 0 && static_cast<std::size_t>(slot) < activity->by_slot.size())
-            result = static_cast<long>(activity->by_slot[static_cast<std::size_t>(slot)]) - 1;
+        if (slot >= 0) result = static_cast<long>(result_of(s, static_cast<std::uint32_t>(slot), *activity)) - 1;
     } else {
         bring_up(s, *activity);
         for (const fast_entry& e : activity->result_list) {
@@ -282,8 +308,9 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
         lesson.key = l.key;
         lesson.period = s->period;
         for (summary_activity& a : l.activities) {
-            fast_activity& activity = s->activity_pool.emplace_back();
+            fast_activity& activity = new_activity(*s);
             activity.key = a.key;
+            activity.lesson = &lesson;
             activity.period = s->period;
             activity.sorted_version = s->key_version;
             std::stable_sort(a.results.begin(), a.results.end(), [](const result_entry& x, const result_entry& y) {
@@ -295,9 +322,9 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
                 const auto index = static_cast<std::uint32_t>(s->results.size());
                 s->results.push_back({slot, r});
                 activity.result_list.push_back({index, slot});
-                if (activity.by_slot.size() <= slot) activity.by_slot.resize(slot + 1, 0);
-                if (activity.by_slot[slot] != 0 && !s->slots[slot].phantom) s->irregular = true;
-                if (activity.by_slot[slot] == 0) activity.by_slot[slot] = index + 1;
+                std::uint32_t& cell = result_cell(*s, slot, activity);
+                if (cell != 0 && !s->slots[slot].phantom) s->irregular = true;
+                if (cell == 0) cell = index + 1;
             }
             lesson.activity_list.push_back(&activity);
         }
