@@ -107,7 +107,6 @@ void bring_up(fast_summary& s, fast_lesson& l) {
         std::stable_sort(l.activity_list.begin(), l.activity_list.end(),
                          [](const fast_activity* x, const fast_activity* y) { return x->key < y->key; });
         ++l.version;
-        ++s.lookup_epoch;
     }
     l.period = s.period;
 }
@@ -189,10 +188,9 @@ fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
         insert_by_key(s.lesson_list, lesson);
         changed = true;
     }
-    if (changed) {
+    if (changed)
         ++s.lesson_version;
-        ++s.lookup_epoch;
-    } else
+    else
         s.found[memo] = {lesson, s.lesson_version};
     return lesson;
 }
@@ -215,7 +213,6 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
     }
     if (changed) {
         ++l.version;
-        ++s.lookup_epoch;
         l.unlettered_codes = true;
     } else {
         l.found[memo] = {activity, l.version};
@@ -228,14 +225,15 @@ std::uint64_t direct_hash(const activity_input& input) {
     return (static_cast<std::uint64_t>(hash(input.lesson)) * 0x9E3779B97F4A7C15ull) ^ hash(input.activity);
 }
 
-fast_direct& direct_entry(fast_summary& s, std::uint64_t hash) {
-    const std::size_t wanted = std::max<std::size_t>(256, 2 * s.activity_pool.size());
+// The two places a hash may be remembered at, side by side.
+fast_direct* direct_pair(fast_summary& s, std::uint64_t hash) {
+    const std::size_t wanted = std::max<std::size_t>(256, 4 * s.activity_pool.size());
     if (s.direct.size() < wanted) {
         std::size_t size = std::max<std::size_t>(256, s.direct.size());
         while (size < wanted) size *= 2;
         s.direct.assign(size, fast_direct{});
     }
-    return s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 1)];
+    return &s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 2)];
 }
 
 // The activity an activity of a log folds into, its lesson brought up to the
@@ -243,24 +241,29 @@ fast_direct& direct_entry(fast_summary& s, std::uint64_t hash) {
 fast_activity* find_activity(fast_summary& s, const activity_input& input) {
     const std::uint64_t hash = direct_hash(input);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    const fast_direct d = direct_entry(s, hash);
-    if (d.tag == tag && d.epoch == s.lookup_epoch && d.activity->lesson->key == input.lesson) {
+    const fast_direct* pair = direct_pair(s, hash);
+    const fast_direct d = pair[0].tag == tag ? pair[0] : pair[1];
+    if (d.activity != nullptr && d.tag == tag && d.lesson_version == s.lesson_version &&
+        d.activity->lesson->key == input.lesson) {
         fast_lesson& lesson = *d.activity->lesson;
         bring_up(s, lesson);
-        if (d.epoch == s.lookup_epoch && d.activity->key == input.activity) return d.activity;
+        if (d.activity_version == lesson.version && d.activity->key == input.activity) return d.activity;
         return activity_for(s, lesson, input.activity);
     }
-    const std::uint32_t before_lesson = s.lookup_epoch;
+    const std::uint32_t lesson_version = s.lesson_version;
     fast_lesson* lesson = lesson_for(s, input.lesson);
-    const bool lesson_unchanged = before_lesson == s.lookup_epoch;
     bring_up(s, *lesson);
-    const std::uint32_t before_activity = s.lookup_epoch;
+    const std::uint32_t activity_version = lesson->version;
     fast_activity* activity = activity_for(s, *lesson, input.activity);
     // Remembered only what a lookup of the same keys would find again,
-    // without a change, while the epoch stays.
-    if (lesson_unchanged && before_activity == s.lookup_epoch && lesson->key == input.lesson &&
-        activity->key == input.activity)
-        direct_entry(s, hash) = {tag, s.lookup_epoch, activity};
+    // without a change, while the versions stay.
+    if (lesson_version == s.lesson_version && activity_version == lesson->version && lesson->key == input.lesson &&
+        activity->key == input.activity) {
+        // The newer in front; the older of the other hash moves behind it.
+        fast_direct* at = direct_pair(s, hash);
+        if (at[0].tag != tag) at[1] = at[0];
+        at[0] = {tag, lesson_version, activity_version, activity};
+    }
     return activity;
 }
 

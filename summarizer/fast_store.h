@@ -86,12 +86,13 @@ struct fast_lesson {
 };
 
 // A lookup that found an existing lesson and activity under exactly the
-// keys asked for, remembered under a hash of both keys while no list of
-// lessons or activities changes (the summary's lookup epoch tells).
-struct fast_direct {
-    std::uint32_t tag = 0;    // the hash's high half
-    std::uint32_t epoch = 0;  // 0: empty
-    fast_activity* activity = nullptr;
+// keys asked for, remembered under a hash of both keys while neither the
+// lesson list nor the lesson's activity list changes (the versions tell).
+struct alignas(32) fast_direct {
+    std::uint32_t tag = 0;  // the hash's high half
+    std::uint32_t lesson_version = 0;
+    std::uint32_t activity_version = 0;
+    fast_activity* activity = nullptr;  // null: empty
 };
 
 struct fast_slot {
@@ -114,10 +115,9 @@ struct fast_summary {
     std::deque<fast_activity> activity_pool;
     std::vector<fast_lesson*> lesson_list;
     std::uint32_t lesson_version = 0;
-    std::uint32_t lookup_epoch = 1;  // goes up with every version of a lesson or activity list
     std::unordered_map<formats::lesson_key, std::pair<fast_lesson*, std::uint32_t>, key_hash> found;
-    // One lookup at each place, overwritten by the next with the same hash
-    // bits; its size a power of two, grown with the activities.
+    // Lookups by two places a hash may take, the newer first; its size a
+    // power of two, grown with the activities.
     std::vector<fast_direct> direct;
     // The slot of the student whose block is being folded (-1: not on the roster).
     formats::roster_id student{};
