@@ -141,7 +141,8 @@ void bench_shape(const fs::path& root, int students, int runs, int trials, bool 
         splits.push_back({total, times});
     }
     std::sort(splits.begin(), splits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto& [all, times] = splits[splits.size() / 2];
+    const double all = splits[splits.size() / 2].first;
+    const summarizer::run_times times = splits[splits.size() / 2].second;
     const auto part = [&](const char* name, double seconds) {
         std::printf(" %s %.3f s (%.0f%%),", name, seconds, 100 * seconds / all);
     };
