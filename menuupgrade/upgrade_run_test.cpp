@@ -18,6 +18,7 @@
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/fatal.h"
 
 namespace menuupgrade {
 namespace {
@@ -129,6 +130,9 @@ class MenuUpgradeRun : public ServerTree {
 protected:
     void SetUp() override {
         ServerTree::SetUp();
+        put_templates();
+    }
+    void put_templates() {
         std::string box = box20;
         put("admin/admins.mnu", "ADMINS\nTITLE:\n" + box + slots(2) + "END\n");
         put("admin/studentp.mnu", "STUDENTP\nTITLE:\n" + box + slots(4) + "END\n");
@@ -331,21 +335,37 @@ int end_at(platform::file_op, const std::string& path) {
     return 0;
 }
 
-[[noreturn]] void run_here(const fs::path& root, int end) {
+// Runs the program in this (forked) process with the fault hook set, its
+// standard output and error both to `log`; ends the process.
+[[noreturn]] void run_here(const fs::path& root, platform::fault_hook hook, const std::string& log = "/dev/null") {
     setenv("TOV_DRIVE_SYS", root.c_str(), 1);
     unsetenv("TOV_KEYS");
     if (chdir(root.c_str()) != 0) std::_Exit(126);
-    if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 1);
+    FILE* out = std::fopen(log.c_str(), "w");
+    if (out == nullptr || dup2(fileno(out), 1) < 0 || dup2(fileno(out), 2) < 0) std::_Exit(126);
+    setsid();  // no terminal: batch mode, as under cron
+    toolkit::program_start("tovmenup", toolkit::ident_tovmenup, false);
+    platform::set_fault_hook(hook);
+    toolkit::exit_program(run_menu_upgrade());
+}
+
+[[noreturn]] void run_here(const fs::path& root, int end) {
     changes = 0;
     end_at_change = end;
-    platform::set_fault_hook(end_at);
-    std::_Exit(run_menu_upgrade());
+    run_here(root, end_at);
 }
 
 bool temporary(const std::string& path) { return path.back() == '@' || path.back() == '~'; }
 
 TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun) {
     ::testing::FLAGS_gtest_death_test_style = "fast";
+    // About a hundred runs, each flushing its files: on a memory file system
+    // where there is one, where a flush costs nothing.
+    std::error_code ec;
+    tovtest::scratch_dir memory{"tovmenup-cut", fs::is_directory("/dev/shm", ec) ? "/dev/shm" : ""};
+    base_ = memory.path();
+    root_ = base_ / "sys";
+    put_templates();
     put("admin/menus/ADMIN___.__#", user_menu("Admin", "$:Backup^B\n"));
     put("students/menus/BROWN___.__#", user_menu("Brown", "$:Paint^P\n"));
     put("students/menus/JONES___.__#", user_menu("Jones", "$:c:change PASSWORD^PASS\n$!Games^G\n"));
@@ -397,6 +417,39 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
         fs::remove(change_trace);
         EXPECT_EQ(files(), after) << "change " << k;
     }
+}
+
+// Menus of one directory are written and flushed together before any is put
+// in its place, yet each menu's problems come in its turn, just before its
+// result line, as if the menus were rebuilt one after another.
+int fail_bbb_commit_and_ddd_rename(platform::file_op op, const std::string& path) {
+    if (op == platform::file_op::commit && path.ends_with("BBB_____.__@")) return platform::dos_drive_not_ready;
+    if (op == platform::file_op::rename && path.ends_with("DDD_____.__@")) return platform::dos_write_protected;
+    return 0;
+}
+
+TEST_F(MenuUpgradeRun, EachMenusProblemsComeInItsTurn) {
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    for (const char* name : {"AAA", "BBB", "CCC", "DDD", "EEE"}) {
+        put(std::string("students/menus/") + name + "_____.__#", user_menu(name, "$:Paint^P\n"));
+    }
+    tree_files expected = files();
+    for (const char* name : {"AAA", "CCC", "EEE"}) {
+        expected[std::string("students/menus/") + name + "_____.__#"] =
+            "STUDENTS\nTITLE:\nTITLE:%         " + std::string(name) + "        %\n&:Paint^P\n&~\n&~\n&~\nEND\n";
+    }
+    const std::string log = (base_ / "log").string();
+
+    EXPECT_EXIT(run_here(root_, fail_bbb_commit_and_ddd_rename, log), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(lf(tovtest::read_text(log)),
+              "Upgraded menu file:  \\students\\menus\\AAA_____.__#\n"
+              "tovmenup: Drive Not Ready\n"
+              "******** ERROR upgrading menu file:  \\students\\menus\\BBB_____.__#\n"
+              "Upgraded menu file:  \\students\\menus\\CCC_____.__#\n"
+              "tovmenup: A disk I/O error has occurred. Code: 19\n"
+              "******** ERROR upgrading menu file:  \\students\\menus\\DDD_____.__#\n"
+              "Upgraded menu file:  \\students\\menus\\EEE_____.__#\n");
+    EXPECT_EQ(files(), expected);
 }
 
 // The teacher's application menu on a full disk, with the run in this

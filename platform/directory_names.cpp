@@ -101,8 +101,10 @@ public:
         if (stat(dir.c_str(), &st) != 0) return false;
         if (!apply_notices()) return false;
         if (auto known = watches_.find(inode_key{st.st_dev, st.st_ino}); known != watches_.end()) {
-            *matched = first_match(directories_.at(known->second).names, name, found);
-            return true;
+            if (auto it = directories_.find(known->second); it != directories_.end()) {
+                *matched = first_match(it->second.names, name, found);
+                return true;
+            }
         }
         const int directory_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (directory_fd < 0) return false;
@@ -130,10 +132,10 @@ public:
             watched_directory read{inode_key{st.st_dev, st.st_ino}, {}};
             if (!read_names(directory_fd, &read.names)) return false;
             it = directories_.emplace(watch, std::move(read)).first;
-            watches_[it->second.inode] = watch;
         } else {
             close(directory_fd);
         }
+        watches_[it->second.inode] = watch;
         *matched = first_match(it->second.names, name, found);
         return true;
     }
@@ -180,7 +182,10 @@ private:
         if (it == directories_.end()) return;
         if (event.mask & IN_IGNORED) {
             // The directory is gone or unmounted.
-            watches_.erase(it->second.inode);
+            if (auto known = watches_.find(it->second.inode);
+                known != watches_.end() && known->second == event.wd) {
+                watches_.erase(known);
+            }
             directories_.erase(it);
             return;
         }

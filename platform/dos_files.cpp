@@ -491,6 +491,9 @@ int commit_path(const std::string& path, int flags) {
         return rc;
     }
     int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0 && errno == EACCES && flags == 0) {
+        fd = open(native.c_str(), O_WRONLY | O_CLOEXEC);  // a file its owner may not read
+    }
     if (fd < 0) {
         return detail::dos_error_from_errno(errno);
     }

@@ -1,7 +1,7 @@
 // A scratch directory for one test: made fresh with a unique name under the
-// system's temporary directory (so tests of several build trees and
-// worktrees running at once never meet), removed with all it holds, read-only
-// parts included, when the object goes.
+// system's temporary directory, or under `parent` when one is given (so tests
+// of several build trees and worktrees running at once never meet), removed
+// with all it holds, read-only parts included, when the object goes.
 #pragma once
 
 #include <stdlib.h>
@@ -15,10 +15,11 @@ namespace tovtest {
 
 class scratch_dir {
 public:
-    explicit scratch_dir(const std::string& label = "tovtest") {
+    explicit scratch_dir(const std::string& label = "tovtest", const std::string& parent = "") {
         namespace fs = std::filesystem;
         std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / (label + "-XXXXXX")).string();
+        const fs::path under = parent.empty() ? fs::temp_directory_path(ec) : fs::path(parent);
+        std::string pattern = (under / (label + "-XXXXXX")).string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (mkdtemp(buffer.data()) != nullptr) {
