@@ -132,23 +132,26 @@ void bench_shape(const fs::path& root, int students, int runs, int trials, bool 
                 static_cast<double>(whole.bytes) / static_cast<double>(half.bytes), median_tally[0] / median_tally[1],
                 median_cat[0] / median_cat[1]);
 
-    std::vector<double> total, reading, folding, writing, deleting;
+    // The split of the trial whose total is the median, so that the parts
+    // add up to the total they are shares of.
+    std::vector<std::pair<double, summarizer::run_times>> splits;
     for (int t = 0; t < trials; ++t) {
         summarizer::run_times times;
-        total.push_back(time_store<summarizer::fast_store>(whole, root / "work", true, &times));
-        reading.push_back(times.reading);
-        folding.push_back(times.folding);
-        writing.push_back(times.writing);
-        deleting.push_back(times.deleting);
+        const double total = time_store<summarizer::fast_store>(whole, root / "work", true, &times);
+        splits.push_back({total, times});
     }
-    const double all = median(total);
-    const auto share = [&](const std::vector<double>& v) { return 100 * median(v) / all; };
-    std::printf("  split of the run (same code in this process, whole class, medians): %.3f s = "
-                "reading %.3f s (%.0f%%), folding %.3f s (%.0f%%), writing %.3f s (%.0f%%), "
-                "deleting %.3f s (%.0f%%), rest %.3f s\n",
-                all, median(reading), share(reading), median(folding), share(folding), median(writing),
-                share(writing), median(deleting), share(deleting),
-                all - median(reading) - median(folding) - median(writing) - median(deleting));
+    std::sort(splits.begin(), splits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const double all = splits[splits.size() / 2].first;
+    const summarizer::run_times times = splits[splits.size() / 2].second;
+    const auto part = [&](const char* name, double seconds) {
+        std::printf(" %s %.3f s (%.0f%%),", name, seconds, 100 * seconds / all);
+    };
+    std::printf("  split of the run (same code in this process, whole class, median trial): %.3f s =", all);
+    part("reading", times.reading);
+    part("folding", times.folding);
+    part("writing", times.writing);
+    part("deleting", times.deleting);
+    std::printf(" rest %.3f s\n", all - times.reading - times.folding - times.writing - times.deleting);
 }
 
 }  // namespace

@@ -137,18 +137,21 @@ bool log_find_attribute(log_cursor* c, std::uint16_t wanted_id, log_tuple* found
     return hit;
 }
 
-std::optional<log_problem> log_check_block(const log_cursor& c) {
+std::optional<log_problem> log_check_block(const log_cursor& c, int* activity_count) {
     const std::size_t block_end =
         static_cast<std::size_t>(c.block_start) + static_cast<std::size_t>(c.header.block_length);
     const log_problem cut = c.read_error != 0 ? log_problem::file_error : log_problem::short_tuple;
     std::size_t at = static_cast<std::size_t>(c.block_start) + run_header_size;
+    int activities = 0;
     while (at < block_end) {
         if (at >= c.size) return c.read_error != 0 ? log_problem::file_error : log_problem::short_block;
         if (c.size - at < tuple_head_size || c.size - at - tuple_head_size < platform::get_le16(c.data + at + 2))
             return c.size >= block_end ? log_problem::tuple_overrun : cut;
+        if (platform::get_le16(c.data + at) == TUPLE_ACTIVITY) ++activities;
         at += tuple_head_size + platform::get_le16(c.data + at + 2);
         if (at > block_end) return log_problem::tuple_overrun;
     }
+    if (activity_count != nullptr) *activity_count = activities;
     return std::nullopt;
 }
 

@@ -71,8 +71,9 @@ bool log_find_attribute(log_cursor* cursor, std::uint16_t wanted_id, log_tuple* 
 // Whether the block whose header was just read holds whole tuples that end
 // exactly at its block_length: nothing when it does, else what is wrong
 // (file_error when the bytes held end inside it because reading failed).
-// The cursor is left as it is.
-std::optional<log_problem> log_check_block(const log_cursor& cursor);
+// The cursor is left as it is. With `activity_count`, a whole block's
+// TUPLE_ACTIVITY tuples are counted on the same walk.
+std::optional<log_problem> log_check_block(const log_cursor& cursor, int* activity_count = nullptr);
 
 // The number of TUPLE_ACTIVITY tuples from the position to the block's end;
 // position and tuple fields are left as they were.

@@ -72,6 +72,9 @@ TEST_F(log_fixture, BlocksAndTuplesInOrderWithUnknownIdsSkipped) {
     EXPECT_EQ(program_name_of(cursor.header), "MATH");
     EXPECT_EQ(cursor.header.end_minute, 20);
     EXPECT_EQ(log_count_activities(&cursor), 2);
+    int counted = 0;
+    EXPECT_EQ(log_check_block(cursor, &counted), std::nullopt);
+    EXPECT_EQ(counted, 2);
     log_tuple title;
     ASSERT_TRUE(log_find_attribute(&cursor, TUPLE_PROGRAM_TITLE, &title));
     EXPECT_EQ(text_of(title), "Math Facts");
@@ -92,6 +95,8 @@ TEST_F(log_fixture, BlocksAndTuplesInOrderWithUnknownIdsSkipped) {
     EXPECT_EQ(program_name_of(cursor.header), "READ");
     EXPECT_EQ(cursor.block_start, static_cast<long>(log.size() - 26 - 37));
     EXPECT_EQ(log_count_activities(&cursor), 1);
+    EXPECT_EQ(log_check_block(cursor, &counted), std::nullopt);
+    EXPECT_EQ(counted, 1);
     EXPECT_EQ(log_next_block(&cursor), 0);
     EXPECT_TRUE(problems.empty());
 }

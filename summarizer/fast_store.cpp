@@ -31,6 +31,26 @@ std::uint32_t load_index_of(const fast_summary& s, std::uint32_t slot) {
     return now - before;
 }
 
+// The student's result in the activity: result + 1, 0 for none.
+std::uint32_t& result_cell(fast_summary& s, std::uint32_t slot, const fast_activity& a) {
+    if (s.results_of_slot.size() <= slot) s.results_of_slot.resize(slot + 1);
+    std::vector<std::uint32_t>& row = s.results_of_slot[slot];
+    if (row.size() <= a.number) row.resize(a.number + 1, 0);
+    return row[a.number];
+}
+
+std::uint32_t result_of(const fast_summary& s, std::uint32_t slot, const fast_activity& a) {
+    if (s.results_of_slot.size() <= slot) return 0;
+    const std::vector<std::uint32_t>& row = s.results_of_slot[slot];
+    return row.size() <= a.number ? 0 : row[a.number];
+}
+
+fast_activity& new_activity(fast_summary& s) {
+    fast_activity& a = s.activity_pool.emplace_back();
+    a.number = static_cast<std::uint32_t>(s.activity_pool.size() - 1);
+    return a;
+}
+
 std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
     auto it = s.phantoms.find(distance);
     if (it != s.phantoms.end()) return it->second;
@@ -150,8 +170,8 @@ void insert_result(fast_summary& s, fast_activity& a, std::uint32_t result) {
     }
     const std::uint32_t slot = s.results[result].slot;
     a.result_list.insert(a.result_list.begin() + static_cast<long>(at), fast_entry{result, slot});
-    if (a.by_slot.size() <= slot) a.by_slot.resize(slot + 1, 0);
-    if (a.by_slot[slot] == 0) a.by_slot[slot] = result + 1;
+    std::uint32_t& cell = result_cell(s, slot, a);
+    if (cell == 0) cell = result + 1;
 }
 
 fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
@@ -183,8 +203,9 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
     bool changed = complete_activity(l.activity_list, current);
     fast_activity* activity = find_by_key(l.activity_list, current);
     if (activity == nullptr) {
-        activity = &s.activity_pool.emplace_back();
+        activity = &new_activity(s);
         activity->key = current;
+        activity->lesson = &l;
         activity->period = s.period;
         activity->sorted_version = s.key_version;
         insert_by_key(l.activity_list, activity);
@@ -204,36 +225,45 @@ std::uint64_t direct_hash(const activity_input& input) {
     return (static_cast<std::uint64_t>(hash(input.lesson)) * 0x9E3779B97F4A7C15ull) ^ hash(input.activity);
 }
 
-fast_direct& direct_entry(fast_summary& s, std::uint64_t hash) {
-    const std::size_t wanted = std::max<std::size_t>(1024, 4 * s.activity_pool.size());
+// The two places a hash may be remembered at, side by side.
+fast_direct* direct_pair(fast_summary& s, std::uint64_t hash) {
+    const std::size_t wanted = std::max<std::size_t>(256, 4 * s.activity_pool.size());
     if (s.direct.size() < wanted) {
-        std::size_t size = std::max<std::size_t>(1024, s.direct.size());
+        std::size_t size = std::max<std::size_t>(256, s.direct.size());
         while (size < wanted) size *= 2;
         s.direct.assign(size, fast_direct{});
     }
-    return s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 1)];
+    return &s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 2)];
 }
 
-// The lesson and activity an activity of a log folds into, remembered where
-// the keys asked for are the ones found.
+// The activity an activity of a log folds into, its lesson brought up to the
+// round trip; remembered where the keys asked for are the ones found.
 fast_activity* find_activity(fast_summary& s, const activity_input& input) {
     const std::uint64_t hash = direct_hash(input);
-    fast_direct& d = direct_entry(s, hash);
-    fast_lesson* lesson = nullptr;
-    if (d.hash == hash && d.lesson != nullptr && d.lesson_version == s.lesson_version && d.lesson->key == input.lesson)
-        lesson = d.lesson;
-    const bool lesson_direct = lesson != nullptr;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const fast_direct* pair = direct_pair(s, hash);
+    const fast_direct d = pair[0].tag == tag ? pair[0] : pair[1];
+    if (d.activity != nullptr && d.tag == tag && d.lesson_version == s.lesson_version &&
+        d.activity->lesson->key == input.lesson) {
+        fast_lesson& lesson = *d.activity->lesson;
+        bring_up(s, lesson);
+        if (d.activity_version == lesson.version && d.activity->key == input.activity) return d.activity;
+        return activity_for(s, lesson, input.activity);
+    }
     const std::uint32_t lesson_version = s.lesson_version;
-    if (!lesson_direct) lesson = lesson_for(s, input.lesson);
+    fast_lesson* lesson = lesson_for(s, input.lesson);
     bring_up(s, *lesson);
-    if (lesson_direct && d.activity_version == lesson->version && d.activity->key == input.activity)
-        return d.activity;
     const std::uint32_t activity_version = lesson->version;
     fast_activity* activity = activity_for(s, *lesson, input.activity);
-    fast_direct& e = direct_entry(s, hash);  // the table may have grown
+    // Remembered only what a lookup of the same keys would find again,
+    // without a change, while the versions stay.
     if (lesson_version == s.lesson_version && activity_version == lesson->version && lesson->key == input.lesson &&
-        activity->key == input.activity)
-        e = {hash, lesson, activity, lesson_version, activity_version};
+        activity->key == input.activity) {
+        // The newer in front; the older of the other hash moves behind it.
+        fast_direct* at = direct_pair(s, hash);
+        if (at[0].tag != tag) at[1] = at[0];
+        at[0] = {tag, lesson_version, activity_version, activity};
+    }
     return activity;
 }
 
@@ -244,8 +274,7 @@ void fold_activity(fast_summary& s, const activity_input& input, const roster_id
     long slot = s.student_slot;
     long result = -1;
     if (!s.irregular) {
-        if (slot >= 0 && static_cast<std::size_t>(slot) < activity->by_slot.size())
-            result = static_cast<long>(activity->by_slot[static_cast<std::size_t>(slot)]) - 1;
+        if (slot >= 0) result = static_cast<long>(result_of(s, static_cast<std::uint32_t>(slot), *activity)) - 1;
     } else {
         bring_up(s, *activity);
         for (const fast_entry& e : activity->result_list) {
@@ -282,8 +311,9 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
         lesson.key = l.key;
         lesson.period = s->period;
         for (summary_activity& a : l.activities) {
-            fast_activity& activity = s->activity_pool.emplace_back();
+            fast_activity& activity = new_activity(*s);
             activity.key = a.key;
+            activity.lesson = &lesson;
             activity.period = s->period;
             activity.sorted_version = s->key_version;
             std::stable_sort(a.results.begin(), a.results.end(), [](const result_entry& x, const result_entry& y) {
@@ -295,9 +325,9 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
                 const auto index = static_cast<std::uint32_t>(s->results.size());
                 s->results.push_back({slot, r});
                 activity.result_list.push_back({index, slot});
-                if (activity.by_slot.size() <= slot) activity.by_slot.resize(slot + 1, 0);
-                if (activity.by_slot[slot] != 0 && !s->slots[slot].phantom) s->irregular = true;
-                if (activity.by_slot[slot] == 0) activity.by_slot[slot] = index + 1;
+                std::uint32_t& cell = result_cell(*s, slot, activity);
+                if (cell != 0 && !s->slots[slot].phantom) s->irregular = true;
+                if (cell == 0) cell = index + 1;
             }
             lesson.activity_list.push_back(&activity);
         }

@@ -65,10 +65,13 @@ struct fast_entry {
     std::uint32_t slot;
 };
 
+struct fast_lesson;
+
 struct fast_activity {
     formats::activity_key key;
+    fast_lesson* lesson = nullptr;       // the lesson whose list holds it
     std::vector<fast_entry> result_list;  // in list order
-    std::vector<std::uint32_t> by_slot;  // slot -> result + 1, 0 for none
+    std::uint32_t number = 0;            // its place among the summary's activities
     std::uint32_t period = 0;            // round trip the order was last brought up to
     std::uint32_t sorted_version = 0;    // key order by which `result_list` is sorted
 };
@@ -83,14 +86,13 @@ struct fast_lesson {
 };
 
 // A lookup that found an existing lesson and activity under exactly the
-// keys asked for, remembered under a hash of both keys while neither list
-// changes (the versions tell).
-struct fast_direct {
-    std::uint64_t hash = 0;
-    fast_lesson* lesson = nullptr;
-    fast_activity* activity = nullptr;
+// keys asked for, remembered under a hash of both keys while neither the
+// lesson list nor the lesson's activity list changes (the versions tell).
+struct alignas(32) fast_direct {
+    std::uint32_t tag = 0;  // the hash's high half
     std::uint32_t lesson_version = 0;
     std::uint32_t activity_version = 0;
+    fast_activity* activity = nullptr;  // null: empty
 };
 
 struct fast_slot {
@@ -106,13 +108,16 @@ struct fast_summary {
     std::vector<std::uint32_t> roster_list;  // slots, in roster order
     std::map<std::uint32_t, std::uint32_t> phantoms;  // distance -> slot
     std::vector<fast_result> results;
+    // Slot -> activity number -> result + 1 (0 for none): the activities of
+    // one student's block are looked up in the student's own row.
+    std::vector<std::vector<std::uint32_t>> results_of_slot;
     std::deque<fast_lesson> lesson_pool;
     std::deque<fast_activity> activity_pool;
     std::vector<fast_lesson*> lesson_list;
     std::uint32_t lesson_version = 0;
     std::unordered_map<formats::lesson_key, std::pair<fast_lesson*, std::uint32_t>, key_hash> found;
-    // One lookup at each place, overwritten by the next with the same hash
-    // bits; its size a power of two, grown with the activities.
+    // Lookups by two places a hash may take, the newer first; its size a
+    // power of two, grown with the activities.
     std::vector<fast_direct> direct;
     // The slot of the student whose block is being folded (-1: not on the roster).
     formats::roster_id student{};

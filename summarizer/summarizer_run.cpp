@@ -61,13 +61,13 @@ void process_log(log_outcome* log, summary_store& store, run_times& times, std::
         const auto start = static_cast<std::uint32_t>(cursor.block_start);
         const auto length = static_cast<std::uint32_t>(cursor.header.block_length);
         // Only whole run blocks are folded: a summary never holds part of a run.
-        if (const std::optional<formats::log_problem> problem = formats::log_check_block(cursor)) {
+        int activities = 0;
+        if (const std::optional<formats::log_problem> problem = formats::log_check_block(cursor, &activities)) {
             report_and_note(log, *problem, read_error, log->file_name);
             if (*problem != formats::log_problem::tuple_overrun) break;  // the readable log ends here
             log->consumed = start + length;
             continue;
         }
-        const int activities = formats::log_count_activities(&cursor);
         const std::int16_t minutes = default_minutes(cursor.header, activities);
         const int summary = store.summary_select(formats::program_name_of(cursor.header));
         if (summary >= 0) store.fold_block(&cursor, student, minutes);
