@@ -1,6 +1,7 @@
 // Fuzz target: every reading operation of the activity log over any bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "formats/log_cursor.h"
 
@@ -10,8 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log_start(&c, data, size, size % 7 == 3 ? 23 : 0, "FUZZ____.__@");
     int blocks = 0;
     while (log_next_block(&c) == 1 && ++blocks < 100000) {
-        (void)log_check_block(c);
-        log_count_activities(&c);
+        // A whole block's activities, counted on the check's walk, are the
+        // ones that reading its tuples finds.
+        int counted = -1;
+        const bool whole = !log_check_block(c, &counted).has_value();
+        if (log_count_activities(&c) != counted && whole) std::abort();
         log_tuple t;
         if (log_find_attribute(&c, TUPLE_PROGRAM_TITLE, &t) && t.tuple_length > 0)
             (void)*(t.tuple_data + t.tuple_length - 1);

@@ -33,7 +33,8 @@ inline std::filesystem::path scratch_base() {
 // The directory, made at the first call; a fresh name for every process, so
 // that targets running side by side never share files. It is removed at
 // exit, by a handler registered once the path exists, so that it runs
-// before the path is destroyed.
+// before the path is destroyed; a run that libFuzzer ends on a finding or
+// an interrupt leaves it, with the files of the last input.
 inline const std::filesystem::path& scratch_dir() {
     static const std::filesystem::path dir = [] {
         std::random_device random;
