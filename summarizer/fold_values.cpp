@@ -1,5 +1,7 @@
 #include "summarizer/fold_values.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/little_endian.h"
@@ -17,64 +19,75 @@ std::int16_t default_minutes(const run_header& h, int activity_count) {
 
 namespace {
 
-void copy_name(const log_tuple* tuple, std::uint8_t* field) {
-    if (tuple == nullptr) {
-        std::memset(field, 0xFF, name_text_size);
+// Copies a whole name field in pieces of 16 bytes, which the compiler keeps
+// as plain moves (a copy of the field's size at once becomes a string move,
+// slow to start).
+void copy_field(std::uint8_t* to, const std::uint8_t* from) {
+    static_assert(name_text_size == 4 * 16 + 4);
+    for (std::size_t k = 0; k < 64; k += 16) std::memcpy(to + k, from + k, 16);
+    std::memcpy(to + 64, from + 64, 4);
+}
+
+// The low `bytes` bytes of a word (all of them from 8 up, none from 0 down).
+template <class Word>
+Word low_bytes(Word word, long bytes) {
+    if (bytes <= 0) return 0;
+    if (bytes >= static_cast<long>(sizeof(Word))) return word;
+    return static_cast<Word>(word & ((Word{1} << (8 * bytes)) - 1));
+}
+
+// A name field: the tuple's text cut to the field and padded with zeros, or
+// all 0xFF when the run gives none. Where the log's bytes go on past a whole
+// field, the field is filled a word at a time (a word's first bytes are its
+// low ones).
+void copy_name(const log_tuple& tuple, const std::uint8_t* held_end, std::uint8_t* field) {
+    static constexpr auto pattern = [](std::uint8_t byte) {
+        std::array<std::uint8_t, name_text_size> p{};
+        p.fill(byte);
+        return p;
+    };
+    static constexpr std::array<std::uint8_t, name_text_size> zeros = pattern(0), none = pattern(0xFF);
+    const std::uint8_t* text = tuple.tuple_data;
+    if (text == nullptr) {
+        copy_field(field, none.data());
         return;
     }
-    std::memset(field, 0, name_text_size);
-    std::memcpy(field, tuple->tuple_data,
-                tuple->tuple_length < name_text_size ? tuple->tuple_length : name_text_size);
+    const long length = tuple.tuple_length < name_text_size ? tuple.tuple_length : name_text_size;
+    if (std::endian::native == std::endian::little && held_end - text >= static_cast<long>(name_text_size)) {
+        for (long k = 0; k < 64; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + k, 8);
+            word = low_bytes(word, length - k);
+            std::memcpy(field + k, &word, 8);
+        }
+        std::uint32_t tail;
+        std::memcpy(&tail, text + 64, 4);
+        tail = low_bytes(tail, length - 64);
+        std::memcpy(field + 64, &tail, 4);
+        return;
+    }
+    copy_field(field, zeros.data());
+    std::memcpy(field, text, static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
 void read_activity_input(log_cursor* c, activity_input* in, std::size_t* run_end) {
     in->record = decode_activity(c->tuple_data, c->tuple_length);
-
-    // One walk over the attribute run, up to the next activity or the end
-    // of the block: the first tuple of each name kind counts, as a search
-    // for it would find it, and every item score.
-    const std::size_t position = c->position;
-    const log_tuple activity{c->tuple_id, c->tuple_length, c->tuple_data};
-    log_tuple unit{}, lesson{}, name{};
-    bool has_unit = false, has_lesson = false, has_name = false;
-    in->item_scores = 0;
-    in->item_score_sum = 0;
-    for (;;) {
-        const std::size_t before = c->position;
-        const std::uint16_t id = log_next_tuple(c, 0);
-        if (id == 0 || id == TUPLE_ACTIVITY) {
-            if (run_end != nullptr) *run_end = id == 0 ? c->position : before;
-            break;
-        }
-        const log_tuple t{c->tuple_id, c->tuple_length, c->tuple_data};
-        if (id == TUPLE_UNIT_NAME && !has_unit) {
-            unit = t;
-            has_unit = true;
-        } else if (id == TUPLE_LESSON_NAME && !has_lesson) {
-            lesson = t;
-            has_lesson = true;
-        } else if (id == TUPLE_ACTIVITY_NAME && !has_name) {
-            name = t;
-            has_name = true;
-        } else if (id == TUPLE_ITEM_SCORE && t.tuple_length > 0) {
-            ++in->item_scores;
-            in->item_score_sum += t.tuple_data[0];
-        }
-    }
-    c->position = position;
-    c->tuple_id = activity.tuple_id;
-    c->tuple_length = activity.tuple_length;
-    c->tuple_data = activity.tuple_data;
+    log_activity_run run;
+    log_walk_activity_run(*c, c->position, &run);
+    in->item_scores = run.item_scores;
+    in->item_score_sum = run.item_score_sum;
+    if (run_end != nullptr) *run_end = run.end;
 
     platform::put_le16(in->lesson.data() + key_unit_id, in->record.unit_id);
     platform::put_le16(in->lesson.data() + key_lesson_id, in->record.lesson_id);
-    copy_name(has_unit ? &unit : nullptr, in->lesson.data() + key_unit_name);
-    copy_name(has_lesson ? &lesson : nullptr, in->lesson.data() + key_lesson_name);
+    const std::uint8_t* held_end = c->data + c->size;
+    copy_name(run.unit_name, held_end, in->lesson.data() + key_unit_name);
+    copy_name(run.lesson_name, held_end, in->lesson.data() + key_lesson_name);
     in->activity[key_activity_code] = in->record.activity_code >= 0x80 ? 0xFF : in->record.activity_code;
     in->activity[key_activity_qualifier] = in->record.activity_qualifier;
-    copy_name(has_name ? &name : nullptr, in->activity.data() + key_activity_name);
+    copy_name(run.activity_name, held_end, in->activity.data() + key_activity_name);
 }
 
 void fold_result_fields(const activity_input& in, std::int16_t minutes_default, result_entry* r) {
