@@ -160,7 +160,7 @@ void log_walk_activity_run(const log_cursor& c, std::size_t at, log_activity_run
         }
         at += tuple_head_size + length;
     }
-    run->end = at < block_end ? at : block_end;
+    run->end = at;
 }
 
 std::optional<log_problem> log_check_block(const log_cursor& c, int* activity_count) {
@@ -173,7 +173,7 @@ std::optional<log_problem> log_check_block(const log_cursor& c, int* activity_co
         // The whole block is held: a tuple is whole when it ends within it.
         while (at < block_end) {
             if (block_end - at < tuple_head_size) return log_problem::tuple_overrun;
-            if (platform::get_le16(c.data + at) == TUPLE_ACTIVITY) ++activities;
+            activities += platform::get_le16(c.data + at) == TUPLE_ACTIVITY ? 1 : 0;
             at += tuple_head_size + platform::get_le16(c.data + at + 2);
         }
         if (at > block_end) return log_problem::tuple_overrun;

@@ -76,7 +76,7 @@ struct log_activity_run {
     log_tuple unit_name, lesson_name, activity_name;  // tuple_data null: none
     int item_scores = 0;
     long item_score_sum = 0;  // their first data bytes
-    std::size_t end = 0;      // the next tuple's head (the next activity's), or the block's end
+    std::size_t end = 0;      // where the walk stopped: the next tuple's head (the next activity's), or the block's end
 };
 
 // Walks the run that starts at `at` (just after a TUPLE_ACTIVITY of the

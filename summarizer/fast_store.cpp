@@ -95,6 +95,10 @@ void keep_lists(fast_summary& s) {
     }
     std::sort(by_order.begin(), by_order.end(),
               [&](std::uint32_t x, std::uint32_t y) { return order_of(index[x]) < order_of(index[y]); });
+    std::vector<std::uint32_t> sizes(s.activity_pool.size(), 0);
+    for (const fast_row& row : s.rows)
+        for (const row_entry& r : row.entries) ++sizes[r.activity];
+    for (fast_activity& a : s.activity_pool) a.result_list.reserve(sizes[a.number]);
     for (std::uint32_t slot : by_order) {
         if (s.rows.size() <= slot) continue;
         for (const row_entry& r : s.rows[slot].entries)
@@ -235,27 +239,50 @@ fast_direct* direct_pair(fast_summary& s, std::uint64_t hash) {
     return &s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 2)];
 }
 
+bool same_name(const log_tuple& name, const fast_name& kept) {
+    if (name.tuple_data == nullptr) return kept.length < 0;
+    const std::size_t length = std::min<std::size_t>(name.tuple_length, name_text_size);
+    return kept.length == static_cast<int>(length) && std::memcmp(name.tuple_data, kept.text.data(), length) == 0;
+}
+
+void keep_name(const log_tuple& name, fast_name* kept) {
+    kept->length = -1;
+    if (name.tuple_data == nullptr) return;
+    kept->length = static_cast<int>(std::min<std::size_t>(name.tuple_length, name_text_size));
+    std::memcpy(kept->text.data(), name.tuple_data, static_cast<std::size_t>(kept->length));
+}
+
 // The lesson an activity of a log folds into. The activities of a block
-// mostly share a lesson: the last lookup's is taken again while the lesson
-// list is unchanged.
-fast_lesson* find_lesson(fast_summary& s, const lesson_key& input) {
-    if (s.last_lesson != nullptr && s.last_lesson_version == s.lesson_version && s.last_lesson_input == input)
-        return s.last_lesson;
+// mostly share a lesson: the last lookup's is taken again, while the lesson
+// list is unchanged, for the same numbers and names as the log gives them
+// (its key is built only for another lookup).
+fast_lesson* find_lesson(fast_summary& s, const log_cursor& cursor, const log_activity_run& run,
+                         activity_input& input) {
+    fast_last_lesson& last = s.last_lesson;
+    if (last.lesson != nullptr && last.version == s.lesson_version && last.unit_id == input.record.unit_id &&
+        last.lesson_id == input.record.lesson_id && same_name(run.unit_name, last.unit_name) &&
+        same_name(run.lesson_name, last.lesson_name))
+        return last.lesson;
+    build_lesson_key(cursor, run, &input);
     const std::uint32_t version = s.lesson_version;
-    fast_lesson* lesson = lesson_for(s, input);
+    fast_lesson* lesson = lesson_for(s, input.lesson);
     // Remembered only what a lookup of the same key would find again,
     // without a change, while the version stays.
-    s.last_lesson = version == s.lesson_version ? lesson : nullptr;
-    s.last_lesson_version = version;
-    s.last_lesson_input = input;
+    last.lesson = version == s.lesson_version ? lesson : nullptr;
+    last.version = version;
+    last.unit_id = input.record.unit_id;
+    last.lesson_id = input.record.lesson_id;
+    keep_name(run.unit_name, &last.unit_name);
+    keep_name(run.lesson_name, &last.lesson_name);
     return lesson;
 }
 
 // The activity an activity of a log folds into, its lesson brought up to the
 // round trip; remembered under a hash of the lesson and the key asked for,
 // where that key is the one found.
-fast_activity* find_activity(fast_summary& s, const activity_input& input) {
-    fast_lesson* lesson = find_lesson(s, input.lesson);
+fast_activity* find_activity(fast_summary& s, const log_cursor& cursor, const log_activity_run& run,
+                             activity_input& input) {
+    fast_lesson* lesson = find_lesson(s, cursor, run, input);
     bring_up(s, *lesson);
     const std::uint64_t hash =
         key_hash{}(input.activity) ^ (static_cast<std::uint64_t>(lesson->number) * 0x9E3779B97F4A7C15ull);
@@ -300,12 +327,6 @@ result_entry* result_for(fast_summary& s, fast_activity& activity, const roster_
     }
     const fast_entry fresh{static_cast<std::uint32_t>(s.student_slot), result_entry{}};
     return &insert_in_order(activity.result_list, fresh, [&](std::uint32_t t) { return index_of(s, t); }, false).fields;
-}
-
-void fold_activity(fast_summary& s, const activity_input& input, const roster_id& student,
-                   std::int16_t minutes) {
-    fast_activity* activity = find_activity(s, input);
-    fold_result_fields(input, minutes, result_for(s, *activity, student));
 }
 
 std::unique_ptr<fast_summary> build(summary_contents& c) {
@@ -382,7 +403,10 @@ fast_store::fast_store(std::string summary_directory) : directory_(std::move(sum
 int fast_store::summary_select(const std::string& program) {
     int number = -1;
     for (const auto& [given, known] : spellings_)
-        if (given == program) number = known;
+        if (given == program) {
+            number = known;
+            break;
+        }
     if (number < 0) {
         const std::string key = program_key(program);
         auto it = numbers_.find(key);
@@ -424,21 +448,26 @@ int fast_store::summary_select(const std::string& program) {
 
 void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
     fast_summary& s = *summaries_[static_cast<std::size_t>(current_)];
-    s.student = student;
-    s.student_slot = find_slot(s, student);
+    // A student's slot stays the first roster entry of the id: the blocks of
+    // one log find it again without a search.
+    const bool same = s.student_slot >= 0 && !s.slots[static_cast<std::size_t>(s.student_slot)].phantom &&
+                      s.slots[static_cast<std::size_t>(s.student_slot)].id == student;
+    if (!same) s.student_slot = find_slot(s, student);
     if (s.title_list.empty()) {
         log_tuple title;
         if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
             s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
     }
     activity_input input;
+    log_activity_run run;
     while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
-        // The walk over the attribute run finds where the next activity
+        read_activity_record(*cursor, &input, &run);
+        build_activity_key(*cursor, run, &input);
+        fast_activity* activity = find_activity(s, *cursor, run, input);
+        fold_result_fields(input, minutes, result_for(s, *activity, student));
+        // The walk over the attribute run found where the next activity
         // starts: the search for it goes on from there.
-        std::size_t run_end = 0;
-        read_activity_input(cursor, &input, &run_end);
-        fold_activity(s, input, student, minutes);
-        cursor->position = run_end;
+        cursor->position = run.end;
     }
 }
 

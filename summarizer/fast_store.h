@@ -10,18 +10,20 @@
 //
 // A student's results are kept in the student's own row, so that folding a
 // block touches little memory beyond the student's. The result lists of the
-// activities are not kept while folding: after a read-back a list is sorted
-// by roster index, ties (results of one student repeated in a damaged file)
-// in their earlier order, so it follows from the rows and the roster of that
-// moment; the results added since are placed as the reference placed them,
-// from a record of the round trip's new students and results. The lists are
-// built so when the summary is written. A summary whose roster repeats an id
-// (or where a damaged index comes round to name the first student) keeps
-// its lists and folds as the reference does, searching them in order.
+// activities are not kept while folding. After a read-back a list is sorted
+// by roster index (the results of one student repeated in a damaged file in
+// their earlier order), so it follows from the rows and the roster of that
+// moment; the results added since then are placed as the reference placed
+// them, from a record of the round trip's new students and results. A list
+// is built so when its summary is written. A summary whose roster repeats an
+// id (or where a damaged index comes round to name the first student) keeps
+// its lists from then on and folds as the reference does, searching them in
+// order.
 //
 // Lookups of lessons and activities are remembered while their lists do not
 // change, so that folding an activity costs the same whatever the number of
-// students.
+// students; the activities of a block mostly share a lesson, which is taken
+// again without building its key.
 #pragma once
 
 #include <cstring>
@@ -116,6 +118,21 @@ struct alignas(16) fast_direct {
     fast_activity* activity = nullptr;  // null: empty
 };
 
+// A name as a log gives it, cut to its field.
+struct fast_name {
+    int length = -1;  // -1: not given
+    std::array<std::uint8_t, formats::name_text_size> text{};
+};
+
+// The last lesson looked up, under the numbers and names of the log that
+// asked for it, while the lesson list has the version.
+struct fast_last_lesson {
+    fast_lesson* lesson = nullptr;
+    std::uint32_t version = 0;
+    std::uint16_t unit_id = 0, lesson_id = 0;
+    fast_name unit_name, lesson_name;
+};
+
 struct fast_slot {
     formats::roster_id id;
     std::uint32_t position;  // in the roster; for a phantom, the distance past its end
@@ -137,12 +154,8 @@ struct fast_summary {
     // Lookups by two places a hash may take, the newer first; its size a
     // power of two, grown with the activities.
     std::vector<fast_direct> direct;
-    // The last lesson looked up, while the lesson list has the version.
-    formats::lesson_key last_lesson_input{};
-    fast_lesson* last_lesson = nullptr;
-    std::uint32_t last_lesson_version = 0;
+    fast_last_lesson last_lesson;
     // The slot of the student whose block is being folded (-1: not on the roster).
-    formats::roster_id student{};
     long student_slot = -1;
     std::uint32_t period = 1;  // round trips: one per selection
     std::vector<period_event> events;  // of this round trip, while the lists are not kept

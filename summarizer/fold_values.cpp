@@ -72,22 +72,33 @@ void copy_name(const log_tuple& tuple, const std::uint8_t* held_end, std::uint8_
 
 }  // namespace
 
-void read_activity_input(log_cursor* c, activity_input* in, std::size_t* run_end) {
-    in->record = decode_activity(c->tuple_data, c->tuple_length);
-    log_activity_run run;
-    log_walk_activity_run(*c, c->position, &run);
-    in->item_scores = run.item_scores;
-    in->item_score_sum = run.item_score_sum;
-    if (run_end != nullptr) *run_end = run.end;
+void read_activity_record(const log_cursor& c, activity_input* in, log_activity_run* run) {
+    in->record = decode_activity(c.tuple_data, c.tuple_length);
+    log_walk_activity_run(c, c.position, run);
+    in->item_scores = run->item_scores;
+    in->item_score_sum = run->item_score_sum;
+}
 
+void build_lesson_key(const log_cursor& c, const log_activity_run& run, activity_input* in) {
+    const std::uint8_t* held_end = c.data + c.size;
     platform::put_le16(in->lesson.data() + key_unit_id, in->record.unit_id);
     platform::put_le16(in->lesson.data() + key_lesson_id, in->record.lesson_id);
-    const std::uint8_t* held_end = c->data + c->size;
     copy_name(run.unit_name, held_end, in->lesson.data() + key_unit_name);
     copy_name(run.lesson_name, held_end, in->lesson.data() + key_lesson_name);
+}
+
+void build_activity_key(const log_cursor& c, const log_activity_run& run, activity_input* in) {
     in->activity[key_activity_code] = in->record.activity_code >= 0x80 ? 0xFF : in->record.activity_code;
     in->activity[key_activity_qualifier] = in->record.activity_qualifier;
-    copy_name(run.activity_name, held_end, in->activity.data() + key_activity_name);
+    copy_name(run.activity_name, c.data + c.size, in->activity.data() + key_activity_name);
+}
+
+void read_activity_input(log_cursor* c, activity_input* in, std::size_t* run_end) {
+    log_activity_run run;
+    read_activity_record(*c, in, &run);
+    if (run_end != nullptr) *run_end = run.end;
+    build_lesson_key(*c, run, in);
+    build_activity_key(*c, run, in);
 }
 
 void fold_result_fields(const activity_input& in, std::int16_t minutes_default, result_entry* r) {
