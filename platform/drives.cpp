@@ -227,31 +227,24 @@ int resolve_entry(const std::string& dos_path, std::string* native, struct stat*
     // Whether `current` is known to be a directory: the base is checked once,
     // every later component by the status its lookup gave.
     bool directory_known = false;
-    std::size_t first = 0;
     // Spelled as it exists, the path is what the walk below finds (each
     // component's exact spelling is its first match): one lookup for the
-    // whole path, or for its directory when only the last name is missing
-    // (a file about to be created), the common cases. "." and ".." are left
-    // to the walk, which goes up by the text.
+    // whole path, the common case (the programs open the names they wrote
+    // or found). "." and ".." are left to the walk, which goes up by the
+    // text.
     const auto dots = [](const std::string& part) { return part == "." || part == ".."; };
     if (!parts.empty() && std::none_of(parts.begin(), parts.end(), dots)) {
-        std::string directory = base;
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            directory = native_join(directory, parts[i]);
+        std::string whole = base;
+        for (const std::string& part : parts) {
+            whole = native_join(whole, part);
         }
-        const std::string whole = native_join(directory, parts.back());
         if (lstat(whole.c_str(), entry) == 0) {
             *native = whole;
             *exists = true;
             return dos_ok;
         }
-        if (is_directory(directory)) {
-            current = directory;
-            directory_known = true;
-            first = parts.size() - 1;
-        }
     }
-    for (std::size_t i = first; i < parts.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         if (!directory_known && !is_directory(current)) {
             return dos_path_not_found;
