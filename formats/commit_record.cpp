@@ -54,19 +54,50 @@ bool plain_name(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+constexpr std::uint64_t check_start = 0xCBF29CE484222325ull;
+
+std::uint64_t check_step(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x100000001B3ull;
+    return h ^ (h >> 31);
+}
+
+std::uint64_t word_at(const std::uint8_t* data) {
+    std::uint64_t word;
+    std::memcpy(&word, data, 8);
+    return word;
+}
+
+// The bytes from `i` on that make no whole word, and the length.
+std::uint64_t check_end(std::uint64_t h, const std::uint8_t* data, std::size_t i, std::size_t size) {
+    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    return h ^ (h >> 29) ^ size;
+}
+
 }  // namespace
 
 std::uint64_t check_value(const std::uint8_t* data, std::size_t size) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
+    std::uint64_t h = check_start;
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        h = (h ^ word) * 0x100000001B3ull;
-        h ^= h >> 31;
+    for (; i + 8 <= size; i += 8) h = check_step(h, word_at(data + i));
+    return check_end(h, data, i, size);
+}
+
+std::uint64_t content_check(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t a = check_start, b = check_step(a, 1), c = check_step(a, 2), d = check_step(a, 3);
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        a = check_step(a, word_at(data + i));
+        b = check_step(b, word_at(data + i + 8));
+        c = check_step(c, word_at(data + i + 16));
+        d = check_step(d, word_at(data + i + 24));
     }
-    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
-    return h ^ (h >> 29) ^ size;
+    std::uint64_t h = check_step(check_step(check_step(a, b), c), d);
+    for (; i + 8 <= size; i += 8) h = check_step(h, word_at(data + i));
+    return check_end(h, data, i, size);
+}
+
+bool same_content(std::uint64_t check, const std::uint8_t* data, std::size_t size) {
+    return content_check(data, size) == check || check_value(data, size) == check;
 }
 
 std::vector<std::uint8_t> encode_commit_record(const commit_record& record) {

@@ -39,7 +39,7 @@ struct commit_log {
     std::uint64_t device = 0;
     std::uint64_t serial = 0;
     std::int64_t modified_ns = 0;
-    std::uint64_t content_check = 0;
+    std::uint64_t content_check = 0;  // content_check below
     // Run blocks (inside the bytes read) that did not reach a summary and
     // stay in the log, in order; the bytes after read_length stay too.
     std::vector<kept_block> kept;
@@ -63,5 +63,15 @@ bool decode_commit_record(const std::uint8_t* data, std::size_t size, commit_rec
 
 // The check value of bytes (64-bit, FNV-1a over 8-byte words).
 std::uint64_t check_value(const std::uint8_t* data, std::size_t size);
+
+// The check value of a log's bytes as the run read them: the step of
+// check_value over four interleaved runs of 8-byte words, which the
+// processor takes side by side (twice as fast over the many megabytes of a
+// class's logs).
+std::uint64_t content_check(const std::uint8_t* data, std::size_t size);
+
+// Whether bytes are the ones a commit_log's check was taken of. Records of
+// earlier versions hold check_value of the bytes: either is taken.
+bool same_content(std::uint64_t check, const std::uint8_t* data, std::size_t size);
 
 }  // namespace formats

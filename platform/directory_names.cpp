@@ -9,6 +9,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -224,19 +225,48 @@ name_index& the_names() {
     return *the_index;
 }
 
-bool read_and_match(const std::string& dir, const std::string& name, std::string* found) {
-    const int directory_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_fd < 0) return false;
-    names_by_upper names;
-    return read_names(directory_fd, &names) && first_match(names, name, found);
+// Reads the directory for one lookup: the first match in byte order. Adds
+// the entries read to *entries.
+bool read_and_match(const std::string& dir, const std::string& name, std::string* found, long* entries) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return false;
+    const std::string upper = ascii_upper(name);
+    const auto same = [&](const char* entry) {
+        std::size_t i = 0;
+        for (; i < upper.size(); ++i)
+            if (entry[i] == '\0' || ascii_upper(entry[i]) != upper[i]) return false;
+        return entry[i] == '\0';
+    };
+    bool matched = false;
+    while (dirent* e = readdir(d)) {
+        ++*entries;
+        if (!same(e->d_name)) continue;
+        if (!matched || std::strcmp(e->d_name, found->c_str()) < 0) *found = e->d_name;
+        matched = true;
+    }
+    closedir(d);
+    return matched;
 }
+
+// A watch makes the program's end wait for the kernel to let it go (some
+// milliseconds, more than reading a small directory many times over), so
+// the index starts only once the directories read at each miss came to
+// this many entries: a program that misses a few names pays no watch, one
+// that misses many in a large directory still reads it only a few times.
+constexpr long entries_before_index = 32768;
 
 }  // namespace
 
 bool find_case_blind(const std::string& dir, const std::string& name, std::string* found) {
-    bool matched = false;
-    if (the_names().lookup(dir, name, found, &matched)) return matched;
-    return read_and_match(dir, name, found);
+    static std::atomic<long> entries_read{0};
+    if (entries_read.load() >= entries_before_index) {
+        bool matched = false;
+        if (the_names().lookup(dir, name, found, &matched)) return matched;
+    }
+    long entries = 0;
+    const bool matched = read_and_match(dir, name, found, &entries);
+    entries_read += entries;
+    return matched;
 }
 
 }  // namespace platform::detail

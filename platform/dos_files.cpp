@@ -179,18 +179,30 @@ int open_native(const std::string& native, int flags, mode_t mode, bool text, in
     return add_file(std::move(f), handle);
 }
 
+// The status of the entry that resolve_entry found, following a link: the
+// lookup's own when the entry is no link. False when it cannot be had.
+bool status_of(const std::string& native, const struct stat& entry, bool exists, struct stat* st) {
+    if (exists && !S_ISLNK(entry.st_mode)) {
+        *st = entry;
+        return true;
+    }
+    return stat(native.c_str(), st) == 0;
+}
+
 int create_file(const std::string& path, int attributes, bool text, bool must_be_new,
                 int* handle) {
     std::string native;
+    struct stat entry {};
+    bool exists = false;
     int rc = dos_name_error(last_component(path));
     if (rc == dos_ok) {
-        rc = resolve_path(path, &native);
+        rc = detail::resolve_entry(path, &native, &entry, &exists);
     }
     if (rc != dos_ok) {
         return rc;
     }
     struct stat st {};
-    if (stat(native.c_str(), &st) == 0) {
+    if (status_of(native, entry, exists, &st)) {
         if (must_be_new || S_ISDIR(st.st_mode) || !owner_may_write(st)) {
             return dos_access_denied;
         }
@@ -290,11 +302,13 @@ namespace {
 // The native path of a DOS path that names an existing entry, and its
 // status; 0 or a DOS error code.
 int resolve_existing(const std::string& path, std::string* native, struct stat* st) {
-    int rc = resolve_path(path, native);
+    struct stat entry {};
+    bool exists = false;
+    int rc = detail::resolve_entry(path, native, &entry, &exists);
     if (rc != dos_ok) {
         return rc;
     }
-    return stat(native->c_str(), st) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
+    return status_of(*native, entry, exists, st) ? dos_ok : detail::dos_error_from_errno(errno);
 }
 
 }  // namespace
@@ -608,12 +622,13 @@ int dos_set_file_time(int handle, std::uint16_t date, std::uint16_t time) {
 
 int dos_delete(const std::string& path) {
     std::string native;
-    int rc = resolve_path(path, &native);
+    struct stat st {};
+    bool exists = false;
+    int rc = detail::resolve_entry(path, &native, &st, &exists);
     if (rc != dos_ok) {
         return rc;
     }
-    struct stat st {};
-    if (lstat(native.c_str(), &st) != 0) {
+    if (!exists && lstat(native.c_str(), &st) != 0) {
         return detail::dos_error_from_errno(errno);
     }
     // DOS deletes neither directories nor read-only files.

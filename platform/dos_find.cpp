@@ -183,8 +183,7 @@ int dos_find_first(const std::string& pattern, int attributes, find_data* found)
             continue;
         }
         struct stat st {};
-        std::string path = detail::native_join(native_dir, name);
-        if (stat(path.c_str(), &st) != 0) {
+        if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) {
             continue;
         }
         std::uint8_t attr = 0;

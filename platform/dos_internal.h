@@ -9,6 +9,8 @@
 
 #include "platform/dos_files.h"
 
+struct stat;
+
 namespace platform::detail {
 
 // The DOS error code for a failed system call's errno.
@@ -16,6 +18,11 @@ int dos_error_from_errno(int error_number);
 
 // Asks the fault hook (if one is set) before a mutating operation.
 int ask_fault_hook(file_op op, const std::string& native_path);
+
+// resolve_path, and whether the entry the path names exists: then *entry
+// is its own status (not following a link), which spares the caller
+// another lookup.
+int resolve_entry(const std::string& dos_path, std::string* native, struct stat* entry, bool* exists);
 
 // A native path of a directory and a name in it ("/" + name at the root).
 std::string native_join(const std::string& dir, const std::string& name);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -176,11 +177,12 @@ bool is_drive_root(const std::string& native_directory) {
     return false;
 }
 
-int resolve_path(const std::string& dos_path, std::string* native) {
+namespace detail {
+
+int resolve_entry(const std::string& dos_path, std::string* native, struct stat* entry, bool* exists) {
+    *exists = false;
     std::string cwd;
-    if (!working_directory(&cwd)) {
-        return dos_path_not_found;
-    }
+    const auto know_cwd = [&] { return !cwd.empty() || working_directory(&cwd); };
     std::string base;
     std::string rest = dos_path;
     std::size_t colon = dos_path.find(':');
@@ -193,13 +195,17 @@ int resolve_path(const std::string& dos_path, std::string* native) {
         rest = dos_path.substr(colon + 1);
         if (!rest.empty() && is_separator(rest[0])) {
             base = dir;
+        } else if (!know_cwd()) {
+            return dos_path_not_found;
         } else {
             base = inside(cwd, dir) ? cwd : dir;
         }
-    } else if (!rest.empty() && rest[0] == '\\') {
-        base = current_drive_root(cwd);
     } else if (!rest.empty() && rest[0] == '/') {
         base.assign(1, '/');  // (assigning "/" trips a false -Wrestrict of GCC 12 at -O2)
+    } else if (!know_cwd()) {
+        return dos_path_not_found;
+    } else if (!rest.empty() && rest[0] == '\\') {
+        base = current_drive_root(cwd);
     } else {
         base = cwd;
     }
@@ -221,6 +227,23 @@ int resolve_path(const std::string& dos_path, std::string* native) {
     // Whether `current` is known to be a directory: the base is checked once,
     // every later component by the status its lookup gave.
     bool directory_known = false;
+    // Spelled as it exists, the path is what the walk below finds (each
+    // component's exact spelling is its first match): one lookup for the
+    // whole path, the common case (the programs open the names they wrote
+    // or found). "." and ".." are left to the walk, which goes up by the
+    // text.
+    const auto dots = [](const std::string& part) { return part == "." || part == ".."; };
+    if (!parts.empty() && std::none_of(parts.begin(), parts.end(), dots)) {
+        std::string whole = base;
+        for (const std::string& part : parts) {
+            whole = native_join(whole, part);
+        }
+        if (lstat(whole.c_str(), entry) == 0) {
+            *native = whole;
+            *exists = true;
+            return dos_ok;
+        }
+    }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         if (!directory_known && !is_directory(current)) {
@@ -236,21 +259,29 @@ int resolve_path(const std::string& dos_path, std::string* native) {
             continue;
         }
         std::string found;
-        struct stat st {};
         bool last = i + 1 == parts.size();
-        if (match_entry(current, part, &found, &st)) {
-            current = detail::native_join(current, found);
-            if (!last && !S_ISDIR(st.st_mode) && !(S_ISLNK(st.st_mode) && is_directory(current))) {
+        if (match_entry(current, part, &found, entry)) {
+            current = native_join(current, found);
+            *exists = last;
+            if (!last && !S_ISDIR(entry->st_mode) && !(S_ISLNK(entry->st_mode) && is_directory(current))) {
                 return dos_path_not_found;
             }
         } else if (last) {
-            current = detail::native_join(current, part);
+            current = native_join(current, part);
         } else {
             return dos_path_not_found;
         }
     }
     *native = current;
     return dos_ok;
+}
+
+}  // namespace detail
+
+int resolve_path(const std::string& dos_path, std::string* native) {
+    struct stat entry {};
+    bool exists = false;
+    return detail::resolve_entry(dos_path, native, &entry, &exists);
 }
 
 }  // namespace platform

@@ -128,23 +128,23 @@ void in_another_process(void (*change)(const std::string& dir), const std::strin
 // what other processes create, rename or delete there meanwhile is seen at
 // once, also after the directory was read for an earlier miss, and also by a
 // forked child beside its parent.
-TEST_F(drives, MissingNameSeesChangesByOtherProcesses) {
-    const std::string math = dir / "server/CLASSES/Jones/Math1";
+// `dos` names the native directory `math` from the working directory.
+void sees_changes_by_other_processes(const std::string& dos, const std::string& math) {
     std::string native;
-    auto resolved = [&](const char* dos) {
-        EXPECT_EQ(resolve_path(dos, &native), dos_ok) << dos;
+    auto resolved = [&](const std::string& name) {
+        EXPECT_EQ(resolve_path(dos + "\\" + name, &native), dos_ok) << name;
         return native;
     };
-    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/notes.txt");
+    EXPECT_EQ(resolved("notes.txt"), math + "/notes.txt");
 
     in_another_process([](const std::string& d) { write_file(d + "/NOTES.TXT", "x"); }, math);
-    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/NOTES.TXT");
+    EXPECT_EQ(resolved("notes.txt"), math + "/NOTES.TXT");
     // Of several spellings, the first in byte order.
     in_another_process([](const std::string& d) { write_file(d + "/Notes.txt", "x"); }, math);
-    EXPECT_EQ(resolved("math1\\notes.TXT"), math + "/NOTES.TXT");
+    EXPECT_EQ(resolved("notes.TXT"), math + "/NOTES.TXT");
     in_another_process([](const std::string& d) { rename((d + "/NOTES.TXT").c_str(), (d + "/old").c_str()); },
                        math);
-    EXPECT_EQ(resolved("math1\\notes.TXT"), math + "/Notes.txt");
+    EXPECT_EQ(resolved("notes.TXT"), math + "/Notes.txt");
 
     // A forked child looks up names on its own; the parent still sees what
     // happens after.
@@ -154,9 +154,9 @@ TEST_F(drives, MissingNameSeesChangesByOtherProcesses) {
         unlink((d + "/Notes.txt").c_str());
         if (resolve_path(d + "/NOTES.txt", &n) != dos_ok || n != d + "/NOTES.txt") _exit(1);
     }, math);
-    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/notes.txt");
+    EXPECT_EQ(resolved("notes.txt"), math + "/notes.txt");
     in_another_process([](const std::string& d) { write_file(d + "/notes.TXT", "x"); }, math);
-    EXPECT_EQ(resolved("math1\\NOTES.txt"), math + "/notes.TXT");
+    EXPECT_EQ(resolved("NOTES.txt"), math + "/notes.TXT");
 
     // A directory put in the place of another under the same name.
     in_another_process([](const std::string& d) {
@@ -164,7 +164,20 @@ TEST_F(drives, MissingNameSeesChangesByOtherProcesses) {
         make_dirs(d);
         write_file(d + "/Notes.Txt", "x");
     }, math);
-    EXPECT_EQ(resolved("math1\\notes.txt"), math + "/Notes.Txt");
+    EXPECT_EQ(resolved("notes.txt"), math + "/Notes.Txt");
+}
+
+// The same whether the directory is read at each miss (a program's first
+// misses) or its names are kept (after many misses in a large directory).
+TEST_F(drives, MissingNameSeesChangesByOtherProcesses) {
+    sees_changes_by_other_processes("math1", dir / "server/CLASSES/Jones/Math1");
+    const std::string large = dir / "large";
+    make_dirs(large);
+    for (int i = 0; i < 1000; ++i) write_file(large + "/F" + std::to_string(i), "");
+    std::string native;
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(resolve_path(large + "/missing", &native), dos_ok);
+    make_dirs(dir / "server/CLASSES/Jones/Math2");
+    sees_changes_by_other_processes("MATH2", dir / "server/CLASSES/Jones/Math2");
 }
 
 }  // namespace

@@ -120,11 +120,14 @@ int named_semaphore_open(const char* name, int initial_value, std::uint32_t* han
         return semaphore_invalid;
     }
     std::string dir = semaphore_directory();
-    if (!make_directories(dir)) {
-        return semaphore_unavailable;
-    }
     std::string path = detail::native_join(dir, lock_file_name(name));
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const auto open_lock_file = [&] { return open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666); };
+    // The directory is made when it is missing (the first semaphore after
+    // a restart cleared the temporary directory).
+    int fd = open_lock_file();
+    if (fd < 0 && errno == ENOENT && make_directories(dir)) {
+        fd = open_lock_file();
+    }
     if (fd < 0) {
         return semaphore_unavailable;
     }

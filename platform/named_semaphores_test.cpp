@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/bios_clock.h"
 #include "platform/named_semaphores.h"
@@ -158,6 +159,19 @@ TEST_F(semaphores, NamesBecomeFilesInsideTheDirectory) {
     EXPECT_EQ(entries(dir / "locks"), std::vector<std::string>{"server"});
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"locks"});
     for (std::uint32_t h : handles) {
+        named_semaphore_close(h);
+    }
+}
+
+// The directory is made at the first semaphore, and again when it was
+// removed meanwhile (a cleared temporary directory).
+TEST_F(semaphores, DirectoryRemovedMeanwhileIsMadeAgain) {
+    for (int round = 0; round < 2; ++round) {
+        std::filesystem::remove_all(dir / "locks");
+        std::uint32_t h = 0;
+        ASSERT_EQ(named_semaphore_open("X", 1, &h), 0) << round;
+        EXPECT_EQ(named_semaphore_wait(h, 0), 0);
+        EXPECT_EQ(entries(dir / "locks/server").size(), 1u);
         named_semaphore_close(h);
     }
 }

@@ -272,6 +272,33 @@ TEST_F(commit_test, BlockAppendedAfterTheReadStaysAndIsFoldedOnce) {
     EXPECT_EQ(differences(files_under(s.root), reference), "");
 }
 
+// A record left by an earlier version, which took check_value of each log's
+// bytes: the next run finishes it as one of its own, also for a log that a
+// courseware run added to meanwhile (whose first bytes are then checked),
+// and folds what was added once.
+TEST_F(commit_test, RecordOfAnEarlierVersionIsFinished) {
+    appended_block = log_bytes({block("MATH", 99)});
+    const tree_files reference = clean_then_appended(appended_block);
+    commit_record record;
+    for (int k = 1; k < 200; ++k) {
+        restore();
+        run_killed_at(k);
+        const std::vector<std::uint8_t> bytes =
+            fs::exists(sums + commit_record_name) ? read_file(sums + commit_record_name) : std::vector<std::uint8_t>{};
+        if (decode_commit_record(bytes.data(), bytes.size(), &record)) break;
+    }
+    ASSERT_FALSE(record.logs.empty());
+    for (commit_log& l : record.logs) {
+        const std::vector<std::uint8_t> log = read_file(logs + l.name);
+        ASSERT_TRUE(same_content(l.content_check, log.data(), l.read_length)) << l.name;
+        l.content_check = check_value(log.data(), l.read_length);
+    }
+    write_file(sums + commit_record_name, encode_commit_record(record));
+    append_block(logs + "BAKER___.__@");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(differences(files_under(s.root), reference), "");
+}
+
 // A courseware run that takes the log's semaphore to append its block, while
 // the summarizer finishes: the summarizer waits for it, and the block stays.
 int go_pipe = -1;
@@ -419,6 +446,27 @@ TEST(commit_record, RoundTripAndDamage) {
     k.logs[0].kept.push_back({290, 11});  // past the bytes read
     const std::vector<std::uint8_t> e = encode_commit_record(k);
     EXPECT_FALSE(decode_commit_record(e.data(), e.size(), &back));
+}
+
+// Every byte counts, wherever it falls among the interleaved words and the
+// bytes after them; a log's old check value is taken too.
+TEST(commit_record, ContentCheckSeesEveryByte) {
+    for (std::size_t size : {0u, 1u, 7u, 8u, 31u, 32u, 33u, 63u, 64u, 71u, 200u}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        const std::uint64_t check = content_check(bytes.data(), size);
+        EXPECT_TRUE(same_content(check, bytes.data(), size));
+        EXPECT_TRUE(same_content(check_value(bytes.data(), size), bytes.data(), size));
+        EXPECT_FALSE(same_content(check + 1, bytes.data(), size));
+        if (size > 0) {
+            EXPECT_NE(content_check(bytes.data(), size - 1), check) << size;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            std::vector<std::uint8_t> changed = bytes;
+            changed[i] ^= 1;
+            EXPECT_NE(content_check(changed.data(), size), check) << size << " " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ log_step finish_held_log(const std::string& path, const formats::commit_log& ent
     if (!whole_delete) {
         if (!read_whole(path, &bytes)) return log_step::pending;
         if (bytes.size() < entry.read_length) return log_step::done;
-        if (!unchanged && formats::check_value(bytes.data(), entry.read_length) != entry.content_check)
+        if (!unchanged && !formats::same_content(entry.content_check, bytes.data(), entry.read_length))
             return log_step::done;
     }
     if (entry.archive && archive(with_last_character(path, '!'), entry, bytes) == log_step::pending)

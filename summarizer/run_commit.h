@@ -51,7 +51,7 @@ struct log_outcome {
     bool damaged = false;      // some of it could not be taken as whole run blocks
     std::uint32_t consumed = 0;  // bytes the run has dealt with; any after them stay
     platform::file_stamp stamp;
-    std::uint64_t check = 0;   // check value of the first `consumed` bytes
+    std::uint64_t check = 0;   // formats::content_check of the first `consumed` bytes
     std::vector<block_outcome> blocks;
 };
 
