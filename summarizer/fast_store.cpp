@@ -23,6 +23,13 @@ std::uint16_t order_of(std::uint32_t index) { return roster_index_order(static_c
 fast_activity& new_activity(fast_summary& s) {
     fast_activity& a = s.activity_pool.emplace_back();
     a.number = static_cast<std::uint32_t>(s.activity_pool.size() - 1);
+    // The table of lookups grows with the activities (and starts empty again).
+    const std::size_t wanted = 2 * s.activity_pool.size();
+    if (s.direct.size() < wanted) {
+        std::size_t size = std::max<std::size_t>(64, s.direct.size());
+        while (size < wanted) size *= 2;
+        s.direct.assign(size, fast_direct{});
+    }
     return a;
 }
 
@@ -230,38 +237,18 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
 
 // The two places a hash may be remembered at, side by side.
 fast_direct* direct_pair(fast_summary& s, std::uint64_t hash) {
-    const std::size_t wanted = std::max<std::size_t>(64, 2 * s.activity_pool.size());
-    if (s.direct.size() < wanted) {
-        std::size_t size = std::max<std::size_t>(64, s.direct.size());
-        while (size < wanted) size *= 2;
-        s.direct.assign(size, fast_direct{});
-    }
+    if (s.direct.empty()) s.direct.assign(64, fast_direct{});
     return &s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 2)];
-}
-
-bool same_name(const log_tuple& name, const fast_name& kept) {
-    if (name.tuple_data == nullptr) return kept.length < 0;
-    const std::size_t length = std::min<std::size_t>(name.tuple_length, name_text_size);
-    return kept.length == static_cast<int>(length) && std::memcmp(name.tuple_data, kept.text.data(), length) == 0;
-}
-
-void keep_name(const log_tuple& name, fast_name* kept) {
-    kept->length = -1;
-    if (name.tuple_data == nullptr) return;
-    kept->length = static_cast<int>(std::min<std::size_t>(name.tuple_length, name_text_size));
-    std::memcpy(kept->text.data(), name.tuple_data, static_cast<std::size_t>(kept->length));
 }
 
 // The lesson an activity of a log folds into. The activities of a block
 // mostly share a lesson: the last lookup's is taken again, while the lesson
-// list is unchanged, for the same numbers and names as the log gives them
-// (its key is built only for another lookup).
+// list is unchanged, for the key the log's numbers and names give (which is
+// built only for another lookup).
 fast_lesson* find_lesson(fast_summary& s, const log_cursor& cursor, const log_activity_run& run,
                          activity_input& input) {
     fast_last_lesson& last = s.last_lesson;
-    if (last.lesson != nullptr && last.version == s.lesson_version && last.unit_id == input.record.unit_id &&
-        last.lesson_id == input.record.lesson_id && same_name(run.unit_name, last.unit_name) &&
-        same_name(run.lesson_name, last.lesson_name))
+    if (last.lesson != nullptr && last.version == s.lesson_version && lesson_key_is(cursor, run, input, last.key))
         return last.lesson;
     build_lesson_key(cursor, run, &input);
     const std::uint32_t version = s.lesson_version;
@@ -270,10 +257,7 @@ fast_lesson* find_lesson(fast_summary& s, const log_cursor& cursor, const log_ac
     // without a change, while the version stays.
     last.lesson = version == s.lesson_version ? lesson : nullptr;
     last.version = version;
-    last.unit_id = input.record.unit_id;
-    last.lesson_id = input.record.lesson_id;
-    keep_name(run.unit_name, &last.unit_name);
-    keep_name(run.lesson_name, &last.lesson_name);
+    last.key = input.lesson;
     return lesson;
 }
 
@@ -407,7 +391,8 @@ int fast_store::summary_select(const std::string& program) {
             number = known;
             break;
         }
-    if (number < 0) {
+    const bool spelled = number >= 0;
+    if (!spelled) {
         const std::string key = program_key(program);
         auto it = numbers_.find(key);
         if (it == numbers_.end()) {
@@ -439,9 +424,7 @@ int fast_store::summary_select(const std::string& program) {
     // The spellings of programs whose summaries are held, a few of them,
     // found without working out the program's key.
     constexpr std::size_t spellings_kept = 16;
-    if (spellings_.size() < spellings_kept &&
-        std::none_of(spellings_.begin(), spellings_.end(), [&](const auto& p) { return p.first == program; }))
-        spellings_.emplace_back(program, number);
+    if (!spelled && spellings_.size() < spellings_kept) spellings_.emplace_back(program, number);
     current_ = number;
     return number;
 }

@@ -118,19 +118,12 @@ struct alignas(16) fast_direct {
     fast_activity* activity = nullptr;  // null: empty
 };
 
-// A name as a log gives it, cut to its field.
-struct fast_name {
-    int length = -1;  // -1: not given
-    std::array<std::uint8_t, formats::name_text_size> text{};
-};
-
-// The last lesson looked up, under the numbers and names of the log that
-// asked for it, while the lesson list has the version.
+// The last lesson looked up, under the key asked for, while the lesson list
+// has the version.
 struct fast_last_lesson {
     fast_lesson* lesson = nullptr;
     std::uint32_t version = 0;
-    std::uint16_t unit_id = 0, lesson_id = 0;
-    fast_name unit_name, lesson_name;
+    formats::lesson_key key{};
 };
 
 struct fast_slot {

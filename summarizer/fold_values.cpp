@@ -36,38 +36,74 @@ Word low_bytes(Word word, long bytes) {
     return static_cast<Word>(word & ((Word{1} << (8 * bytes)) - 1));
 }
 
+// The word at `offset` of the name field a text of `length` bytes gives,
+// read from the text (which goes on at least to the field's end); a word's
+// first bytes are its low ones.
+template <class Word>
+Word field_word(const std::uint8_t* text, long length, long offset) {
+    Word word;
+    std::memcpy(&word, text + offset, sizeof word);
+    return low_bytes(word, length - offset);
+}
+
+constexpr std::array<std::uint8_t, name_text_size> pattern(std::uint8_t byte) {
+    std::array<std::uint8_t, name_text_size> p{};
+    p.fill(byte);
+    return p;
+}
+constexpr std::array<std::uint8_t, name_text_size> zeros = pattern(0), none = pattern(0xFF);
+
+long cut_length(const log_tuple& tuple) {
+    return tuple.tuple_length < name_text_size ? tuple.tuple_length : name_text_size;
+}
+
+// Whether the field can be read a word at a time from the log's bytes.
+bool by_words(const log_tuple& tuple, const log_cursor& c) {
+    return std::endian::native == std::endian::little &&
+           c.data + c.size - tuple.tuple_data >= static_cast<long>(name_text_size);
+}
+
 // A name field: the tuple's text cut to the field and padded with zeros, or
-// all 0xFF when the run gives none. Where the log's bytes go on past a whole
-// field, the field is filled a word at a time (a word's first bytes are its
-// low ones).
-void copy_name(const log_tuple& tuple, const std::uint8_t* held_end, std::uint8_t* field) {
-    static constexpr auto pattern = [](std::uint8_t byte) {
-        std::array<std::uint8_t, name_text_size> p{};
-        p.fill(byte);
-        return p;
-    };
-    static constexpr std::array<std::uint8_t, name_text_size> zeros = pattern(0), none = pattern(0xFF);
+// all 0xFF when the run gives none.
+void copy_name(const log_tuple& tuple, const log_cursor& c, std::uint8_t* field) {
     const std::uint8_t* text = tuple.tuple_data;
     if (text == nullptr) {
         copy_field(field, none.data());
         return;
     }
-    const long length = tuple.tuple_length < name_text_size ? tuple.tuple_length : name_text_size;
-    if (std::endian::native == std::endian::little && held_end - text >= static_cast<long>(name_text_size)) {
+    const long length = cut_length(tuple);
+    if (by_words(tuple, c)) {
         for (long k = 0; k < 64; k += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text + k, 8);
-            word = low_bytes(word, length - k);
+            const auto word = field_word<std::uint64_t>(text, length, k);
             std::memcpy(field + k, &word, 8);
         }
-        std::uint32_t tail;
-        std::memcpy(&tail, text + 64, 4);
-        tail = low_bytes(tail, length - 64);
+        const auto tail = field_word<std::uint32_t>(text, length, 64);
         std::memcpy(field + 64, &tail, 4);
         return;
     }
     copy_field(field, zeros.data());
     std::memcpy(field, text, static_cast<std::size_t>(length));
+}
+
+// Whether copy_name would give `field`, found without building it.
+bool name_field_is(const log_tuple& tuple, const log_cursor& c, const std::uint8_t* field) {
+    const std::uint8_t* text = tuple.tuple_data;
+    if (text == nullptr) return std::memcmp(field, none.data(), name_text_size) == 0;
+    if (!by_words(tuple, c)) {
+        std::uint8_t built[name_text_size];
+        copy_name(tuple, c, built);
+        return std::memcmp(field, built, name_text_size) == 0;
+    }
+    const long length = cut_length(tuple);
+    std::uint64_t differ = 0;
+    for (long k = 0; k < 64; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, field + k, 8);
+        differ |= word ^ field_word<std::uint64_t>(text, length, k);
+    }
+    std::uint32_t tail;
+    std::memcpy(&tail, field + 64, 4);
+    return differ == 0 && tail == field_word<std::uint32_t>(text, length, 64);
 }
 
 }  // namespace
@@ -80,17 +116,24 @@ void read_activity_record(const log_cursor& c, activity_input* in, log_activity_
 }
 
 void build_lesson_key(const log_cursor& c, const log_activity_run& run, activity_input* in) {
-    const std::uint8_t* held_end = c.data + c.size;
     platform::put_le16(in->lesson.data() + key_unit_id, in->record.unit_id);
     platform::put_le16(in->lesson.data() + key_lesson_id, in->record.lesson_id);
-    copy_name(run.unit_name, held_end, in->lesson.data() + key_unit_name);
-    copy_name(run.lesson_name, held_end, in->lesson.data() + key_lesson_name);
+    copy_name(run.unit_name, c, in->lesson.data() + key_unit_name);
+    copy_name(run.lesson_name, c, in->lesson.data() + key_lesson_name);
+}
+
+bool lesson_key_is(const log_cursor& c, const log_activity_run& run, const activity_input& in,
+                   const lesson_key& key) {
+    return platform::get_le16(key.data() + key_unit_id) == in.record.unit_id &&
+           platform::get_le16(key.data() + key_lesson_id) == in.record.lesson_id &&
+           name_field_is(run.unit_name, c, key.data() + key_unit_name) &&
+           name_field_is(run.lesson_name, c, key.data() + key_lesson_name);
 }
 
 void build_activity_key(const log_cursor& c, const log_activity_run& run, activity_input* in) {
     in->activity[key_activity_code] = in->record.activity_code >= 0x80 ? 0xFF : in->record.activity_code;
     in->activity[key_activity_qualifier] = in->record.activity_qualifier;
-    copy_name(run.activity_name, c.data + c.size, in->activity.data() + key_activity_name);
+    copy_name(run.activity_name, c, in->activity.data() + key_activity_name);
 }
 
 void read_activity_input(log_cursor* c, activity_input* in, std::size_t* run_end) {

@@ -39,6 +39,9 @@ void read_activity_record(const formats::log_cursor& cursor, activity_input* inp
 void build_lesson_key(const formats::log_cursor& cursor, const formats::log_activity_run& run, activity_input* input);
 void build_activity_key(const formats::log_cursor& cursor, const formats::log_activity_run& run,
                         activity_input* input);
+// Whether build_lesson_key would give `key`, found without building it.
+bool lesson_key_is(const formats::log_cursor& cursor, const formats::log_activity_run& run,
+                   const activity_input& input, const formats::lesson_key& key);
 
 // Folds one run into a result entry: completes the score from the counts or
 // the item scores, marks mastery, and adds to the averages and totals.
