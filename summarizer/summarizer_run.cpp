@@ -77,8 +77,10 @@ void process_log(log_outcome* log, summary_store& store, run_times& times, std::
     // What could not be read as run blocks is kept with the damaged log; what
     // a failing read left unread stays in the log.
     if (log->damaged && read_error == 0) log->consumed = static_cast<std::uint32_t>(bytes.size());
+    const double fold_end = run_clock();
+    times.folding += fold_end - read_end;
     log->check = formats::content_check(bytes.data(), log->consumed);
-    times.folding += run_clock() - read_end;
+    times.reading += run_clock() - fold_end;
     // Every log stays on the screen at least this long after its mark.
     toolkit::wait_ticks(hold_ticks);
 }
