@@ -85,10 +85,10 @@ void process_log(log_outcome* log, summary_store& store, run_times& times, std::
     toolkit::wait_ticks(hold_ticks);
 }
 
-// A directory that does not exist is reported before anything is touched.
-bool directory_exists(const std::string& prefix) {
-    std::string native;
-    int rc = platform::dos_native_directory(directory_of(prefix), &native);
+// The native path of the directory a prefix puts its files in. One that
+// does not exist is reported before anything is touched.
+bool directory_exists(const std::string& prefix, std::string* native) {
+    int rc = platform::dos_native_directory(directory_of(prefix), native);
     if (rc == platform::dos_ok) return true;
     if (rc == platform::dos_file_not_found) rc = platform::dos_path_not_found;
     report_file_error(prefix, rc);
@@ -101,8 +101,9 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
                    summary_store& store, int patience_ticks, run_times* times) {
     run_times unused;
     run_times& split = times != nullptr ? *times : unused;
-    const bool logs_there = directory_exists(log_directory);
-    if (!directory_exists(summary_directory) || !logs_there) return 2;
+    std::string native_logs, native_summaries;
+    const bool logs_there = directory_exists(log_directory, &native_logs);
+    if (!directory_exists(summary_directory, &native_summaries) || !logs_there) return 2;
     semaphore_hold hold;
     if (hold_summary_directory(summary_directory, patience_ticks, &hold) != 0) return 2;
     if (finish_earlier_run(summary_directory) != 0) return 2;
@@ -115,7 +116,9 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
     while (rc == 0) {
         log_outcome& log = logs.emplace_back();
         log.file_name = found.name;
-        log.path = log_directory + log.file_name;
+        // By the directory found above and the name the search gave: each
+        // log is one lookup, however the directory was spelled.
+        log.path = native_logs + "/" + log.file_name;
         process_log(&log, store, split, bytes);
         start = run_clock();
         rc = platform::dos_find_next(&found);
