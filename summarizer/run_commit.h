@@ -35,10 +35,11 @@ struct block_outcome {
     int summary = -1;
 };
 
-// Where a run's time went, in seconds: listing and reading the logs,
-// folding them, writing and flushing the summaries and the commit record and
-// renaming the summaries, and putting the logs in place (deleting, cutting
-// or keeping them) and removing the record.
+// Where a run's time went, in seconds: listing and reading the logs (and
+// taking the check value of what was read), folding them, writing and
+// flushing the summaries and the commit record and renaming the summaries,
+// and putting the logs in place (deleting, cutting or keeping them) and
+// removing the record.
 struct run_times {
     double reading = 0, folding = 0, writing = 0, deleting = 0;
 };

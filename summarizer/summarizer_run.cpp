@@ -77,16 +77,18 @@ void process_log(log_outcome* log, summary_store& store, run_times& times, std::
     // What could not be read as run blocks is kept with the damaged log; what
     // a failing read left unread stays in the log.
     if (log->damaged && read_error == 0) log->consumed = static_cast<std::uint32_t>(bytes.size());
+    const double fold_end = run_clock();
+    times.folding += fold_end - read_end;
     log->check = formats::content_check(bytes.data(), log->consumed);
-    times.folding += run_clock() - read_end;
+    times.reading += run_clock() - fold_end;
     // Every log stays on the screen at least this long after its mark.
     toolkit::wait_ticks(hold_ticks);
 }
 
-// A directory that does not exist is reported before anything is touched.
-bool directory_exists(const std::string& prefix) {
-    std::string native;
-    int rc = platform::dos_native_directory(directory_of(prefix), &native);
+// The native path of the directory a prefix puts its files in. One that
+// does not exist is reported before anything is touched.
+bool directory_exists(const std::string& prefix, std::string* native) {
+    int rc = platform::dos_native_directory(directory_of(prefix), native);
     if (rc == platform::dos_ok) return true;
     if (rc == platform::dos_file_not_found) rc = platform::dos_path_not_found;
     report_file_error(prefix, rc);
@@ -99,8 +101,9 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
                    summary_store& store, int patience_ticks, run_times* times) {
     run_times unused;
     run_times& split = times != nullptr ? *times : unused;
-    const bool logs_there = directory_exists(log_directory);
-    if (!directory_exists(summary_directory) || !logs_there) return 2;
+    std::string native_logs, native_summaries;
+    const bool logs_there = directory_exists(log_directory, &native_logs);
+    if (!directory_exists(summary_directory, &native_summaries) || !logs_there) return 2;
     semaphore_hold hold;
     if (hold_summary_directory(summary_directory, patience_ticks, &hold) != 0) return 2;
     if (finish_earlier_run(summary_directory) != 0) return 2;
@@ -113,7 +116,9 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
     while (rc == 0) {
         log_outcome& log = logs.emplace_back();
         log.file_name = found.name;
-        log.path = log_directory + log.file_name;
+        // By the directory found above and the name the search gave: each
+        // log is one lookup, however the directory was spelled.
+        log.path = native_logs + "/" + log.file_name;
         process_log(&log, store, split, bytes);
         start = run_clock();
         rc = platform::dos_find_next(&found);
