@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "formats/summary_builder.h"
 #include "summarizer/test_support.h"
 #include "tools/demo_class.h"
 
@@ -218,6 +219,52 @@ TEST(StoreCompare, NewStudentInTheMiddleAfterTheLastReadBack) {
     run_store(store_kind::literal, reference, reference);
     run_store(store_kind::fast, fast, fast);
     expect_same_summaries(reference, fast, "second round");
+}
+
+// Summaries damaged in the ways a result list can be: folded into by old
+// and new students (before, among and after the roster) over round trips.
+TEST(StoreCompare, DamagedSummaries) {
+    struct damaged {
+        const char* what;
+        std::vector<std::string> roster;
+        std::vector<std::uint16_t> first, second;  // the roster indexes of two activities' results
+    };
+    const damaged cases[] = {
+        {"an index beyond the roster, twice in a list", {"B", "D", "F"}, {5, 1, 5, 0}, {4}},
+        {"a student's result repeated", {"B", "D", "F"}, {1, 1, 2}, {0, 0}},
+        {"an id twice on the roster", {"B", "D", "D", "F"}, {1, 2, 3}, {2}},
+        {"index 65535, which a new student brings round to the first", {"B", "D", "F"}, {65535, 1}, {0, 65535}},
+    };
+    auto results = [](const std::vector<std::uint16_t>& indexes) {
+        std::vector<result_entry> r;
+        for (std::uint16_t i : indexes) r.push_back(result_of(i, false, 1, static_cast<std::uint16_t>(i % 90), 0, 5));
+        return r;
+    };
+    auto block = [](const char* program, std::initializer_list<std::uint8_t> codes) {
+        log_block_builder b(program, 9, 0, 9, 30);
+        for (std::uint8_t code : codes) {
+            activity_record r = blank_activity(1, 1, code, 0);
+            r.score = static_cast<std::uint8_t>(40 + code);
+            b.activity(r).text(TUPLE_UNIT_NAME, "Unit").text(TUPLE_LESSON_NAME, "Lesson");
+        }
+        return b;
+    };
+    for (const damaged& c : cases) {
+        scratch s;
+        const std::string reference = s.dir("reference"), fast = s.dir("fast");
+        const std::vector<std::uint8_t> summary = summary_bytes(
+            "Title", c.roster,
+            {lesson_of(1, "Unit", 1, "Lesson",
+                       {activity_of(1, 0, nullptr, results(c.first)), activity_of(2, 0, nullptr, results(c.second))})});
+        for (const std::string& d : {reference, fast}) {
+            write_file(d + "MATH.SUM", summary);
+            for (const char* student : {"A", "D", "E", "G"})
+                write_log(d, student, {block("MATH", {1, 2}), block("READ", {1}), block("MATH", {2, 3})});
+        }
+        run_store(store_kind::literal, reference, reference);
+        run_store(store_kind::fast, fast, fast);
+        expect_same_summaries(reference, fast, c.what);
+    }
 }
 
 TEST(StoreCompare, SmallClassesOfManyShapes) {
