@@ -10,6 +10,7 @@
 #include "platform/bios_clock.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
+#include "platform/heap.h"
 #include "summarizer/fast_store.h"
 #include "summarizer/fold_values.h"
 #include "summarizer/messages.h"
@@ -154,6 +155,9 @@ void abort_out_of_memory() {
 
 int tovtally_main(int argc, char** argv) {
     toolkit::program_start("tovtally", toolkit::ident_tovtally, false);
+    // The run's store grows in a fresh process: its large blocks are kept
+    // for reuse rather than mapped anew at every growth.
+    platform::keep_heap();
     memory_reserve = ::operator new(1 << 16);
     std::set_new_handler(out_of_memory);
     saved_cursor_shape = toolkit::get_cursor_shape();
