@@ -137,12 +137,47 @@ bool log_find_attribute(log_cursor* c, std::uint16_t wanted_id, log_tuple* found
     return hit;
 }
 
+void log_walk_activity_run(const log_cursor& c, std::size_t at, log_activity_run* run) {
+    *run = {};
+    const std::size_t block_end =
+        static_cast<std::size_t>(c.block_start) + static_cast<std::size_t>(c.header.block_length);
+    const std::size_t end = block_end < c.size ? block_end : c.size;
+    const std::uint8_t* const data = c.data;
+    while (at < end && end - at >= tuple_head_size) {
+        const std::uint16_t id = platform::get_le16(data + at);
+        const std::uint16_t length = platform::get_le16(data + at + 2);
+        if (id == TUPLE_ACTIVITY || id == 0 || end - at - tuple_head_size < length) break;
+        const log_tuple t{id, length, data + at + tuple_head_size};
+        if (id == TUPLE_UNIT_NAME) {
+            if (run->unit_name.tuple_data == nullptr) run->unit_name = t;
+        } else if (id == TUPLE_LESSON_NAME) {
+            if (run->lesson_name.tuple_data == nullptr) run->lesson_name = t;
+        } else if (id == TUPLE_ACTIVITY_NAME) {
+            if (run->activity_name.tuple_data == nullptr) run->activity_name = t;
+        } else if (id == TUPLE_ITEM_SCORE && length > 0) {
+            ++run->item_scores;
+            run->item_score_sum += t.tuple_data[0];
+        }
+        at += tuple_head_size + length;
+    }
+    run->end = at;
+}
+
 std::optional<log_problem> log_check_block(const log_cursor& c, int* activity_count) {
     const std::size_t block_end =
         static_cast<std::size_t>(c.block_start) + static_cast<std::size_t>(c.header.block_length);
     const log_problem cut = c.read_error != 0 ? log_problem::file_error : log_problem::short_tuple;
     std::size_t at = static_cast<std::size_t>(c.block_start) + run_header_size;
     int activities = 0;
+    if (block_end <= c.size) {
+        // The whole block is held: a tuple is whole when it ends within it.
+        while (at < block_end) {
+            if (block_end - at < tuple_head_size) return log_problem::tuple_overrun;
+            activities += platform::get_le16(c.data + at) == TUPLE_ACTIVITY ? 1 : 0;
+            at += tuple_head_size + platform::get_le16(c.data + at + 2);
+        }
+        if (at > block_end) return log_problem::tuple_overrun;
+    }
     while (at < block_end) {
         if (at >= c.size) return c.read_error != 0 ? log_problem::file_error : log_problem::short_block;
         if (c.size - at < tuple_head_size || c.size - at - tuple_head_size < platform::get_le16(c.data + at + 2))

@@ -68,6 +68,23 @@ std::uint16_t log_next_tuple(log_cursor* cursor, std::uint16_t wanted_id);
 // tuple found. The position is always restored.
 bool log_find_attribute(log_cursor* cursor, std::uint16_t wanted_id, log_tuple* found);
 
+// The attribute run of an activity: the tuples after its TUPLE_ACTIVITY up to
+// the next one, the end of the block or a tuple of id 0. The first tuple of
+// each name kind counts, as a search for it would find it, and every item
+// score with data.
+struct log_activity_run {
+    log_tuple unit_name, lesson_name, activity_name;  // tuple_data null: none
+    int item_scores = 0;
+    long item_score_sum = 0;  // their first data bytes
+    std::size_t end = 0;      // where the walk stopped: the next tuple's head (the next activity's), or the block's end
+};
+
+// Walks the run that starts at `at` (just after a TUPLE_ACTIVITY of the
+// current block) in one pass. Meant for a block that log_check_block found
+// whole; elsewhere the run ends at the first tuple not wholly held, without
+// a report. The cursor is not changed.
+void log_walk_activity_run(const log_cursor& cursor, std::size_t at, log_activity_run* run);
+
 // Whether the block whose header was just read holds whole tuples that end
 // exactly at its block_length: nothing when it does, else what is wrong
 // (file_error when the bytes held end inside it because reading failed).

@@ -52,9 +52,13 @@ std::string program_name_of(const run_header& h) {
 
 activity_record decode_activity(const std::uint8_t* data, std::size_t length) {
     std::uint8_t b[activity_record_size];
-    std::memset(b, not_given_byte, sizeof b);
-    b[32] = 0;
-    std::memcpy(b, data, length < sizeof b ? length : sizeof b);
+    if (length >= sizeof b) {
+        std::memcpy(b, data, sizeof b);  // the common case, a copy of known size
+    } else {
+        std::memset(b, not_given_byte, sizeof b);
+        b[32] = 0;
+        std::memcpy(b, data, length);
+    }
     activity_record r{};
     r.unit_id = platform::get_le16(b);
     r.lesson_id = platform::get_le16(b + 2);

@@ -13,8 +13,6 @@ using namespace formats;
 
 namespace {
 
-constexpr std::uint32_t unknown_version = 0;
-
 std::uint32_t index_of(const fast_summary& s, std::uint32_t slot) {
     const fast_slot& sl = s.slots[slot];
     return sl.phantom ? static_cast<std::uint32_t>(s.roster_list.size()) + sl.position : sl.position;
@@ -22,32 +20,16 @@ std::uint32_t index_of(const fast_summary& s, std::uint32_t slot) {
 
 std::uint16_t order_of(std::uint32_t index) { return roster_index_order(static_cast<std::uint16_t>(index)); }
 
-// The roster index a slot had when the summary was last read back.
-std::uint32_t load_index_of(const fast_summary& s, std::uint32_t slot) {
-    const std::uint32_t now = index_of(s, slot);
-    std::uint32_t before = 0;
-    for (std::uint32_t t : s.inserted_this_period)
-        if (index_of(s, t) < now) ++before;
-    return now - before;
-}
-
-// The student's result in the activity: result + 1, 0 for none.
-std::uint32_t& result_cell(fast_summary& s, std::uint32_t slot, const fast_activity& a) {
-    if (s.results_of_slot.size() <= slot) s.results_of_slot.resize(slot + 1);
-    std::vector<std::uint32_t>& row = s.results_of_slot[slot];
-    if (row.size() <= a.number) row.resize(a.number + 1, 0);
-    return row[a.number];
-}
-
-std::uint32_t result_of(const fast_summary& s, std::uint32_t slot, const fast_activity& a) {
-    if (s.results_of_slot.size() <= slot) return 0;
-    const std::vector<std::uint32_t>& row = s.results_of_slot[slot];
-    return row.size() <= a.number ? 0 : row[a.number];
-}
-
 fast_activity& new_activity(fast_summary& s) {
     fast_activity& a = s.activity_pool.emplace_back();
     a.number = static_cast<std::uint32_t>(s.activity_pool.size() - 1);
+    // The table of lookups grows with the activities (and starts empty again).
+    const std::size_t wanted = 2 * s.activity_pool.size();
+    if (s.direct.size() < wanted) {
+        std::size_t size = std::max<std::size_t>(64, s.direct.size());
+        while (size < wanted) size *= 2;
+        s.direct.assign(size, fast_direct{});
+    }
     return a;
 }
 
@@ -60,34 +42,100 @@ std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
     return slot;
 }
 
-// Brings a result list to the order the last read-back gave it: sorted by
-// the roster indexes of that moment, equal ones in their earlier order.
-void bring_up(fast_summary& s, fast_activity& a) {
-    if (a.period == s.period) return;
-    if (a.sorted_version != s.load_key_version) {
-        static std::vector<std::pair<std::uint16_t, fast_entry>> keyed;
-        keyed.clear();
-        bool sorted = true;
-        for (const fast_entry& e : a.result_list) {
-            keyed.push_back({order_of(load_index_of(s, e.slot)), e});
-            sorted = sorted && (keyed.size() < 2 || keyed[keyed.size() - 2].first <= keyed.back().first);
-        }
-        if (!sorted) {
-            // A new student moves few entries out of order: a stable
-            // insertion sort, unless that turns out to be long.
-            std::size_t moves = 0;
-            const std::size_t limit = 16 * keyed.size() + 64;
-            for (std::size_t i = 1; i < keyed.size() && moves <= limit; ++i)
-                for (std::size_t j = i; j > 0 && keyed[j - 1].first > keyed[j].first && moves <= limit; --j, ++moves)
-                    std::swap(keyed[j - 1], keyed[j]);
-            if (moves > limit)
-                std::stable_sort(keyed.begin(), keyed.end(),
-                                 [](const auto& x, const auto& y) { return x.first < y.first; });
-            for (std::size_t i = 0; i < keyed.size(); ++i) a.result_list[i] = keyed[i].second;
-        }
-        a.sorted_version = s.load_key_version;
+// The student's first result in the activity, or null.
+row_entry* row_find(fast_summary& s, std::uint32_t slot, std::uint32_t activity) {
+    if (s.rows.size() <= slot) return nullptr;
+    fast_row& row = s.rows[slot];
+    if (row.first.size() <= activity || row.first[activity] == 0) return nullptr;
+    return &row.entries[row.first[activity] - 1];
+}
+
+std::uint32_t row_add(fast_summary& s, std::uint32_t slot, std::uint32_t activity, std::uint32_t period,
+                      const result_entry& fields) {
+    if (s.rows.size() <= slot) s.rows.resize(slot + 1);
+    fast_row& row = s.rows[slot];
+    row.entries.push_back({activity, period, fields});
+    const auto place = static_cast<std::uint32_t>(row.entries.size());
+    if (row.first.size() <= activity) row.first.resize(std::max<std::size_t>(activity + 1, s.activity_pool.size()), 0);
+    if (row.first[activity] == 0) row.first[activity] = place;
+    return place - 1;
+}
+
+// Places a result in a list as the reference does: after every result whose
+// roster index is not above its own in byte order, searched from the front
+// (the list need not be sorted by the indexes of the moment); by halves
+// where the list is `sorted` by them. `index_of_slot` gives the indexes of
+// the moment.
+template <class Index>
+fast_entry& insert_in_order(std::vector<fast_entry>& list, const fast_entry& entry, const Index& index_of_slot,
+                            bool sorted) {
+    const std::uint16_t key = order_of(index_of_slot(entry.slot));
+    auto at = list.begin();
+    if (sorted)
+        at = std::upper_bound(list.begin(), list.end(), key,
+                              [&](std::uint16_t k, const fast_entry& e) { return k < order_of(index_of_slot(e.slot)); });
+    else
+        while (at != list.end() && order_of(index_of_slot(at->slot)) <= key) ++at;
+    return *list.insert(at, entry);
+}
+
+// From here on the summary keeps its result lists: they are built from the
+// rows as they stand after the last read-back, sorted by the roster indexes
+// of that moment, and the round trip's additions are replayed in order.
+void keep_lists(fast_summary& s) {
+    if (s.lists_kept) return;
+    s.lists_kept = true;
+    // The roster index each slot had at the read-back; new students of this
+    // round trip have none yet.
+    constexpr std::uint32_t absent = 0xFFFFFFFF;
+    std::vector<std::uint32_t> index(s.slots.size(), absent);
+    std::vector<bool> added(s.slots.size(), false);
+    for (const period_event& e : s.events)
+        if (e.student) added[e.slot] = true;
+    std::uint32_t on_roster = 0;
+    for (std::uint32_t slot : s.roster_list)
+        if (!added[slot]) index[slot] = on_roster++;
+    std::vector<std::uint32_t> by_order;
+    for (std::uint32_t slot = 0; slot < s.slots.size(); ++slot) {
+        if (s.slots[slot].phantom) index[slot] = on_roster + s.slots[slot].position;
+        if (index[slot] != absent) by_order.push_back(slot);
     }
-    a.period = s.period;
+    std::sort(by_order.begin(), by_order.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return order_of(index[x]) < order_of(index[y]); });
+    std::vector<std::uint32_t> sizes(s.activity_pool.size(), 0);
+    for (const fast_row& row : s.rows)
+        for (const row_entry& r : row.entries) ++sizes[r.activity];
+    for (fast_activity& a : s.activity_pool) a.result_list.reserve(sizes[a.number]);
+    for (std::uint32_t slot : by_order) {
+        if (s.rows.size() <= slot) continue;
+        for (const row_entry& r : s.rows[slot].entries)
+            if (r.period != s.period) s.activity_pool[r.activity].result_list.push_back({slot, r.fields});
+    }
+    // Moving indexes up by one keeps their byte order while every index
+    // stays below 256: the lists stay sorted by the indexes of the moment.
+    bool sorted = true;
+    std::uint32_t highest = on_roster;
+    if (!s.phantoms.empty()) highest = on_roster + s.phantoms.rbegin()->first;
+    for (const period_event& e : s.events) {
+        if (e.student) {
+            bool moved = false;
+            for (std::uint32_t& i : index)
+                if (i != absent && i >= e.place) {
+                    ++i;
+                    moved = true;
+                }
+            index[e.slot] = e.place;
+            highest = std::max(highest + (moved ? 1 : 0), e.place);
+            if (moved && highest >= 256) sorted = false;
+        } else {
+            const row_entry& r = s.rows[e.slot].entries[e.place];
+            insert_in_order(s.activity_pool[r.activity].result_list, fast_entry{e.slot, r.fields},
+                            [&](std::uint32_t slot) { return index[slot]; }, sorted);
+        }
+    }
+    s.rows.clear();
+    s.rows.shrink_to_fit();
+    s.events.clear();
 }
 
 // An unlettered activity comes back from a read with code 0xFF, and its
@@ -108,7 +156,6 @@ void bring_up(fast_summary& s, fast_lesson& l) {
                          [](const fast_activity* x, const fast_activity* y) { return x->key < y->key; });
         ++l.version;
     }
-    l.period = s.period;
 }
 
 // The slot of the first roster entry equal to the id, or -1.
@@ -119,59 +166,28 @@ long find_slot(const fast_summary& s, const roster_id& id) {
 }
 
 std::uint32_t add_student(fast_summary& s, const roster_id& id) {
+    // A roster index of 65535 read from a damaged file goes round to 0 and
+    // from then on names the first student, as that student's own does: the
+    // lists are searched in order from then on.
+    const bool wraps = !s.phantoms.empty() && s.roster_list.size() + 1 + s.phantoms.rbegin()->first == 65536;
+    if (wraps) keep_lists(s);
     auto at = std::upper_bound(s.roster_list.begin(), s.roster_list.end(), id,
                                [&](const roster_id& k, std::uint32_t slot) { return k < s.slots[slot].id; });
-    const auto place = static_cast<std::size_t>(at - s.roster_list.begin());
-    const std::size_t before = s.roster_list.size();
+    const auto place = static_cast<std::uint32_t>(at - s.roster_list.begin());
     const auto slot = static_cast<std::uint32_t>(s.slots.size());
-    s.slots.push_back({id, static_cast<std::uint32_t>(place), false});
+    s.slots.push_back({id, place, false});
     s.roster_list.insert(at, slot);
     for (std::size_t k = place + 1; k < s.roster_list.size(); ++k)
         s.slots[s.roster_list[k]].position = static_cast<std::uint32_t>(k);
-    // Moving indexes up by one keeps their byte order while every index
-    // stays below 256.
-    const bool moved = place < before || !s.phantoms.empty();
-    std::size_t highest = before;
-    if (!s.phantoms.empty()) highest = s.roster_list.size() + s.phantoms.rbegin()->first;
-    if (moved && highest >= 256) ++s.key_version;
-    s.inserted_this_period.push_back(slot);
-    // A roster index of 65535 read from a damaged file goes round to 0 and
-    // from then on names the first student, as that student's own does.
-    if (!s.phantoms.empty() && s.roster_list.size() + s.phantoms.rbegin()->first == 65536) {
-        for (fast_lesson* l : s.lesson_list)
-            for (fast_activity* a : l->activity_list) bring_up(s, *a);  // orders of this round trip first
+    if (!s.lists_kept) s.events.push_back({slot, place, true});
+    if (wraps) {
         const std::uint32_t wrapped = s.phantoms.rbegin()->second;
         s.phantoms.erase(std::prev(s.phantoms.end()));
-        for (fast_result& r : s.results)
-            if (r.slot == wrapped) r.slot = s.roster_list.front();
-        for (fast_lesson* l : s.lesson_list)
-            for (fast_activity* a : l->activity_list)
-                for (fast_entry& e : a->result_list)
-                    if (e.slot == wrapped) e.slot = s.roster_list.front();
-        s.irregular = true;
-        ++s.key_version;
+        for (fast_activity& a : s.activity_pool)
+            for (fast_entry& e : a.result_list)
+                if (e.slot == wrapped) e.slot = s.roster_list.front();
     }
     return slot;
-}
-
-void insert_result(fast_summary& s, fast_activity& a, std::uint32_t result) {
-    bring_up(s, a);
-    const std::uint16_t key = order_of(index_of(s, s.results[result].slot));
-    std::size_t at;
-    if (a.sorted_version == s.key_version) {
-        at = static_cast<std::size_t>(
-            std::upper_bound(a.result_list.begin(), a.result_list.end(), key,
-                             [&](std::uint16_t k, const fast_entry& e) { return k < order_of(index_of(s, e.slot)); }) -
-            a.result_list.begin());
-    } else {
-        at = 0;
-        while (at < a.result_list.size() && order_of(index_of(s, a.result_list[at].slot)) <= key) ++at;
-        a.sorted_version = unknown_version;
-    }
-    const std::uint32_t slot = s.results[result].slot;
-    a.result_list.insert(a.result_list.begin() + static_cast<long>(at), fast_entry{result, slot});
-    std::uint32_t& cell = result_cell(s, slot, a);
-    if (cell == 0) cell = result + 1;
 }
 
 fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
@@ -183,6 +199,7 @@ fast_lesson* lesson_for(fast_summary& s, const lesson_key& input) {
     fast_lesson* lesson = find_by_key(s.lesson_list, current);
     if (lesson == nullptr) {
         lesson = &s.lesson_pool.emplace_back();
+        lesson->number = static_cast<std::uint32_t>(s.lesson_pool.size());
         lesson->key = current;
         lesson->period = s.period;
         insert_by_key(s.lesson_list, lesson);
@@ -206,8 +223,6 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
         activity = &new_activity(s);
         activity->key = current;
         activity->lesson = &l;
-        activity->period = s.period;
-        activity->sorted_version = s.key_version;
         insert_by_key(l.activity_list, activity);
         changed = true;
     }
@@ -220,78 +235,82 @@ fast_activity* activity_for(fast_summary& s, fast_lesson& l, const activity_key&
     return activity;
 }
 
-std::uint64_t direct_hash(const activity_input& input) {
-    const key_hash hash;
-    return (static_cast<std::uint64_t>(hash(input.lesson)) * 0x9E3779B97F4A7C15ull) ^ hash(input.activity);
-}
-
 // The two places a hash may be remembered at, side by side.
 fast_direct* direct_pair(fast_summary& s, std::uint64_t hash) {
-    const std::size_t wanted = std::max<std::size_t>(256, 4 * s.activity_pool.size());
-    if (s.direct.size() < wanted) {
-        std::size_t size = std::max<std::size_t>(256, s.direct.size());
-        while (size < wanted) size *= 2;
-        s.direct.assign(size, fast_direct{});
-    }
+    if (s.direct.empty()) s.direct.assign(64, fast_direct{});
     return &s.direct[(hash ^ (hash >> 29)) & (s.direct.size() - 2)];
 }
 
+// The lesson an activity of a log folds into. The activities of a block
+// mostly share a lesson: the last lookup's is taken again, while the lesson
+// list is unchanged, for the key the log's numbers and names give (which is
+// built only for another lookup).
+fast_lesson* find_lesson(fast_summary& s, const log_cursor& cursor, const log_activity_run& run,
+                         activity_input& input) {
+    fast_last_lesson& last = s.last_lesson;
+    if (last.lesson != nullptr && last.version == s.lesson_version && lesson_key_is(cursor, run, input, last.key))
+        return last.lesson;
+    build_lesson_key(cursor, run, &input);
+    const std::uint32_t version = s.lesson_version;
+    fast_lesson* lesson = lesson_for(s, input.lesson);
+    // Remembered only what a lookup of the same key would find again,
+    // without a change, while the version stays.
+    last.lesson = version == s.lesson_version ? lesson : nullptr;
+    last.version = version;
+    last.key = input.lesson;
+    return lesson;
+}
+
 // The activity an activity of a log folds into, its lesson brought up to the
-// round trip; remembered where the keys asked for are the ones found.
-fast_activity* find_activity(fast_summary& s, const activity_input& input) {
-    const std::uint64_t hash = direct_hash(input);
+// round trip; remembered under a hash of the lesson and the key asked for,
+// where that key is the one found.
+fast_activity* find_activity(fast_summary& s, const log_cursor& cursor, const log_activity_run& run,
+                             activity_input& input) {
+    fast_lesson* lesson = find_lesson(s, cursor, run, input);
+    bring_up(s, *lesson);
+    const std::uint64_t hash =
+        key_hash{}(input.activity) ^ (static_cast<std::uint64_t>(lesson->number) * 0x9E3779B97F4A7C15ull);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const fast_direct* pair = direct_pair(s, hash);
     const fast_direct d = pair[0].tag == tag ? pair[0] : pair[1];
-    if (d.activity != nullptr && d.tag == tag && d.lesson_version == s.lesson_version &&
-        d.activity->lesson->key == input.lesson) {
-        fast_lesson& lesson = *d.activity->lesson;
-        bring_up(s, lesson);
-        if (d.activity_version == lesson.version && d.activity->key == input.activity) return d.activity;
-        return activity_for(s, lesson, input.activity);
-    }
-    const std::uint32_t lesson_version = s.lesson_version;
-    fast_lesson* lesson = lesson_for(s, input.lesson);
-    bring_up(s, *lesson);
-    const std::uint32_t activity_version = lesson->version;
+    if (d.activity != nullptr && d.tag == tag && d.activity->lesson == lesson && d.version == lesson->version &&
+        d.activity->key == input.activity)
+        return d.activity;
+    const std::uint32_t version = lesson->version;
     fast_activity* activity = activity_for(s, *lesson, input.activity);
-    // Remembered only what a lookup of the same keys would find again,
-    // without a change, while the versions stay.
-    if (lesson_version == s.lesson_version && activity_version == lesson->version && lesson->key == input.lesson &&
-        activity->key == input.activity) {
+    if (version == lesson->version && activity->key == input.activity) {
         // The newer in front; the older of the other hash moves behind it.
         fast_direct* at = direct_pair(s, hash);
         if (at[0].tag != tag) at[1] = at[0];
-        at[0] = {tag, lesson_version, activity_version, activity};
+        at[0] = {tag, version, activity};
     }
     return activity;
 }
 
-void fold_activity(fast_summary& s, const activity_input& input, const roster_id& student,
-                   std::int16_t minutes) {
-    fast_activity* activity = find_activity(s, input);
-
-    long slot = s.student_slot;
-    long result = -1;
-    if (!s.irregular) {
-        if (slot >= 0) result = static_cast<long>(result_of(s, static_cast<std::uint32_t>(slot), *activity)) - 1;
-    } else {
-        bring_up(s, *activity);
-        for (const fast_entry& e : activity->result_list) {
-            const fast_slot& sl = s.slots[e.slot];
-            if (!sl.phantom && sl.id == student) {
-                result = e.result;
-                break;
-            }
+// The result the student's activity folds into, added when there is none.
+result_entry* result_for(fast_summary& s, fast_activity& activity, const roster_id& student) {
+    if (!s.lists_kept) {
+        if (s.student_slot >= 0) {
+            row_entry* r = row_find(s, static_cast<std::uint32_t>(s.student_slot), activity.number);
+            if (r != nullptr) return &r->fields;
+        } else {
+            s.student_slot = add_student(s, student);
         }
+        if (!s.lists_kept) {
+            const auto slot = static_cast<std::uint32_t>(s.student_slot);
+            const std::uint32_t place = row_add(s, slot, activity.number, s.period, result_entry{});
+            s.events.push_back({slot, place, false});
+            return &s.rows[slot].entries[place].fields;
+        }
+    } else {
+        for (fast_entry& e : activity.result_list) {
+            const fast_slot& sl = s.slots[e.slot];
+            if (!sl.phantom && sl.id == student) return &e.fields;
+        }
+        if (s.student_slot < 0) s.student_slot = add_student(s, student);
     }
-    if (result < 0) {
-        if (slot < 0) slot = s.student_slot = add_student(s, student);
-        result = static_cast<long>(s.results.size());
-        s.results.push_back({static_cast<std::uint32_t>(slot), result_entry{}});
-        insert_result(s, *activity, static_cast<std::uint32_t>(result));
-    }
-    fold_result_fields(input, minutes, &s.results[static_cast<std::size_t>(result)].fields);
+    const fast_entry fresh{static_cast<std::uint32_t>(s.student_slot), result_entry{}};
+    return &insert_in_order(activity.result_list, fresh, [&](std::uint32_t t) { return index_of(s, t); }, false).fields;
 }
 
 std::unique_ptr<fast_summary> build(summary_contents& c) {
@@ -303,31 +322,25 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
     for (std::size_t i = 0; i < c.roster.size(); ++i) {
         s->slots.push_back({c.roster[i], static_cast<std::uint32_t>(i), false});
         s->roster_list.push_back(static_cast<std::uint32_t>(i));
-        if (i > 0 && c.roster[i] == c.roster[i - 1]) s->irregular = true;
+        if (i > 0 && c.roster[i] == c.roster[i - 1]) s->lists_kept = true;
     }
     const auto roster_size = static_cast<std::uint32_t>(c.roster.size());
     for (summary_lesson& l : c.lessons) {
         fast_lesson& lesson = s->lesson_pool.emplace_back();
+        lesson.number = static_cast<std::uint32_t>(s->lesson_pool.size());
         lesson.key = l.key;
         lesson.period = s->period;
         for (summary_activity& a : l.activities) {
             fast_activity& activity = new_activity(*s);
             activity.key = a.key;
             activity.lesson = &lesson;
-            activity.period = s->period;
-            activity.sorted_version = s->key_version;
             std::stable_sort(a.results.begin(), a.results.end(), [](const result_entry& x, const result_entry& y) {
                 return roster_index_order(x.roster_index) < roster_index_order(y.roster_index);
             });
             for (const result_entry& r : a.results) {
                 const std::uint32_t slot =
                     r.roster_index < roster_size ? r.roster_index : phantom_slot(*s, r.roster_index - roster_size);
-                const auto index = static_cast<std::uint32_t>(s->results.size());
-                s->results.push_back({slot, r});
-                activity.result_list.push_back({index, slot});
-                std::uint32_t& cell = result_cell(*s, slot, activity);
-                if (cell != 0 && !s->slots[slot].phantom) s->irregular = true;
-                if (cell == 0) cell = index + 1;
+                activity.result_list.push_back({slot, r});
             }
             lesson.activity_list.push_back(&activity);
         }
@@ -337,7 +350,34 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
     }
     std::stable_sort(s->lesson_list.begin(), s->lesson_list.end(),
                      [](const fast_lesson* x, const fast_lesson* y) { return x->key < y->key; });
+    if (!s->lists_kept) {
+        // Into the rows: a student's results of one activity stay in their
+        // order in the list.
+        for (fast_activity& a : s->activity_pool) {
+            for (const fast_entry& e : a.result_list) row_add(*s, e.slot, a.number, 0, e.fields);
+            a.result_list = {};
+        }
+    }
     return s;
+}
+
+// What a read-back does to a summary held in memory: a new round trip, the
+// title cut, and kept result lists sorted by roster index.
+void read_back(fast_summary& s) {
+    ++s.period;
+    s.events.clear();
+    if (s.lists_kept)
+        for (fast_activity& a : s.activity_pool)
+            std::stable_sort(a.result_list.begin(), a.result_list.end(), [&](const fast_entry& x, const fast_entry& y) {
+                return order_of(index_of(s, x.slot)) < order_of(index_of(s, y.slot));
+            });
+    const bool cut = s.title_list.size() == 1 && s.title_list[0].size() <= title_key_size &&
+                     s.title_list[0].find('\0') == std::string::npos;
+    if (!cut) {
+        std::string title = s.title_list.empty() ? std::string() : s.title_list.front();
+        title = title.substr(0, title.find('\0')).substr(0, title_key_size);
+        s.title_list.assign(1, title);
+    }
 }
 
 }  // namespace
@@ -345,66 +385,78 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
 fast_store::fast_store(std::string summary_directory) : directory_(std::move(summary_directory)) {}
 
 int fast_store::summary_select(const std::string& program) {
-    const std::string key = program_key(program);
-    if (current_ >= 0 && keys_[static_cast<std::size_t>(current_)] == key) return current_;
-    current_ = -1;
-    auto [it, added] = numbers_.emplace(key, static_cast<int>(summaries_.size()));
-    if (added) {
-        summaries_.emplace_back();
-        keys_.push_back(key);
-        programs_.push_back(program.substr(0, 8));
+    int number = -1;
+    for (const auto& [given, known] : spellings_)
+        if (given == program) {
+            number = known;
+            break;
+        }
+    const bool spelled = number >= 0;
+    if (!spelled) {
+        const std::string key = program_key(program);
+        auto it = numbers_.find(key);
+        if (it == numbers_.end()) {
+            it = numbers_.emplace(key, static_cast<int>(summaries_.size())).first;
+            summaries_.emplace_back();
+            programs_.push_back(program.substr(0, 8));
+        }
+        number = it->second;
     }
-    const int number = it->second;
+    if (number == current_) return current_;
+    current_ = -1;
     std::unique_ptr<fast_summary>& summary = summaries_[static_cast<std::size_t>(number)];
     if (summary) {
         // The reference wrote this summary back when another program came
         // and reads it again now.
-        fast_summary& s = *summary;
-        ++s.period;
-        s.load_key_version = s.key_version;
-        s.inserted_this_period.clear();
-        std::string title = s.title_list.empty() ? std::string() : s.title_list.front();
-        title = title.substr(0, title.find('\0')).substr(0, title_key_size);
-        s.title_list.assign(1, title);
-        current_ = number;
-        return number;
+        read_back(*summary);
+    } else {
+        const std::string path = summary_path_for(directory_, program);
+        summary_contents c;
+        int rc = program_name_error(program);
+        if (rc == 0) rc = load_summary_file(path, &c);
+        if (rc != 0) {
+            report_file_error(path, rc);
+            return -1;
+        }
+        summary = build(c);
+        summary->path = path;
     }
-    const std::string path = summary_path_for(directory_, program);
-    summary_contents c;
-    int rc = program_name_error(program);
-    if (rc == 0) rc = load_summary_file(path, &c);
-    if (rc != 0) {
-        report_file_error(path, rc);
-        return -1;
-    }
-    summary = build(c);
-    summary->path = path;
+    // The spellings of programs whose summaries are held, a few of them,
+    // found without working out the program's key.
+    constexpr std::size_t spellings_kept = 16;
+    if (!spelled && spellings_.size() < spellings_kept) spellings_.emplace_back(program, number);
     current_ = number;
     return number;
 }
 
 void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
     fast_summary& s = *summaries_[static_cast<std::size_t>(current_)];
-    s.student = student;
-    s.student_slot = find_slot(s, student);
+    // A student's slot stays the first roster entry of the id: the blocks of
+    // one log find it again without a search.
+    const bool same = s.student_slot >= 0 && !s.slots[static_cast<std::size_t>(s.student_slot)].phantom &&
+                      s.slots[static_cast<std::size_t>(s.student_slot)].id == student;
+    if (!same) s.student_slot = find_slot(s, student);
     if (s.title_list.empty()) {
         log_tuple title;
         if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
             s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
     }
     activity_input input;
+    log_activity_run run;
     while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
-        // The walk over the attribute run finds where the next activity
+        read_activity_record(*cursor, &input, &run);
+        build_activity_key(*cursor, run, &input);
+        fast_activity* activity = find_activity(s, *cursor, run, input);
+        fold_result_fields(input, minutes, result_for(s, *activity, student));
+        // The walk over the attribute run found where the next activity
         // starts: the search for it goes on from there.
-        std::size_t run_end = 0;
-        read_activity_input(cursor, &input, &run_end);
-        fold_activity(s, input, student, minutes);
-        cursor->position = run_end;
+        cursor->position = run.end;
     }
 }
 
 summary_contents fast_store::contents_of(int number) {
     fast_summary& s = *summaries_[static_cast<std::size_t>(number)];
+    keep_lists(s);
     summary_contents c;
     c.titles = s.title_list;
     for (std::uint32_t slot : s.roster_list) c.roster.push_back(s.slots[slot].id);
@@ -412,11 +464,10 @@ summary_contents fast_store::contents_of(int number) {
         bring_up(s, *l);
         summary_lesson out{l->key, {}};
         for (fast_activity* a : l->activity_list) {
-            bring_up(s, *a);
             summary_activity entry{a->key, {}};
             entry.results.reserve(a->result_list.size());
             for (const fast_entry& r : a->result_list) {
-                result_entry e = s.results[r.result].fields;
+                result_entry e = r.fields;
                 e.roster_index = static_cast<std::uint16_t>(index_of(s, r.slot));
                 entry.results.push_back(e);
             }

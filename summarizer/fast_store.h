@@ -8,11 +8,22 @@
 // at the moment of the round trip or lazily when the changed part is next
 // used, so that the files written are the reference's byte for byte.
 //
-// Result entries name their student by slot, whose position in the roster is
-// the roster index: a new student moves every index at or above its place
-// without touching the result lists. Lookups of lessons and activities are
-// remembered while their lists do not change, so that folding an activity
-// costs the same whatever the number of students.
+// A student's results are kept in the student's own row, so that folding a
+// block touches little memory beyond the student's. The result lists of the
+// activities are not kept while folding. After a read-back a list is sorted
+// by roster index (the results of one student repeated in a damaged file in
+// their earlier order), so it follows from the rows and the roster of that
+// moment; the results added since then are placed as the reference placed
+// them, from a record of the round trip's new students and results. A list
+// is built so when its summary is written. A summary whose roster repeats an
+// id (or where a damaged index comes round to name the first student) keeps
+// its lists from then on and folds as the reference does, searching them in
+// order.
+//
+// Lookups of lessons and activities are remembered while their lists do not
+// change, so that folding an activity costs the same whatever the number of
+// students; the activities of a block mostly share a lesson, which is taken
+// again without building its key.
 #pragma once
 
 #include <cstring>
@@ -53,27 +64,39 @@ struct key_hash {
     }
 };
 
-struct fast_result {
+// A result in an activity's list, for a summary that keeps its lists.
+struct fast_entry {
     std::uint32_t slot;
     formats::result_entry fields;  // roster_index is taken from the slot when written
 };
 
-// A result in an activity's list, with its slot beside it so that ordering
-// the list does not visit the results.
-struct fast_entry {
-    std::uint32_t result;
+// A result in a student's row.
+struct row_entry {
+    std::uint32_t activity;  // its number
+    std::uint32_t period;    // the round trip it was added in (0: read from the file)
+    formats::result_entry fields;
+};
+
+struct fast_row {
+    std::vector<row_entry> entries;
+    std::vector<std::uint32_t> first;  // activity number -> its first entry + 1 (0 for none)
+};
+
+// What a round trip added, in order: a student (at `place` on the roster)
+// or a result (entry `place` of the student's row).
+struct period_event {
     std::uint32_t slot;
+    std::uint32_t place;
+    bool student;
 };
 
 struct fast_lesson;
 
 struct fast_activity {
     formats::activity_key key;
-    fast_lesson* lesson = nullptr;       // the lesson whose list holds it
-    std::vector<fast_entry> result_list;  // in list order
-    std::uint32_t number = 0;            // its place among the summary's activities
-    std::uint32_t period = 0;            // round trip the order was last brought up to
-    std::uint32_t sorted_version = 0;    // key order by which `result_list` is sorted
+    fast_lesson* lesson = nullptr;        // the lesson whose list holds it
+    std::uint32_t number = 0;             // its place among the summary's activities
+    std::vector<fast_entry> result_list;  // in list order, when the summary keeps its lists
 };
 
 struct fast_lesson {
@@ -81,18 +104,26 @@ struct fast_lesson {
     std::vector<fast_activity*> activity_list;
     std::uint32_t period = 0;   // round trip the activity list was last brought up to
     std::uint32_t version = 0;  // changes whenever the activity list changes
+    std::uint32_t number = 0;   // its place among the summary's lessons, from 1
     bool unlettered_codes = false;  // an entry with qualifier 0xFF may hold a code
     std::unordered_map<formats::activity_key, std::pair<fast_activity*, std::uint32_t>, key_hash> found;
 };
 
-// A lookup that found an existing lesson and activity under exactly the
-// keys asked for, remembered under a hash of both keys while neither the
-// lesson list nor the lesson's activity list changes (the versions tell).
-struct alignas(32) fast_direct {
+// A lookup that found an existing activity of a lesson under exactly the key
+// asked for, remembered under a hash of the lesson and the key while the
+// lesson's activity list does not change (its version tells).
+struct alignas(16) fast_direct {
     std::uint32_t tag = 0;  // the hash's high half
-    std::uint32_t lesson_version = 0;
-    std::uint32_t activity_version = 0;
+    std::uint32_t version = 0;
     fast_activity* activity = nullptr;  // null: empty
+};
+
+// The last lesson looked up, under the key asked for, while the lesson list
+// has the version.
+struct fast_last_lesson {
+    fast_lesson* lesson = nullptr;
+    std::uint32_t version = 0;
+    formats::lesson_key key{};
 };
 
 struct fast_slot {
@@ -107,10 +138,7 @@ struct fast_summary {
     std::vector<fast_slot> slots;
     std::vector<std::uint32_t> roster_list;  // slots, in roster order
     std::map<std::uint32_t, std::uint32_t> phantoms;  // distance -> slot
-    std::vector<fast_result> results;
-    // Slot -> activity number -> result + 1 (0 for none): the activities of
-    // one student's block are looked up in the student's own row.
-    std::vector<std::vector<std::uint32_t>> results_of_slot;
+    std::vector<fast_row> rows;  // by slot, while the lists are not kept
     std::deque<fast_lesson> lesson_pool;
     std::deque<fast_activity> activity_pool;
     std::vector<fast_lesson*> lesson_list;
@@ -119,16 +147,12 @@ struct fast_summary {
     // Lookups by two places a hash may take, the newer first; its size a
     // power of two, grown with the activities.
     std::vector<fast_direct> direct;
+    fast_last_lesson last_lesson;
     // The slot of the student whose block is being folded (-1: not on the roster).
-    formats::roster_id student{};
     long student_slot = -1;
-    // Round trips: one per selection. Key versions: the relative byte order
-    // of roster indexes changes only when the version goes up.
-    std::uint32_t period = 1;
-    std::uint32_t key_version = 1;
-    std::uint32_t load_key_version = 1;
-    std::vector<std::uint32_t> inserted_this_period;
-    bool irregular = false;  // repeated roster ids or repeated results: search lists in order
+    std::uint32_t period = 1;  // round trips: one per selection
+    std::vector<period_event> events;  // of this round trip, while the lists are not kept
+    bool lists_kept = false;
 };
 
 class fast_store : public summary_store {
@@ -148,7 +172,7 @@ private:
     std::string directory_;
     std::map<std::string, int> numbers_;
     std::vector<std::unique_ptr<fast_summary>> summaries_;
-    std::vector<std::string> keys_;
+    std::vector<std::pair<std::string, int>> spellings_;  // programs as given -> summary
     std::vector<std::string> programs_;
     int current_ = -1;
 };

@@ -33,6 +33,16 @@ struct activity_input {
 // activity, or the end of the block.
 void read_activity_input(formats::log_cursor* cursor, activity_input* input, std::size_t* run_end = nullptr);
 
+// The same in steps, for a reader that may not need the lesson key: the
+// record, the item scores and the run; then each key from them.
+void read_activity_record(const formats::log_cursor& cursor, activity_input* input, formats::log_activity_run* run);
+void build_lesson_key(const formats::log_cursor& cursor, const formats::log_activity_run& run, activity_input* input);
+void build_activity_key(const formats::log_cursor& cursor, const formats::log_activity_run& run,
+                        activity_input* input);
+// Whether build_lesson_key would give `key`, found without building it.
+bool lesson_key_is(const formats::log_cursor& cursor, const formats::log_activity_run& run,
+                   const activity_input& input, const formats::lesson_key& key);
+
 // Folds one run into a result entry: completes the score from the counts or
 // the item scores, marks mastery, and adds to the averages and totals.
 void fold_result_fields(const activity_input& input, std::int16_t default_minutes,
