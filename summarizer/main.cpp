@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
     if (toolkit::answer_usage(argc, argv, "tovtally", summarizer::usage_text)) return 0;
-    toolkit::exit_program(summarizer::tovtally_main(argc, argv));
+    summarizer::tovtally_main(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "platform/bios_clock.h"
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
+#include "platform/heap.h"
 #include "summarizer/fast_store.h"
 #include "summarizer/fold_values.h"
 #include "summarizer/messages.h"
@@ -152,8 +153,11 @@ void abort_out_of_memory() {
     toolkit::exit_program(1);
 }
 
-int tovtally_main(int argc, char** argv) {
+void tovtally_main(int argc, char** argv) {
     toolkit::program_start("tovtally", toolkit::ident_tovtally, false);
+    // The run's store grows in a fresh process: its large blocks are kept
+    // for reuse rather than mapped anew at every growth.
+    platform::keep_heap();
     memory_reserve = ::operator new(1 << 16);
     std::set_new_handler(out_of_memory);
     saved_cursor_shape = toolkit::get_cursor_shape();
@@ -161,14 +165,16 @@ int tovtally_main(int argc, char** argv) {
     if (argc != 3) {
         show_error(parameter_error_text, true);
         restore_cursor();
-        return 1;
+        toolkit::exit_program(1);
     }
     fast_store store(argv[2]);
     const int code = summarize_logs(argv[1], argv[2], store);
     restore_cursor();
     // Cron tells a good night from a bad one by the code: any problem box
-    // the run went on after makes it 2.
-    return code == 0 && problems_reported() > 0 ? 2 : code;
+    // the run went on after makes it 2. The program ends here, with the
+    // store still in scope: its many blocks go with the process rather than
+    // being freed one by one.
+    toolkit::exit_program(code == 0 && problems_reported() > 0 ? 2 : code);
 }
 
 }  // namespace summarizer

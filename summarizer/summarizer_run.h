@@ -25,10 +25,10 @@ namespace summarizer {
 int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
                    summary_store& store, int patience_ticks = longest_wait_ticks, run_times* times = nullptr);
 
-// The program: parameters, cursor, the run with the fast store; the exit
-// code: 0 when the run met no problem, 2 when it showed a problem box (and
-// went on), 1 for the parameters.
-int tovtally_main(int argc, char** argv);
+// The program: parameters, cursor, the run with the fast store; it ends the
+// program with the exit code: 0 when the run met no problem, 2 when it
+// showed a problem box (and went on), 1 for the parameters.
+[[noreturn]] void tovtally_main(int argc, char** argv);
 
 // What --help shows.
 extern const char* const usage_text;

@@ -1,0 +1,16 @@
+// How a run obtains its memory. A batch run builds tens of megabytes of data
+// in a fresh process, growing some large buffers many times over. By default
+// each large block is mapped on its own and unmapped when freed, so every
+// growth of a large buffer costs fresh pages, each faulted in at first touch,
+// and the heap is cut back whenever its top is free.
+#pragma once
+
+namespace platform {
+
+// Large blocks come from the heap and stay there once freed, for reuse; the
+// heap grows in large steps and is not given back while the program runs.
+// Only how memory is obtained changes, nothing the program does or writes.
+// Called once at start-up, before the run's data is built.
+void keep_heap();
+
+}  // namespace platform
