@@ -143,7 +143,6 @@ int main(int argc, char** argv) {
         logreview::log_reader reader;
         reader.path = (report_dir / "BIG_____.__@").string();
         logreview::parent_report report;
-        report.file_path = (report_dir / "BIG_____.__R").string();
         logreview::build_report(reader, [](const logreview::run_dates&) { return true; }, report);
         std::ifstream in(report.file_path, std::ios::binary);
         lines = static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
