@@ -212,7 +212,7 @@ TEST_F(ParentReport, ADamagedRunTimeKeepsTheCommentsInTheirColumn) {
     ASSERT_GE(report, 0);
     const tovtest::frame& f = r.frames[static_cast<std::size_t>(report)];
     // The pane shows 76 columns of each line.
-    EXPECT_EQ(tovtest::text_at(f, 9, 3, 76), "Math Blaster                         First comment." + std::string(26, ' '));
+    EXPECT_EQ(tovtest::text_at(f, 9, 3, 76), "Math Blaster                         First comment." + std::string(25, ' '));
     EXPECT_EQ(tovtest::text_at(f, 10, 3, 76), "  May 5, 1988         20:45          " + std::string(37, 'w') + ". ")
         << tovtest::screen(f);
 }
