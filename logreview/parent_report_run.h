@@ -39,20 +39,9 @@ protected:
     void log(const char* id, const std::vector<std::uint8_t>& bytes) {
         write(log_name(id), std::string(bytes.begin(), bytes.end()));
     }
-    // A log of `runs` runs of 1988, each a title, an activity and a comment.
+    // A log of `count` runs of 1988, each a title, an activity and a comment.
     static std::vector<std::uint8_t> runs(int count, const std::string& title = "Math Blaster") {
-        std::vector<std::uint8_t> bytes;
-        for (int i = 0; i < count; ++i) {
-            formats::log_block_builder b("MATH", 10, 50, 11, 10);
-            b.header.start_year = b.header.end_year = 1988;
-            b.header.start_month = b.header.end_month = 5;
-            b.header.start_day = b.header.end_day = static_cast<std::uint8_t>(1 + i % 28);
-            b.text(formats::TUPLE_PROGRAM_TITLE, title + " " + std::to_string(i + 1))
-                .activity(formats::blank_activity(1, 1, 1, 0))
-                .text(formats::TUPLE_COMMENT, "Run " + std::to_string(i + 1) + " done.");
-            b.append_to(&bytes);
-        }
-        return bytes;
+        return formats::numbered_runs_log(count, title);
     }
     tovtest::run_result run_with(const std::string& keys, std::map<std::string, std::string> extra = {}) {
         extra["C"] = "SCI";

@@ -23,10 +23,7 @@ namespace logreview {
 namespace {
 
 namespace fs = std::filesystem;
-using logreview_test::all_activity;
-using logreview_test::leave;
-using logreview_test::ParentReport;
-using logreview_test::shows;
+using namespace logreview_test;
 using tovtest::shows_words;
 
 // The child's side of a held session: its first operation of the kind

@@ -137,28 +137,33 @@ TEST_F(OddFiles, ARosterThatCannotBeReadIsAFailedReadNotAnEmptyClass) {
         << tovtest::screen(r.frames[3]);
 }
 
-TEST_F(OddFiles, AnItemFileThatCannotBeReadCannotBeOpened) {
-    for (const odd_case& c : odd_cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(root / "CLASSES/SMITH/SCI/SCI.ITM");
-        make_odd(c.kind, root / "CLASSES/SMITH/SCI/SCI.ITM");
-        const tovtest::run_result r = run_with("=x");
-        EXPECT_EQ(r.exit_code, 1);
-        ASSERT_GE(r.frames.size(), 1u);
-        EXPECT_EQ(tovtest::box_text(r.frames[0]), "FILE ERROR .ITM file could not be opened... [Esc]=Continue.")
-            << tovtest::screen(r.frames[0]);
-    }
-}
-
-TEST_F(OddFiles, AHelpFileThatCannotBeReadIsNoHelp) {
-    for (const odd_case& c : odd_cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(root / "TOVREPRT.HLP");
-        make_odd(c.kind, root / "TOVREPRT.HLP");
-        const tovtest::run_result r = run_with("F1 Esc Esc");
-        EXPECT_EQ(r.exit_code, 0);
-        ASSERT_GE(r.frames.size(), 2u);
-        EXPECT_EQ(tovtest::box_text(r.frames[1]), "No help available. [Esc]=Exit Help") << tovtest::screen(r.frames[1]);
+TEST_F(OddFiles, AnItemOrHelpFileThatCannotBeReadIsAsAMissingOne) {
+    const struct {
+        const char* file;
+        const char* keys;
+        int exit_code;
+        std::size_t frame;  // the frame of the box
+        const char* box;
+    } files[] = {
+        // The item file: the program cannot start.
+        {"CLASSES/SMITH/SCI/SCI.ITM", "=x", 1, 0, "FILE ERROR .ITM file could not be opened... [Esc]=Continue."},
+        // The main menu's help file: F1 gives no help.
+        {"TOVREPRT.HLP", "F1 Esc Esc", 0, 1, "No help available. [Esc]=Exit Help"},
+    };
+    for (const auto& f : files) {
+        for (const odd_case& c : odd_cases) {
+            SCOPED_TRACE(std::string(c.name) + " as " + f.file);
+            fs::remove_all(root / f.file);
+            make_odd(c.kind, root / f.file);
+            const tovtest::run_result r = run_with(f.keys);
+            EXPECT_EQ(r.exit_code, f.exit_code);
+            ASSERT_GT(r.frames.size(), f.frame);
+            EXPECT_EQ(tovtest::box_text(r.frames[f.frame]), f.box) << tovtest::screen(r.frames[f.frame]);
+        }
+        fs::remove_all(root / f.file);
+        if (std::string(f.file) == "CLASSES/SMITH/SCI/SCI.ITM") {
+            std::ofstream(root / f.file, std::ios::binary) << "\x01\x02Grade 5 Science^rest";
+        }
     }
 }
 

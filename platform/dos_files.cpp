@@ -319,6 +319,12 @@ int resolve_existing(const std::string& path, std::string* native, struct stat* 
     return status_of(*native, entry, exists, st) ? dos_ok : detail::dos_error_from_errno(errno);
 }
 
+// resolve_existing for a name that DOS would open.
+int resolve_to_open(const std::string& path, std::string* native, struct stat* st) {
+    int rc = dos_name_error(last_component(path));
+    return rc != dos_ok ? rc : resolve_existing(path, native, st);
+}
+
 }  // namespace
 
 int dos_open(const std::string& path, int access, bool text, int* handle) {
@@ -338,10 +344,7 @@ int dos_open(const std::string& path, int access, bool text, int* handle) {
     }
     std::string native;
     struct stat st {};
-    int rc = dos_name_error(last_component(path));
-    if (rc == dos_ok) {
-        rc = resolve_existing(path, &native, &st);
-    }
+    int rc = resolve_to_open(path, &native, &st);
     if (rc != dos_ok) {
         return rc;
     }
@@ -354,10 +357,7 @@ int dos_open(const std::string& path, int access, bool text, int* handle) {
 int dos_open_file(const std::string& path, bool text, int* handle) {
     std::string native;
     struct stat st {};
-    int rc = dos_name_error(last_component(path));
-    if (rc == dos_ok) {
-        rc = resolve_existing(path, &native, &st);
-    }
+    int rc = resolve_to_open(path, &native, &st);
     if (rc != dos_ok) {
         return rc;
     }
