@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/test_support.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/program_run.h"
 
 namespace logreview {
@@ -40,34 +41,19 @@ std::vector<std::string> entries(const std::string& dir) {
 }
 
 TEST(ReportSave, AFullDiskLeavesTheOldFileAsItWas) {
-    // A small memory file system, filled up, mounted on H: in a mount
-    // namespace of the run's own (so nothing outside sees it); the run
-    // copies out what H: holds at its end.
     temp_dir dir;
-    platform::testing::make_dirs(dir / "h");
-    platform::testing::make_dirs(dir / "out");
-    tovtest::run_options o = saving(dir / "h", "H:\\OUT.TXT");
-    const tovtest::run_options program = o;
-    o.program = "/usr/bin/unshare";
-    o.args = {"--mount", "--propagation", "private", "/bin/sh", "-c",
-              "mount -t tmpfs -o size=64k tov-full \"$H\" || exit 90\n"
-              "printf 'old report\\r\\n' > \"$H/OUT.TXT\" || exit 91\n"
-              "dd if=/dev/zero of=\"$H/FILL\" bs=1k 2>/dev/null\n"
-              "\"$PROGRAM\" body=2000; code=$?\n"
-              "cp \"$H/OUT.TXT\" \"$OUT/OUT.TXT\"; ls -A \"$H\" > \"$OUT/listing\"\n"
-              "exit $code"};
-    o.env["H"] = dir / "h";
-    o.env["OUT"] = dir / "out";
-    o.env["PROGRAM"] = program.program;
-    const tovtest::run_result r = tovtest::run_program(o);
-    ASSERT_NE(r.exit_code, 90) << "no memory file system could be mounted: " << r.err;
+    for (const char* d : {"h", "old", "after"}) platform::testing::make_dirs(dir / d);
+    write_file(dir / "old/OUT.TXT", "old report\r\n");
+    const tovtest::run_result r =
+        tovtest::run_on_full_disk(saving(dir / "h", "H:\\OUT.TXT"), dir / "h", dir / "old", dir / "after");
+    ASSERT_NE(r.exit_code, tovtest::full_disk_not_mounted) << r.err;
     ASSERT_EQ(r.exit_code, 0) << r.err;
     // The box of the full disk, after the notice.
     const std::size_t box = 2 + 10 + 1;  // Right, F10, the typed name, F10
     ASSERT_GT(r.frames.size(), box);
     EXPECT_EQ(tovtest::box_text(r.frames[box]), "The disk is full. [Esc]=Continue") << tovtest::screen(r.frames[box]);
-    EXPECT_EQ(read_text(dir / "out/OUT.TXT"), "old report\r\n");
-    EXPECT_EQ(read_text(dir / "out/listing"), "FILL\nOUT.TXT\n") << "no part of the new file is left";
+    EXPECT_EQ(read_text(dir / "after/OUT.TXT"), "old report\r\n");
+    EXPECT_EQ(entries(dir / "after"), std::vector<std::string>{"OUT.TXT"}) << "no part of the new file is left";
 }
 
 TEST(ReportSave, AWholeReportReplacesTheFileWhereItIs) {

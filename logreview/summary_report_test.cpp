@@ -14,6 +14,7 @@
 
 #include "formats/roster.h"
 #include "formats/summary_builder.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
@@ -51,8 +52,12 @@ protected:
         write(class_dir / file, summary_bytes(title, {"ANN", "BOB"}, lessons));
     }
     tovtest::run_result run(const std::string& keys, int uid = -1) {
-        tovtest::run_options o;
+        tovtest::run_options o = options(keys);
         o.uid = uid;
+        return tovtest::run_program(o);
+    }
+    tovtest::run_options options(const std::string& keys) {
+        tovtest::run_options o;
         o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
         // An unknown login: the teacher's name is empty and the teacher's
         // entry sorts first.
@@ -60,7 +65,7 @@ protected:
                  {"TOV_DRIVE_H", (root / "HOME").string()}, {"TOV_TODAY", "19871221"}};
         o.keys = keys;
         o.cwd = class_dir.string();
-        return tovtest::run_program(o);
+        return o;
     }
 };
 
@@ -328,6 +333,23 @@ TEST_F(SummaryReportRun, ReportsSavedUnderACsvNameAreTheirGrid) {
               "\"Roe, Bob\",BOB,S,40,40,40\r\n"
               "\"Roe, Bob\",BOB,T,1:05,1:05,1:05\r\n"
               "\"Roe, Bob\",BOB,H,0,0,0\r\n");
+}
+
+TEST_F(SummaryReportRun, ACsvSaveOnAFullDiskLeavesTheOldFileAsItWas) {
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
+    const tovtest::scratch_dir old("tovreprt-old"), after("tovreprt-after");
+    std::ofstream(old.path() + "/GRID.CSV", std::ios::binary) << "old grid\r\n";
+    // One Esc more than a save that succeeds: the box of the full disk.
+    tovtest::run_options o =
+        options(mastered_menu + "F10 F10 F10 F3 Right F10 =H:\\GRID.CSV F10 Esc Esc Esc Esc Esc Esc Esc Esc");
+    const tovtest::run_result r = tovtest::run_on_full_disk(o, (root / "HOME").string(), old.path(), after.path());
+    ASSERT_NE(r.exit_code, tovtest::full_disk_not_mounted) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    bool full = false;
+    for (const tovtest::frame& f : r.frames) full = full || tovtest::box_text(f) == "The disk is full. [Esc]=Continue";
+    EXPECT_TRUE(full);
+    EXPECT_EQ(file_text(fs::path(after.path()) / "GRID.CSV"), "old grid\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(after.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SummaryReportRun, EighteenActivitiesPrintCondensed) {
