@@ -321,12 +321,14 @@ int printer_put(unsigned char byte) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 && errno == EAGAIN && wait_writable()) {
-            continue;
+        if (n < 0 && errno == EAGAIN) {
+            if (wait_writable()) {
+                continue;
+            }
+            // A printer that took no byte for the limit is given up.
+            port.gave_up = true;
         }
-        // A printer that took no byte for the limit is given up.
         port.failed = true;
-        port.gave_up = n < 0 && errno == EAGAIN;
         return status_failed;
     }
     return printer_status_byte();
