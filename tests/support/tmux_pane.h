@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -57,6 +58,35 @@ public:
         std::ofstream(dir_ / "run.sh") << script;
         tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
              " env TERM=xterm-256color LANG=C.UTF-8 sh " + (dir_ / "run.sh").string());
+    }
+
+    // As start, with every byte the pane's programs send to the terminal
+    // copied into the file "raw" of the pane's directory (tmux pipe-pane):
+    // the script begins once the copy runs.
+    void start_recorded(const std::string& script, int columns = 80, int rows = 25) {
+        std::string go = (dir_ / "go").string();
+        start("while [ ! -e " + go + " ]; do sleep 0.05; done\n" + script, columns, rows);
+        tmux("pipe-pane -t t 'cat > " + (dir_ / "raw").string() + "'");
+        std::ofstream{go};
+    }
+
+    // The bytes recorded so far, once they hold `last` (what the script
+    // writes at its end); "" after `ms` milliseconds without it.
+    std::string raw(const std::string& last, int ms = 5000) const {
+        for (int i = 0; i < ms / 50; ++i) {
+            std::ifstream in(dir_ / "raw", std::ios::binary);
+            std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (bytes.find(last) != std::string::npos) return bytes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+
+    // The screen's rows without trailing blanks, trailing empty rows dropped.
+    std::string shown_rows() const {
+        std::string s = text();
+        while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+        return s;
     }
 
     void resize(int columns, int rows) const {
