@@ -24,12 +24,10 @@ TEST(TovcdescTerminal, LeavingGivesTheShellItsScreenBack) {
                         (tree.root / "semaphores").string() + env + " " + TOV_BIN_DIR +
                         "/tovcdesc SMITH___.__; printf 'AFTER rc=%s' $?; sleep 60\n");
     ASSERT_TRUE(pane.wait_for("Grade 5 Science")) << pane.text();
-    pane.send_keys("F10");
-    ASSERT_TRUE(pane.wait_for("[F10]=Save Changes")) << pane.text();
-    pane.send_keys("Escape");
-    ASSERT_TRUE(pane.wait_for("[F10]=Modify Highlighted")) << pane.text();
-    pane.send_keys("Escape");
-    ASSERT_TRUE(pane.wait_for("AFTER rc=")) << pane.text();
+    // Into the class's form, back to the list, and out.
+    ASSERT_EQ(pane.walk({{"F10", "[F10]=Save Changes"}, {"Escape", "[F10]=Modify Highlighted"}, {"Escape", "AFTER rc="}}),
+              "")
+        << pane.text();
     EXPECT_EQ(pane.shown_rows(), "BEFORE\nAFTER rc=0");
 }
 

@@ -44,8 +44,8 @@ protected:
                " " + program;
     }
 
-    // SMITH's class SCI with two students, one with a letter beyond ASCII
-    // (u umlaut in code page 437), and a drive H: beside it.
+    // SMITH's class SCI with three students, one with a letter beyond
+    // ASCII (u umlaut in code page 437), and a drive H: beside it.
     void write_class() {
         fs::path class_dir = pane->dir() / "CLASSES" / "SMITH" / "SCI";
         fs::create_directories(class_dir);
@@ -129,15 +129,7 @@ TEST_F(TerminalRun, ShowsBoxTakesEscAndLeavesTerminalClean) {
 // A class that exists: the menu, the period screen and back, the roster
 // saved on drive H:, and Esc through the closing notice.
 TEST_F(TerminalRun, ReachesTheMenuSavesTheRosterAndLeaves) {
-    fs::path class_dir = pane->dir() / "CLASSES" / "SMITH" / "SCI";
-    fs::create_directories(class_dir);
-    fs::create_directories(pane->dir() / "HOME");
-    std::ofstream(class_dir / "SCI.ITM", std::ios::binary) << "\x01\x02Grade 5 Science^";
-    std::vector<std::uint8_t> roster;
-    formats::encode_roster_record({"Roe, Bob", "BOB", "\\MENUS\\BOB"}, &roster);
-    formats::encode_roster_record({"Doe, Ann", "ANN", "\\MENUS\\ANN"}, &roster);
-    std::ofstream(class_dir / "SCI.USE", std::ios::binary)
-        .write(reinterpret_cast<const char*>(roster.data()), static_cast<std::streamsize>(roster.size()));
+    write_class();
     pane->start(run_class_line("SCI", " TOV_DRIVE_H=" + (pane->dir() / "HOME").string(),
                                "; echo \"rc=$?\" > rc; stty -g > after; echo FINISHED; sleep 60\n"));
     ASSERT_TRUE(pane->wait_for("Class Reporting Options")) << pane->text();
@@ -269,18 +261,15 @@ TEST_F(TerminalRun, ScreensInTheLocalesCharacterSet) {
             EXPECT_NE(coloured.find("\x0elqqq"), std::string::npos) << coloured;
             EXPECT_NE(pane->text().find(".Review Class Roster Report"), std::string::npos) << pane->text();
         }
-        pane->send_keys("Down Down Enter");
-        ASSERT_TRUE(pane->wait_for("Roe, Bob")) << pane->text();
-        pane->send_keys("F3");
-        ASSERT_TRUE(pane->wait_for("Print/Save Options")) << pane->text();
-        pane->send_keys("Right F10");
-        ASSERT_TRUE(pane->wait_for("File Name..")) << pane->text();
-        for (const char* back_to : {"Print/Save Options", "[F3]=Print/Save", "Class Reporting Options"}) {
-            pane->send_keys("Escape");
-            ASSERT_TRUE(pane->wait_for(back_to)) << pane->text();
-        }
-        pane->send_keys("Escape");
-        ASSERT_TRUE(pane->wait_for("AFTER rc=")) << pane->text();
+        ASSERT_EQ(pane->walk({{"Down Down Enter", "Roe, Bob"},
+                              {"F3", "Print/Save Options"},
+                              {"Right F10", "File Name.."},
+                              {"Escape", "Print/Save Options"},
+                              {"Escape", "[F3]=Print/Save"},
+                              {"Escape", "Class Reporting Options"},
+                              {"Escape", "AFTER rc="}}),
+                  "")
+            << pane->text();
         std::string raw = pane->raw("AFTER rc=");
         if (!c.utf8) {
             std::string high = high_bytes(raw);

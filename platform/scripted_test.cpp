@@ -53,18 +53,13 @@ TEST(CodePage437, StandInsAndLineDrawing) {
         {0x9A, 'U', 0},  // U umlaut
         {0xF9, '.', 0},  // the menus' bullet
         {0xFE, '#', 0},  // the square of the option lines
-        {platform::box_double_top_left, '+', 'l'},
-        {platform::box_double_top_right, '+', 'k'},
-        {platform::box_double_bottom_left, '+', 'm'},
-        {platform::box_double_bottom_right, '+', 'j'},
-        {platform::box_double_horizontal, '=', 'q'},
-        {platform::box_double_vertical, '|', 'x'},
-        {platform::box_single_top_left, '+', 'l'},
-        {platform::box_single_top_right, '+', 'k'},
-        {platform::box_single_bottom_left, '+', 'm'},
-        {platform::box_single_bottom_right, '+', 'j'},
-        {platform::box_single_horizontal, '-', 'q'},
-        {platform::box_single_vertical, '|', 'x'},
+        // Double lines are drawn single.
+        {platform::box_double_top_left, '+', 'l'},     {platform::box_single_top_left, '+', 'l'},
+        {platform::box_double_top_right, '+', 'k'},    {platform::box_single_top_right, '+', 'k'},
+        {platform::box_double_bottom_left, '+', 'm'},  {platform::box_single_bottom_left, '+', 'm'},
+        {platform::box_double_bottom_right, '+', 'j'}, {platform::box_single_bottom_right, '+', 'j'},
+        {platform::box_double_horizontal, '=', 'q'},   {platform::box_single_horizontal, '-', 'q'},
+        {platform::box_double_vertical, '|', 'x'},     {platform::box_single_vertical, '|', 'x'},
         {0xC5, '+', 'n'},  // cross
         {0xB1, '#', 'a'},  // shade
         {0xDB, '#', '0'},  // full block

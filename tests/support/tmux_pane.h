@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,17 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // Sends each step's keys and waits until the pane shows the step's
+    // text. Returns the text of the first step that did not show, "" when
+    // every one did.
+    std::string walk(const std::vector<std::pair<std::string, std::string>>& steps) const {
+        for (const auto& [keys, then_shown] : steps) {
+            send_keys(keys);
+            if (!wait_for(then_shown)) return then_shown;
+        }
+        return "";
     }
 
     std::string read_file(const std::string& name) const {
