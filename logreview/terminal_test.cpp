@@ -61,10 +61,12 @@ protected:
 
     // Runs the program on the class from a shell that writes BEFORE first
     // and "AFTER rc=<exit code>" once it ends, every byte recorded;
-    // `setting` (shell assignments) sets the terminal and locale.
+    // `setting` (shell commands) sets the terminal and locale, after the
+    // pane's own (xterm-256color, LANG=C.UTF-8, no other locale variable).
     void start_on_class(const std::string& setting) {
         write_class();
-        pane->start_recorded(setting + (setting.empty() ? "" : "; ") + "cd " + pane->dir().string() +
+        pane->start_recorded("unset LC_ALL LC_CTYPE NO_COLOR; " + setting + (setting.empty() ? "" : "; ") +
+                             "cd " + pane->dir().string() +
                              "; echo BEFORE; " + program_line("SCI", " TOV_DRIVE_H=" + (pane->dir() / "HOME").string()) +
                              "; printf 'AFTER rc=%s' $?; sleep 60\n");
     }
