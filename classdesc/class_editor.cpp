@@ -166,12 +166,11 @@ void save_changed_permission(permission_edit& permission) {
 enum class rename_result { refused, no_record, not_saved, saved };
 
 // Checks the new description against the index and saves the renamed index,
-// all under one hold of the index, which no box waits inside. Only a
-// description that is unique and a class the index holds write anything:
-// first the permission, then the index.
+// all under one hold of the index, which no question waits inside. Nothing
+// is written unless the description is unique and the index holds the
+// teacher's record of the class.
 rename_result rename_in_held_index(editor_state& state, const std::string& old_description,
-                                   const std::string& new_description,
-                                   permission_edit& permission) {
+                                   const std::string& new_description) {
     index_hold hold(state.paths);
     index_records records = load_index(state.paths);
     const std::string& teacher = state.paths.teacher_id;
@@ -183,7 +182,6 @@ rename_result rename_in_held_index(editor_state& state, const std::string& old_d
     if (!resumed && !holds_own_record(records, teacher, old_description)) {
         return rename_result::no_record;
     }
-    save_changed_permission(permission);
     rename_in_index(records, teacher, old_description, new_description);
     show_please_wait();
     return save_index(state.paths, records) ? rename_result::saved : rename_result::not_saved;
@@ -211,15 +209,22 @@ void edit_class(editor_state& state) {
             save_changed_permission(permission);
             continue;
         }
-        const rename_result result =
-            rename_in_held_index(state, old_description, new_description, permission);
-        if (result == rename_result::refused) show_box_and_wait(not_unique, 'E');
+        const rename_result result = rename_in_held_index(state, old_description, new_description);
+        if (result == rename_result::refused) {
+            show_box_and_wait(not_unique, 'E');
+            continue;
+        }
         if (result == rename_result::no_record) {
             show_box_and_wait(no_index_record, 'E');
             return;
         }
-        if (result == rename_result::not_saved) toolkit::remove_message();  // its "Please wait..."
-        if (result != rename_result::saved) continue;
+        // The F10 is taken: a rerun after a stop here finds the rename in
+        // the index and writes the permission then.
+        save_changed_permission(permission);
+        if (result == rename_result::not_saved) {
+            toolkit::remove_message();  // its "Please wait..."
+            continue;
+        }
         state.new_description = new_description;
         regenerate(state.paths, {class_id, old_description, new_description});
         load_classes(state);
