@@ -13,6 +13,7 @@
 
 #include "formats/commit_record.h"
 #include "platform/dos_files.h"
+#include "summarizer/kill_support.h"
 #include "summarizer/test_support.h"
 
 namespace summarizer::testing {
@@ -26,35 +27,6 @@ std::vector<std::uint8_t> log_bytes(const std::vector<log_block_builder>& blocks
     std::vector<std::uint8_t> bytes;
     for (const auto& b : blocks) b.append_to(&bytes);
     return bytes;
-}
-
-// Which operations of a run a test lets happen: it counts them, and may end
-// the process at one or make one write meet a full disk.
-int changes = 0, writes = 0, end_at = 0, full_at = 0;
-int watch(platform::file_op op, const std::string&) {
-    ++changes;
-    if (changes == end_at) std::_Exit(7);
-    if (op == platform::file_op::write && ++writes == full_at) return platform::fault_disk_full;
-    return 0;
-}
-
-struct watched {
-    watched(int end, int full) {
-        changes = writes = 0;
-        end_at = end;
-        full_at = full;
-        platform::set_fault_hook(watch);
-    }
-    ~watched() { platform::set_fault_hook(nullptr); }
-};
-
-// At most this many of a run's operations are tried one by one, spread over
-// the whole run, so that the suite stays quick when a run has many.
-std::vector<int> sample(int total, int most = 60) {
-    std::vector<int> ks;
-    for (int i = 0; i < std::min(total, most); ++i)
-        ks.push_back(total <= most ? i + 1 : 1 + static_cast<int>(static_cast<long>(i) * (total - 1) / (most - 1)));
-    return ks;
 }
 
 // Summaries from an earlier night, logs of every kind for tonight: folded
@@ -95,20 +67,11 @@ struct commit_test : ::testing::Test {
     // How many file operations (and writes among them) a run makes from the
     // files as they are now; the run is done on them.
     std::pair<int, int> count_operations() {
-        watched w(0, 0);
-        run();
-        return {changes, writes};
+        return testing::count_operations([&] { run(); });
     }
     // A run that the kill at its k-th file operation ends.
     void run_killed_at(int k) {
-        EXPECT_EXIT(
-            {
-                watched w(k, 0);
-                run();
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(7), "")
-            << k;
+        testing::run_killed_at(k, [&] { run(); });
     }
     // The files of the clean run followed by a run over one more block in
     // BAKER's log: what a block appended while the run works must give.

@@ -17,6 +17,7 @@
 #include "summarizer/literal_store.h"
 #include "summarizer/summarizer_run.h"
 #include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace summarizer::testing {
@@ -107,6 +108,18 @@ inline formats::roster_id roster_id_of(const std::string& text) {
 inline std::string name_of(const std::array<std::uint8_t, 140>& key, std::size_t offset) {
     std::string s(reinterpret_cast<const char*>(key.data() + offset), 68);
     return s.substr(0, s.find('\0'));
+}
+
+// The built program, as a user or cron starts it (scripted: with the keys).
+inline tovtest::run_result tovtally(const std::vector<std::string>& args, bool scripted = false,
+                                    const std::string& keys = "", const std::string& cwd = "") {
+    tovtest::run_options o;
+    o.cwd = cwd;
+    o.program = TOV_BIN_DIR "/tovtally";
+    o.args = args;
+    o.scripted = scripted;
+    o.keys = keys;
+    return tovtest::run_program(o);
 }
 
 }  // namespace summarizer::testing

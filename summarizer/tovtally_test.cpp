@@ -6,24 +6,12 @@
 
 #include "summarizer/messages.h"
 #include "summarizer/test_support.h"
-#include "tests/support/program_run.h"
 #include "tools/demo_class.h"
 
 namespace summarizer::testing {
 namespace {
 
 using namespace formats;
-
-tovtest::run_result tovtally(const std::vector<std::string>& args, bool scripted = false,
-                             const std::string& keys = "", const std::string& cwd = "") {
-    tovtest::run_options o;
-    o.cwd = cwd;
-    o.program = TOV_BIN_DIR "/tovtally";
-    o.args = args;
-    o.scripted = scripted;
-    o.keys = keys;
-    return tovtest::run_program(o);
-}
 
 log_block_builder block(const std::string& program) {
     activity_record r = blank_activity(1, 1, 1, 0);
