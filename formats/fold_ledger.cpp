@@ -28,13 +28,12 @@ bool decode_fold_ledger(const std::uint8_t* data, std::size_t size, fold_ledger*
     codec::reader r = codec::frame_body(data, size, magic);
     const std::uint64_t lines = r.number(4);
     for (std::uint64_t i = 0; r.ok && i < lines; ++i) {
-        ledger_line l;
+        ledger_line& l = ledger->lines.emplace_back();
         l.name = r.text();
+        r.ok = r.ok && codec::plain_name(l.name);
         l.read_length = static_cast<std::uint32_t>(r.number(4));
         l.content_check = r.number(8);
         l.unfolded = codec::read_blocks(r, l.read_length);
-        r.ok = r.ok && codec::plain_name(l.name);
-        ledger->lines.push_back(std::move(l));
     }
     if (!r.ok || r.at != r.size) {
         *ledger = {};

@@ -23,12 +23,6 @@ using namespace formats;
 
 log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
 
-std::vector<std::uint8_t> log_bytes(const std::vector<log_block_builder>& blocks) {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& b : blocks) b.append_to(&bytes);
-    return bytes;
-}
-
 // Summaries from an earlier night, logs of every kind for tonight: folded
 // whole, into a summary that is new, damaged (with a kept log from before),
 // and naming a program DOS refuses (its block stays in the log).
@@ -44,15 +38,8 @@ struct commit_test : ::testing::Test {
         write_log(earlier, "DAVIS", {block("MATH", 10)});
         run(earlier);
         fs::remove_all(s.root / "earlier");
-        write_log(logs, "ADAMS", {block("MATH", 50), block("READ", 60)});
-        write_log(logs, "BAKER", {block("MATH", 70)});
-        write_log(logs, "COLE", {block("READ", 80), block("MATH", 90)});
-        write_log(logs, "EVANS", {block("MATH", 20), block("GEO", 30)});
-        std::vector<std::uint8_t> fox = log_bytes({block("MATH", 55)});
-        fox.insert(fox.end(), {9, 0, 1, 2, 3});  // a header cut short
-        write_file(logs + "FOX_____.__@", fox);
+        write_logs_of_every_kind(logs);
         write_file(logs + "FOX_____.__!", {1, 2, 3});
-        write_log(logs, "GRAY", {block("MATH", 65), block("CON", 75)});
         before = files_under(s.root);
         for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, saved.root / d, fs::copy_options::recursive);
         EXPECT_EQ(run(), 0);
@@ -393,12 +380,8 @@ TEST(commit_record, RoundTripAndDamage) {
     EXPECT_EQ(back.logs[0].kept.size(), 2u);
     EXPECT_EQ(back.logs[1].archive_length, -1);
     // Every cut, every changed byte, and names that would leave the directory.
-    for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(decode_commit_record(bytes.data(), n, &back)) << n;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::vector<std::uint8_t> changed = bytes;
-        changed[i] ^= 0x20;
-        EXPECT_FALSE(decode_commit_record(changed.data(), changed.size(), &back)) << i;
-    }
+    expect_every_cut_and_change_refused(
+        bytes, [&](const std::uint8_t* data, std::size_t size) { return decode_commit_record(data, size, &back); });
     for (const char* bad : {"..", "../X.SUM", "A\\B", "C:X", ""}) {
         commit_record b = r;
         b.summaries[0].summary_name = bad;

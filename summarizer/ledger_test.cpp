@@ -16,12 +16,6 @@ using namespace formats;
 
 log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
 
-std::vector<std::uint8_t> log_bytes(const std::vector<log_block_builder>& blocks) {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& b : blocks) b.append_to(&bytes);
-    return bytes;
-}
-
 void append_file(const std::string& path, const std::vector<std::uint8_t>& more) {
     std::vector<std::uint8_t> bytes = read_file(path);
     bytes.insert(bytes.end(), more.begin(), more.end());
@@ -69,12 +63,7 @@ struct ledger_test : ::testing::Test {
     tree_files second_night;  // the files after the second night's clean run
 
     void SetUp() override {
-        write_log(dir, "ADAMS", {block("MATH", 50), block("READ", 60)});
-        write_log(dir, "BAKER", {block("MATH", 70)});
-        write_log(dir, "COLE", {block("READ", 80), block("MATH", 90)});
-        write_log(dir, "EVANS", {block("MATH", 20), block("GEO", 30)});
-        write_file(dir + "FOX_____.__@", damaged_fox());
-        write_log(dir, "GRAY", {block("MATH", 65), block("CON", 75)});
+        write_logs_of_every_kind(dir);
         platform::set_fault_hook(refuse_read);
         EXPECT_EQ(run_in(dir), 0);  // the boxes were shown, and nothing is left undone
         platform::set_fault_hook(nullptr);
@@ -87,11 +76,6 @@ struct ledger_test : ::testing::Test {
         second_night = files_under(s.root);
         restore();
     }
-    static std::vector<std::uint8_t> damaged_fox() {
-        std::vector<std::uint8_t> fox = log_bytes({block("MATH", 55)});
-        fox.insert(fox.end(), {9, 0, 1, 2, 3});  // a header cut short
-        return fox;
-    }
     void restore() {
         fs::remove_all(s.root / "class");
         fs::copy(saved.root / "class", s.root / "class", fs::copy_options::recursive);
@@ -101,12 +85,7 @@ struct ledger_test : ::testing::Test {
     tree_files two_directory_summaries() {
         scratch r;
         const std::string logs = r.dir("logs"), sums = r.dir("sums");
-        write_log(logs, "ADAMS", {block("MATH", 50), block("READ", 60)});
-        write_log(logs, "BAKER", {block("MATH", 70)});
-        write_log(logs, "COLE", {block("READ", 80), block("MATH", 90)});
-        write_log(logs, "EVANS", {block("MATH", 20), block("GEO", 30)});
-        write_file(logs + "FOX_____.__@", damaged_fox());
-        write_log(logs, "GRAY", {block("MATH", 65), block("CON", 75)});
+        write_logs_of_every_kind(logs);
         run_store(store_kind::fast, logs, sums);
         write_log(logs, "ADAMS", {block("MATH", 99)});
         write_log(logs, "BAKER", {block("GEO", 11), block("MATH", 12)});
@@ -340,22 +319,17 @@ TEST(fold_ledger, RoundTripAndDamage) {
     ASSERT_TRUE(decode_fold_ledger(bytes.data(), bytes.size(), &back));
     EXPECT_EQ(encode_fold_ledger(back), bytes);
     EXPECT_EQ(back.lines[0].unfolded.size(), 2u);
-    for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(decode_fold_ledger(bytes.data(), n, &back)) << n;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::vector<std::uint8_t> changed = bytes;
-        changed[i] ^= 0x20;
-        EXPECT_FALSE(decode_fold_ledger(changed.data(), changed.size(), &back)) << i;
-    }
-    for (const char* bad : {"..", "../X.??@", "A\\B", "C:X", ""}) {
-        fold_ledger b = l;
-        b.lines[0].name = bad;
+    expect_every_cut_and_change_refused(
+        bytes, [&](const std::uint8_t* data, std::size_t size) { return decode_fold_ledger(data, size, &back); });
+    // A name that leaves the directory, a block beyond the bytes read.
+    std::vector<fold_ledger> bad(6, l);
+    const char* names[] = {"..", "../X.??@", "A\\B", "C:X", ""};
+    for (std::size_t i = 0; i < 5; ++i) bad[i].lines[1].name = names[i];
+    bad[5].lines[0].unfolded.push_back({290, 11});
+    for (const fold_ledger& b : bad) {
         const std::vector<std::uint8_t> e = encode_fold_ledger(b);
-        EXPECT_FALSE(decode_fold_ledger(e.data(), e.size(), &back)) << bad;
+        EXPECT_FALSE(decode_fold_ledger(e.data(), e.size(), &back)) << b.lines[1].name;
     }
-    fold_ledger past = l;
-    past.lines[0].unfolded.push_back({290, 11});  // beyond the bytes read
-    const std::vector<std::uint8_t> e = encode_fold_ledger(past);
-    EXPECT_FALSE(decode_fold_ledger(e.data(), e.size(), &back));
 }
 
 }  // namespace
