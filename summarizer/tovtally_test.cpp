@@ -154,6 +154,30 @@ TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
     }
 }
 
+// The demo class's logs and summaries in one directory, folded by cron and
+// then again by hand: the second run changes no byte.
+TEST(tovtally, OneDirectoryRunTwiceCountsEveryBlockOnce) {
+    scratch s;
+    demo::demo_options options;
+    options.students = 12;
+    options.runs = 6;
+    options.shapes = demo::all_shapes();
+    const std::string dir = s.dir("class");
+    const std::vector<demo::demo_student> roster = demo::demo_roster(options);
+    for (int i = 0; i < options.students; ++i)
+        write_file(dir + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
+                   demo::student_log_bytes(options, i));
+    const tree_files logs = files_under(s.root);
+    EXPECT_EQ(tovtally({dir, dir}).exit_code, 0);
+    const tree_files once = files_under(s.root);
+    for (const auto& [name, bytes] : logs) EXPECT_EQ(once.at(name), bytes) << name;
+    EXPECT_GT(once.size(), logs.size() + 1);  // the summaries and the ledger
+    const tovtest::run_result again = tovtally({dir, dir});
+    EXPECT_EQ(again.exit_code, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(differences(files_under(s.root), once), "");
+}
+
 TEST(DosErrorText, TableAndNumbers) {
     EXPECT_EQ(dos_error_text(23), "Data error (CRC).");
     EXPECT_EQ(dos_error_text(22), "22");
