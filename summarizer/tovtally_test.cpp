@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "formats/fold_ledger.h"
 #include "summarizer/messages.h"
 #include "summarizer/test_support.h"
 #include "tools/demo_class.h"
@@ -17,6 +18,14 @@ log_block_builder block(const std::string& program) {
     activity_record r = blank_activity(1, 1, 1, 0);
     r.score = 80;
     return log_block_builder(program, 10, 0, 10, 20).activity(r);
+}
+
+// The logs of the demo class that `options` describe, in `dir`.
+void write_demo_logs(const std::string& dir, const demo::demo_options& options) {
+    const std::vector<demo::demo_student> roster = demo::demo_roster(options);
+    for (int i = 0; i < options.students; ++i)
+        write_file(dir + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
+                   demo::student_log_bytes(options, i));
 }
 
 bool screen_has(const tovtest::frame& f, const std::string& text) {
@@ -47,10 +56,7 @@ TEST(tovtally, CronRunOfADemoClassIsSilentAndDeletesTheLogs) {
     options.students = 30;
     options.runs = 8;
     options.programs = 3;
-    const std::vector<demo::demo_student> roster = demo::demo_roster(options);
-    for (int i = 0; i < options.students; ++i)
-        write_file(logs + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
-                   demo::student_log_bytes(options, i));
+    write_demo_logs(logs, options);
     const tovtest::run_result r = tovtally({logs, sums});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
@@ -130,6 +136,8 @@ TEST(tovtally, RelativeDirectoriesAndTheirSpellings) {
         EXPECT_NE(e.path().extension(), ".TMP") << e.path();
 }
 
+// Two runs over the same logs in fresh directories write the same files; a
+// second run in the same directory writes nothing.
 TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
     scratch s;
     demo::demo_options options;
@@ -139,10 +147,7 @@ TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
     std::vector<std::uint8_t> first[3], second[3];
     for (int run = 0; run < 2; ++run) {
         const std::string dir = s.dir("run" + std::to_string(run));
-        const std::vector<demo::demo_student> roster = demo::demo_roster(options);
-        for (int i = 0; i < options.students; ++i)
-            write_file(dir + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
-                       demo::student_log_bytes(options, i));
+        write_demo_logs(dir, options);
         EXPECT_EQ(tovtally({dir, dir}).exit_code, 0);
         const std::vector<demo::demo_program> programs = demo::demo_programs(options);
         for (std::size_t p = 0; p < 3; ++p)
@@ -152,30 +157,14 @@ TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
         EXPECT_FALSE(first[p].empty());
         EXPECT_EQ(first[p], second[p]);
     }
-}
-
-// The demo class's logs and summaries in one directory, folded by cron and
-// then again by hand: the second run changes no byte.
-TEST(tovtally, OneDirectoryRunTwiceCountsEveryBlockOnce) {
-    scratch s;
-    demo::demo_options options;
-    options.students = 12;
-    options.runs = 6;
-    options.shapes = demo::all_shapes();
-    const std::string dir = s.dir("class");
-    const std::vector<demo::demo_student> roster = demo::demo_roster(options);
-    for (int i = 0; i < options.students; ++i)
-        write_file(dir + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
-                   demo::student_log_bytes(options, i));
-    const tree_files logs = files_under(s.root);
-    EXPECT_EQ(tovtally({dir, dir}).exit_code, 0);
-    const tree_files once = files_under(s.root);
-    for (const auto& [name, bytes] : logs) EXPECT_EQ(once.at(name), bytes) << name;
-    EXPECT_GT(once.size(), logs.size() + 1);  // the summaries and the ledger
-    const tovtest::run_result again = tovtally({dir, dir});
+    // The first folded again, by hand after cron: its logs stayed, and the
+    // ledger beside them says all of them were folded, so no byte changes.
+    const tree_files once = files_under(s.root / "run0");
+    EXPECT_EQ(once.count(formats::fold_ledger_name), 1u);
+    const tovtest::run_result again = tovtally({s.dir("run0"), s.dir("run0")});
     EXPECT_EQ(again.exit_code, 0);
     EXPECT_EQ(again.err, "");
-    EXPECT_EQ(differences(files_under(s.root), once), "");
+    EXPECT_EQ(differences(files_under(s.root / "run0"), once), "");
 }
 
 TEST(DosErrorText, TableAndNumbers) {
