@@ -1,11 +1,13 @@
 // Main-menu item 3: the students of the class sorted by name with their
 // user ids, on screen, and printed or saved with F3.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "logreview/report_csv.h"
 #include "logreview/report_flows.h"
 #include "logreview/report_output.h"
 #include "logreview/roster_file.h"
@@ -97,10 +99,33 @@ void output_roster(const startup_info& info, const std::string& today,
         "      _________________________________              __________",
         "  ",
     };
+    // The report as data: a row per line, from the name and the bracketed
+    // id as the roster entry holds them.
+    std::vector<std::string> entries;
+    for (const std::string& line : lines) {
+        entries.push_back(line.substr(name_column, formats::roster_name_size) +
+                          (line.size() > id_column ? line.substr(id_column) : std::string()));
+    }
+    platform::report_document document{.kind = "roster", .title = report_title};
+    std::string teacher = info.teacher_name;
+    for (char& c : teacher)
+        if (c == '_') c = ' ';
+    document.facts = {{"class", utf8_of(info.class_title)},
+                      {"teacher", utf8_of(without_trailing_blanks(teacher))},
+                      {"run_date", utf8_of(today)}};
+    fill_roster_table(entries, &document);
+    std::sscanf(info.today_date, "%4d%2d%2d", &document.year, &document.month, &document.day);
+    const std::vector<std::string> csv_rows = csv_rows_of(document);
+    std::vector<std::size_t> row_lines(lines.size());
+    for (std::size_t i = 0; i < row_lines.size(); ++i) row_lines[i] = i;
+
     report_text report;
     report.body_lines = lines;
     report.header_lines = header;
     report.lines_per_page = report_lines_per_page;
+    report.csv_rows = csv_rows;
+    report.document = &document;
+    report.row_lines = row_lines;
     output_report(report);
 }
 

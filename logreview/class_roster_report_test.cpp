@@ -2,6 +2,8 @@
 // sorted roster on screen, F3 to print or save it, Esc back to the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "formats/roster.h"
 #include "logreview/class_tree_test.h"
+#include "tests/support/report_check.h"
 
 namespace {
 
@@ -149,6 +152,46 @@ TEST_F(ClassRoster, PrintedRosterThenEscReturnsToTheMenu) {
     EXPECT_NE(printed.find(line("Adams, Amy", "ADAMS") + "\r\n"), std::string::npos);
     EXPECT_NE(tovtest::screen(r.frames.at(6)).find("CLASS ROSTER REPORT"), std::string::npos);
     EXPECT_NE(tovtest::screen(r.frames.at(7)).find("Class Reporting Options"), std::string::npos);
+}
+
+// Fifty students over two printed pages, one name with a comma, quotes,
+// "&", "<" and a code page 437 letter (0x81, u with diaeresis).
+TEST_F(ClassRoster, SavedAsCsvXlsxJsonAndHtmlItHoldsTheRosterAndItsPages) {
+    std::vector<formats::roster_record> records = {{"M\x81ller, \"Max\" & <Co>", "MAX", ""}};
+    for (int i = 1; i < 50; ++i) {
+        char name[32], id[12];
+        std::snprintf(name, sizeof name, "Pupil, No %02d", i);
+        std::snprintf(id, sizeof id, "P%02d", i);
+        records.push_back({name, id, ""});
+    }
+    roster(records);
+    for (const char* name : {"R.CSV", "R.XLSX", "R.JSON", "R.HTML", "R.TXT"}) {
+        const auto r = run_roster(std::string("F3 Right F10 =H:\\") + name + " F10 Esc Esc Esc Esc Esc");
+        ASSERT_EQ(r.exit_code, 0) << name << r.err;
+    }
+    const std::string csv = file("H/R.CSV");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n\"Pupil, No 02")),
+              "Student,User ID\r\n\"M\xC3\xBCller, \"\"Max\"\" & <Co>\",MAX\r\n\"Pupil, No 01\",P01");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 51);
+    const std::string h = (root / "H").string();
+    std::string out = tovtest::report_check("table roster " + h + "/R.CSV " + h + "/R.XLSX");
+    EXPECT_TRUE(tovtest::report_check_passed(out)) << out;
+    EXPECT_NE(out.find("sheet=Roster\ntitle=CLASS ROSTER REPORT\nsubject=class: Grade 5 Science\n"), std::string::npos)
+        << out;
+    out = tovtest::report_check("table roster " + h + "/R.CSV " + h + "/R.JSON");
+    EXPECT_TRUE(tovtest::report_check_passed(out)) << out;
+    EXPECT_EQ(tovtest::report_check("html " + h + "/R.HTML"), "rows=50\nok\n");
+    if (!tovtest::browser_tests_in_this_build()) {
+        std::printf("The browser does not open the saved page in the sanitizer build.\n");
+        return;
+    }
+    out = tovtest::report_check("browser " + h + "/R.HTML");
+    if (out.rfind("skip:", 0) == 0) GTEST_SKIP() << out;
+    // The printed roster has two pages (47 students on the first).
+    const std::string text = file("H/R.TXT");
+    ASSERT_NE(text.find("Page 2\r\n"), std::string::npos);
+    ASSERT_EQ(text.find("Page 3\r\n"), std::string::npos);
+    EXPECT_EQ(out, "rows=50\nblank=0\npages=2\nok\n");
 }
 
 }  // namespace

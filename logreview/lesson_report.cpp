@@ -30,6 +30,28 @@ void put_centred(const std::string& text, int row) {
     for (char c : shown) toolkit::put_char(static_cast<unsigned char>(c));
 }
 
+// The report as data: what it covers, and its table.
+void fill_document(const lesson_choice& choice, const report_input& input, const std::string& run_date,
+                   platform::report_document* d, std::vector<std::size_t>* row_lines) {
+    d->kind = choice.report_kind == 'M' ? "mastered" : "summary";
+    d->title = utf8_of(report_title(choice.report_kind));
+    const std::string unit = number_text(choice.unit->unit_id) + " - " + choice.unit->unit_name;
+    const std::string lesson = number_text(choice.lesson->lesson_id) + " - " + choice.lesson->lesson_name;
+    std::string teacher = choice.info->teacher_name;
+    for (char& c : teacher)
+        if (c == '_') c = ' ';
+    for (const auto& [key, value] : {std::pair<const char*, std::string>{"class", choice.info->class_title},
+                                     {"teacher", without_trailing_blanks(teacher)},
+                                     {"program", *choice.program_title},
+                                     {"unit", unit},
+                                     {"lesson", lesson},
+                                     {"run_date", run_date}}) {
+        d->facts.emplace_back(key, utf8_of(value));
+    }
+    d->sheet_name = utf8_of(choice.lesson->lesson_name);
+    fill_report_table(input, d, row_lines);
+}
+
 }  // namespace
 
 int lesson_report(const lesson_choice& choice) {
@@ -44,15 +66,21 @@ int lesson_report(const lesson_choice& choice) {
                              choice.info->grid_marks};
     std::vector<std::string> lines;
     std::vector<std::string> csv_rows;
+    platform::report_document document;
+    std::vector<std::size_t> row_lines;
+    const platform::dos_date today = platform::get_date();
     try {
         lines = build_report_lines(input);
-        csv_rows = report_csv_rows(input);
+        fill_document(choice, input, run_date_text(today.year, today.month, today.day), &document, &row_lines);
+        csv_rows = csv_rows_of(document);
     } catch (const std::bad_alloc&) {
         return read_no_memory;
     }
+    document.year = today.year;
+    document.month = today.month;
+    document.day = today.day;
     std::string column_header = column_header_line(kind, activities);
     const std::string band = band_line(kind);
-    const platform::dos_date today = platform::get_date();
     const std::string title = title_line(kind, today.year, today.month, today.day);
     const std::string class_text = class_line(choice.info->class_title, *choice.program_title);
     const std::string unit_text = unit_line(*choice.unit, *choice.lesson);
@@ -87,6 +115,10 @@ int lesson_report(const lesson_choice& choice) {
         report.header_lines = header;
         report.lines_per_page = report_lines_per_page;
         report.csv_rows = csv_rows;
+        report.document = &document;
+        report.row_lines = row_lines;
+        // The legend follows the students' lines.
+        report.notes_from = input.students->size() * (kind == 'M' ? 1 : 5);
         output_report(report);
         toolkit::clear_screen();
         if (column_header.size() < redrawn_header_size) column_header.resize(redrawn_header_size, ' ');

@@ -128,6 +128,7 @@ int review_pass(review_state& state, const class_lists& lists, review_marks& mar
                 display_name(student_entry(entry)),
                 state.info.class_title,
                 display_name(student_entry(std::string(state.info.teacher_name) + "(")),
+                state.period.period_text,
             };
             ending = view_report(state, heading, report);
         }

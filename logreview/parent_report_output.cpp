@@ -1,5 +1,6 @@
 #include "logreview/parent_report_output.h"
 
+#include "logreview/report_csv.h"
 #include "logreview/report_output.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
@@ -43,7 +44,17 @@ void output_parent_report(const report_heading& heading, parent_report& report, 
     const std::vector<std::string> header = parent_report_header(heading);
     // Each report of a print-all run stays on the screen a moment.
     toolkit::wait_ticks(36);
+    // As data the report is its heading and its runs, read from the lines.
+    platform::report_document document{.kind = "parent", .title = "LOG ACTIVITY REPORT FOR PARENTS"};
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"student", heading.student},
+                                     {"class", heading.class_title},
+                                     {"teacher", heading.teacher},
+                                     {"period", heading.period},
+                                     {"run_date", heading.date}}) {
+        document.facts.emplace_back(key, utf8_of(value));
+    }
     report_text text;
+    text.document = &document;
     if (report.in_memory) text.body_lines = report.lines;
     text.body_file = report.in_memory ? 0 : report.file_handle;
     text.header_lines = header;

@@ -5,6 +5,7 @@
 
 #include "formats/summary_builder.h"
 #include "logreview/report_csv.h"
+#include "logreview/report_file_kind.h"
 #include "logreview/report_fixture.h"
 
 namespace {
@@ -64,9 +65,25 @@ TEST(ReportCsv, SummaryValuesWhole) {
               "\"Smith, Teacher\",SMITH,H,,,\n");
 }
 
-TEST(ReportCsv, FileNamesThatAskForCsv) {
-    for (const char* name : {"H:GRID.CSV", "h:\\out\\grid.csv", "A.CsV"}) EXPECT_TRUE(is_csv_file_name(name)) << name;
-    for (const char* name : {"H:GRID.TXT", "CSV", "H:GRID.CSV.TXT", ".CS"}) EXPECT_FALSE(is_csv_file_name(name)) << name;
+TEST(ReportFileKind, TheExtensionTypedChoosesTheFormat) {
+    using enum report_file_kind;
+    const report_offers all{.csv = true, .table = true, .data = true}, none{}, data_only{.data = true};
+    const struct {
+        const char* name;
+        report_offers offers;
+        report_file_kind kind;
+    } cases[] = {
+        {"H:GRID.CSV", all, csv},          {"h:\\out\\grid.csv", all, csv}, {"A.CsV", all, csv},
+        {"H:GRID.CSV", none, pages},       {"H:GRID.TXT", all, pages},       {"CSV", all, pages},
+        {"H:GRID.CSV.TXT", all, pages},    {".CS", all, pages},              {"H:KIDS.PDF", none, pdf},
+        {"h:\\a\\kids.pdf", all, pdf},   {"K.pDf", none, pdf},             {"PDF", none, pages},
+        {"H:KIDS.PDF.TXT", none, pages},   {"H:KIDS.PD", none, pages},       {"H:GRID.XLSX", all, xlsx},
+        {"g.xLsX", all, xlsx},             {"H:KIDS.XLSX", data_only, pages}, {"H:GRID.XLS", all, pages},
+        {"H:GRID.JSON", all, json},        {"k.Json", data_only, json},      {"H:GRID.JSON", none, pages},
+        {"H:GRID.HTML", all, html},        {"k.htm", data_only, html},       {"H:GRID.HTM", none, pages},
+        {"H:GRID.HTMLX", all, pages},      {"HTML", all, pages},
+    };
+    for (const auto& c : cases) EXPECT_EQ(report_file_kind_of(c.name, c.offers), c.kind) << c.name;
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include <span>
 #include <string>
 
+#include "platform/report_document.h"
+
 namespace logreview {
 
 struct report_text {
@@ -45,6 +47,15 @@ struct report_text {
     // The report as CSV rows, without line ends: saved instead of the pages
     // when the file name typed ends in ".CSV" (any case). Empty: never.
     std::span<const std::string> csv_rows;
+    // The report as data: a name ending in ".JSON", ".HTML" or ".HTM" (any
+    // case) saves it in that form, and one ending in ".XLSX" its table
+    // when it has columns. A parent report's document has no rows: its
+    // runs are read from the body lines. Null: never.
+    const platform::report_document* document = nullptr;
+    // The body line each row of the document stands on, and the first
+    // body line after the table (0: none), for the pages of a web page.
+    std::span<const std::size_t> row_lines;
+    std::size_t notes_from = 0;
 };
 
 // Always returns 0.

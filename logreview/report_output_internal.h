@@ -18,4 +18,9 @@ void print_report(const report_text& report);
 // file could not be opened.
 int save_report_file(const report_text& report, const std::string& file_name);
 
+// The report's document (report.document, which must be set) with the
+// printed page of each row or run, the legend lines after the table, and
+// a parent report's runs from its body lines.
+platform::report_document laid_out_document(const report_text& report);
+
 }  // namespace logreview

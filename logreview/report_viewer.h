@@ -17,6 +17,7 @@ struct report_heading {
     std::string student;      // the student's display name
     std::string class_title;
     std::string teacher;      // the teacher's display name
+    std::string period;       // the report period's text, for a save as data
 };
 
 // Reports up to this size are read back from the report file whole.

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "formats/summary_builder.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/program_run.h"
+#include "tests/support/report_check.h"
 #include "tests/support/scratch_dir.h"
 
 namespace logreview {
@@ -333,6 +335,46 @@ TEST_F(SummaryReportRun, ReportsSavedUnderACsvNameAreTheirGrid) {
               "\"Roe, Bob\",BOB,S,40,40,40\r\n"
               "\"Roe, Bob\",BOB,T,1:05,1:05,1:05\r\n"
               "\"Roe, Bob\",BOB,H,0,0,0\r\n");
+}
+
+// A student whose name holds a comma, quotes, "&", "<" and a code page 437
+// letter (0x81, u with diaeresis), in a program whose title holds "&".
+const char odd_name[] = "M\x81ller, \"Max\" & <Co>";
+const char odd_name_html[] = "M\xC3\xBCller, &quot;Max&quot; &amp; &lt;Co&gt;";
+
+TEST_F(SummaryReportRun, GridsSavedAsXlsxJsonAndHtmlHoldTheCsvCells) {
+    std::vector<std::uint8_t> roster;
+    encode_roster_record({odd_name, "ANN", "\\MENUS\\ANN"}, &roster);
+    encode_roster_record({"Roe, Bob", "BOB", "\\MENUS\\BOB"}, &roster);
+    write(class_dir / "SCI.USE", roster);
+    summary("MATH.SUM", "Math & Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
+    const fs::path home = root / "HOME";
+    for (const auto& [menu, kind] : {std::pair{mastered_menu, "mastered"}, {summary_menu, "summary"}}) {
+        for (const char* name : {"GRID.CSV", "GRID.xlsx", "GRID.Json", "GRID.HTML", "GRID.htm", "GRID.TXT"}) {
+            run(menu + "F10 F10 F10 F3 Right F10 =H:\\" + name + " F10 Esc Esc Esc Esc Esc Esc Esc");
+        }
+        const std::string csv = (home / "GRID.CSV").string();
+        std::string out = tovtest::report_check(std::string("table ") + kind + " " + csv + " " + (home / "GRID.xlsx").string());
+        EXPECT_TRUE(tovtest::report_check_passed(out)) << kind << ": " << out;
+        EXPECT_NE(out.find("sheet=Halves\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("subject=class: Grade 5 Science, program: Math & Facts, unit: 1 - Fractions, lesson: 3 - Halves\n"),
+                  std::string::npos) << out;
+        out = tovtest::report_check(std::string("table ") + kind + " " + csv + " " + (home / "GRID.Json").string());
+        EXPECT_TRUE(tovtest::report_check_passed(out)) << kind << ": " << out;
+        EXPECT_NE(out.find("run_date=December 21, 1987\n"), std::string::npos) << out;
+        // Every student row of the CSV is a row of the page's table.
+        const std::string csv_text = file_text(csv);
+        const auto csv_rows = std::count(csv_text.begin(), csv_text.end(), '\n') - 1;
+        out = tovtest::report_check("html " + (home / "GRID.HTML").string());
+        EXPECT_EQ(out, "rows=" + std::to_string(csv_rows) + "\nok\n") << kind;
+        const std::string html = file_text(home / "GRID.HTML");
+        EXPECT_EQ(file_text(home / "GRID.htm"), html);
+        EXPECT_NE(html.find(odd_name_html), std::string::npos) << html;
+        EXPECT_EQ(html.find("<script"), std::string::npos);
+        EXPECT_EQ(html.find("src="), std::string::npos);
+        // Doe is the only one who mastered activity 1.
+        EXPECT_EQ(std::string(kind) == "mastered", html.find("<td class=\"mastered\">X</td>") != std::string::npos);
+    }
 }
 
 TEST_F(SummaryReportRun, ACsvSaveOnAFullDiskLeavesTheOldFileAsItWas) {
