@@ -1,6 +1,7 @@
 // The parent activity report through scripted mode: the class collection,
 // the selection screen, the deletion of logs, the viewer and the output.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "formats/user_id.h"
 #include "logreview/parent_report_run.h"
+#include "tests/support/report_check.h"
 
 namespace logreview {
 namespace {
@@ -177,6 +179,43 @@ TEST_F(ParentReport, ASpilledReportIsSavedFromItsReportFile) {
         EXPECT_EQ(saved.find('\f'), std::string::npos);
         EXPECT_FALSE(fs::exists(root / formats::user_file_name("DOEA", 'R'))) << count;
     }
+}
+
+// Sixty runs over four printed pages, the student's name and the titles
+// with a comma, quotes, "&", "<" and a code page 437 letter (0x81).
+TEST_F(ParentReport, SavedAsJsonAndHtmlItListsTheRunsOnThePrintedPages) {
+    roster({{"M\x81ller, \"Max\" & <Co>", "DOEA"}});
+    log("DOEA", runs(60, "Spell & <Co> \x81"));
+    fs::create_directories(root / "home");
+    for (const char* name : {"R.JSON", "R.HTM", "R.TXT"}) {
+        const std::string keys = all_activity + "Ins F10 F3 Right F10 Backspace Backspace =H:\\" + name +
+                                 " F10 Esc Esc Esc" + leave;
+        ASSERT_EQ(run_with(keys, {{"TOV_DRIVE_H", (root / "home").string()}}).exit_code, 0) << name;
+    }
+    const auto json = nlohmann::json::parse(tovtest::read_text((root / "home" / "R.JSON").string()));
+    EXPECT_EQ(json["report"], "parent");
+    EXPECT_EQ(json["student"], "\"Max\" & <Co> M\xC3\xBCller");
+    EXPECT_EQ(json["class"], "Grade 5 Science");
+    EXPECT_EQ(json["period"], "Report All Activity");
+    ASSERT_EQ(json["runs"].size(), 60u);
+    EXPECT_EQ(json["runs"][59], nlohmann::json({{"date", "May 4, 1988"},
+                                               {"task_time", "00:20"},
+                                               {"title", "Spell & <Co> \xC3\xBC 60"},
+                                               {"comments", "Run 60 done."}}));
+    const std::string page = (root / "home" / "R.HTM").string();
+    EXPECT_EQ(tovtest::report_check("html " + page), "rows=60\nok\n");
+    const std::string html = tovtest::read_text(page);
+    EXPECT_NE(html.find("Spell &amp; &lt;Co&gt; \xC3\xBC 60"), std::string::npos);
+    if (!tovtest::browser_tests_in_this_build()) {
+        std::printf("The browser does not open the saved page in the sanitizer build.\n");
+        return;
+    }
+    const std::string out = tovtest::report_check("browser " + page);
+    if (out.rfind("skip:", 0) == 0) GTEST_SKIP() << out;
+    const std::string text = tovtest::read_text((root / "home" / "R.TXT").string());
+    ASSERT_NE(text.find("Page 4\r\n"), std::string::npos);
+    ASSERT_EQ(text.find("Page 5\r\n"), std::string::npos);
+    EXPECT_EQ(out, "rows=60\nblank=0\npages=4\nok\n");
 }
 
 TEST_F(ParentReport, EscInTheViewerEndsThePassWithoutTheQuestion) {

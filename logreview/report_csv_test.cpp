@@ -65,6 +65,28 @@ TEST(ReportCsv, SummaryValuesWhole) {
               "\"Smith, Teacher\",SMITH,H,,,\n");
 }
 
+TEST(ReportCsv, SummaryCellsAreNumbersDurationsOrText) {
+    small_class c;
+    c.activities.push_back(act(2, "B", {result_of(0, false, 1, 50, 0, 700)}));
+    platform::report_document d;
+    std::vector<std::size_t> row_lines;
+    fill_report_table({'S', &c.students, &c.roster, &c.activities, "X/-"}, &d, &row_lines);
+    using platform::cell_kind;
+    const auto& a = d.rows[0];
+    const auto& t = d.rows[2];
+    EXPECT_EQ(a[3].kind, cell_kind::integer);
+    EXPECT_EQ(a[3].number, 2);
+    EXPECT_EQ(t[3].kind, cell_kind::minutes);
+    EXPECT_EQ(t[3].number, 65);
+    EXPECT_EQ(t[3].text, "1:05");
+    // Ten hours or more print as "9.59": a text, not a time.
+    EXPECT_EQ(t[5].kind, cell_kind::text);
+    EXPECT_EQ(t[5].text, "9.59");
+    EXPECT_EQ(d.rows[8][3].kind, cell_kind::empty);
+    // Four lines and an empty one per student in the printed report.
+    EXPECT_EQ(row_lines, (std::vector<std::size_t>{0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13}));
+}
+
 TEST(ReportFileKind, TheExtensionTypedChoosesTheFormat) {
     using enum report_file_kind;
     const report_offers all{.csv = true, .table = true, .data = true}, none{}, data_only{.data = true};

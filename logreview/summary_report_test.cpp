@@ -377,21 +377,24 @@ TEST_F(SummaryReportRun, GridsSavedAsXlsxJsonAndHtmlHoldTheCsvCells) {
     }
 }
 
-TEST_F(SummaryReportRun, ACsvSaveOnAFullDiskLeavesTheOldFileAsItWas) {
+TEST_F(SummaryReportRun, ACsvXlsxJsonOrHtmlSaveOnAFullDiskLeavesTheOldFileAsItWas) {
     summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
-    const tovtest::scratch_dir old("tovreprt-old"), after("tovreprt-after");
-    std::ofstream(old.path() + "/GRID.CSV", std::ios::binary) << "old grid\r\n";
-    // One Esc more than a save that succeeds: the box of the full disk.
-    tovtest::run_options o =
-        options(mastered_menu + "F10 F10 F10 F3 Right F10 =H:\\GRID.CSV F10 Esc Esc Esc Esc Esc Esc Esc Esc");
-    const tovtest::run_result r = tovtest::run_on_full_disk(o, (root / "HOME").string(), old.path(), after.path());
-    ASSERT_NE(r.exit_code, tovtest::full_disk_not_mounted) << r.err;
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    bool full = false;
-    for (const tovtest::frame& f : r.frames) full = full || tovtest::box_text(f) == "The disk is full. [Esc]=Continue";
-    EXPECT_TRUE(full);
-    EXPECT_EQ(file_text(fs::path(after.path()) / "GRID.CSV"), "old grid\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(after.path()), fs::directory_iterator()), 1);
+    for (const char* name : {"GRID.CSV", "GRID.XLSX", "GRID.JSON", "GRID.HTML"}) {
+        const tovtest::scratch_dir old("tovreprt-old"), after("tovreprt-after");
+        std::ofstream(old.path() + "/" + name, std::ios::binary) << "old grid\r\n";
+        // One Esc more than a save that succeeds: the box of the full disk.
+        tovtest::run_options o = options(summary_menu + "F10 F10 F10 F3 Right F10 =H:\\" + name +
+                                         " F10 Esc Esc Esc Esc Esc Esc Esc Esc");
+        const tovtest::run_result r =
+            tovtest::run_on_full_disk(o, (root / "HOME").string(), old.path(), after.path());
+        ASSERT_NE(r.exit_code, tovtest::full_disk_not_mounted) << r.err;
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        bool full = false;
+        for (const tovtest::frame& f : r.frames) full = full || tovtest::box_text(f) == "The disk is full. [Esc]=Continue";
+        EXPECT_TRUE(full) << name;
+        EXPECT_EQ(file_text(fs::path(after.path()) / name), "old grid\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(after.path()), fs::directory_iterator()), 1) << name;
+    }
 }
 
 TEST_F(SummaryReportRun, EighteenActivitiesPrintCondensed) {
