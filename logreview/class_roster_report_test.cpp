@@ -105,14 +105,17 @@ TEST_F(ClassRoster, NoStudentsIsANoticeNotAnError) {
     }
 }
 
+// "Pupil, No 07" with the user id "P07", for rosters of many students.
+formats::roster_record pupil(int i) {
+    char name[32], id[12];
+    std::snprintf(name, sizeof name, "Pupil, No %02d", i);
+    std::snprintf(id, sizeof id, "P%02d", i);
+    return {name, id, ""};
+}
+
 TEST_F(ClassRoster, SavedRosterHasNineHeaderLinesAndFiftyFiveLinesAPage) {
     std::vector<formats::roster_record> records;
-    for (int i = 0; i < 50; ++i) {
-        char name[32], id[12];
-        std::snprintf(name, sizeof name, "Pupil, No %02d", i);
-        std::snprintf(id, sizeof id, "P%02d", i);
-        records.push_back({name, id, ""});
-    }
+    for (int i = 0; i < 50; ++i) records.push_back(pupil(i));
     roster(records);
     auto r = run_roster("F3 Right F10 =H:\\ROSTER.TXT F10 Esc Esc Esc Esc Esc");
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -128,10 +131,8 @@ TEST_F(ClassRoster, SavedRosterHasNineHeaderLinesAndFiftyFiveLinesAPage) {
     std::string expected = header(1);
     for (int i = 0; i < 50; ++i) {
         if (i == 47) expected += header(2);
-        char name[32], id[12];
-        std::snprintf(name, sizeof name, "Pupil, No %02d", i);
-        std::snprintf(id, sizeof id, "P%02d", i);
-        expected += line(name, id) + "\r\n";
+        const formats::roster_record p = pupil(i);
+        expected += line(p.name, p.user_id) + "\r\n";
     }
     EXPECT_EQ(file("H/ROSTER.TXT"), expected + "\r\n");
     // After the output the roster screen is back; Esc then goes to the menu.
@@ -158,12 +159,7 @@ TEST_F(ClassRoster, PrintedRosterThenEscReturnsToTheMenu) {
 // "&", "<" and a code page 437 letter (0x81, u with diaeresis).
 TEST_F(ClassRoster, SavedAsCsvXlsxJsonAndHtmlItHoldsTheRosterAndItsPages) {
     std::vector<formats::roster_record> records = {{"M\x81ller, \"Max\" & <Co>", "MAX", ""}};
-    for (int i = 1; i < 50; ++i) {
-        char name[32], id[12];
-        std::snprintf(name, sizeof name, "Pupil, No %02d", i);
-        std::snprintf(id, sizeof id, "P%02d", i);
-        records.push_back({name, id, ""});
-    }
+    for (int i = 1; i < 50; ++i) records.push_back(pupil(i));
     roster(records);
     for (const char* name : {"R.CSV", "R.XLSX", "R.JSON", "R.HTML", "R.TXT"}) {
         const auto r = run_roster(std::string("F3 Right F10 =H:\\") + name + " F10 Esc Esc Esc Esc Esc");

@@ -20,18 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines_of(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < size && lines.size() <= 12; ++i) {
-        if (data[i] == '\n') {
-            lines.emplace_back();
-        } else if (lines.back().size() < 80) {
-            lines.back() += static_cast<char>(data[i]);
-        }
-    }
-    return lines;
-}
-
 // A name Linux can hold as one directory entry.
 bool is_entry_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -47,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace platform;
-    const std::vector<std::string> lines = lines_of(data, size);
+    const std::vector<std::string> lines = platform::fuzz::input_lines(data, size, 13, 80);
     const fs::path dir = fuzz::scratch_dir() / "DIR";
     fs::remove_all(dir);
     fs::create_directories(dir / "SUB");

@@ -13,8 +13,24 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace platform::fuzz {
+
+// The input's lines (split at line feeds), at most `max_lines`, each cut to
+// `max_length` characters.
+inline std::vector<std::string> input_lines(const std::uint8_t* data, std::size_t size, std::size_t max_lines,
+                                            std::size_t max_length) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < size && lines.size() < max_lines; ++i) {
+        if (data[i] == '\n') {
+            lines.emplace_back();
+        } else if (lines.back().size() < max_length) {
+            lines.back() += static_cast<char>(data[i]);
+        }
+    }
+    return lines;
+}
 
 // Where the scratch directories go: a memory file system when there is one
 // ($XDG_RUNTIME_DIR, then /dev/shm), so that the many small files and

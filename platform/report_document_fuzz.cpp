@@ -13,21 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/fuzz_scratch.h"
 #include "platform/report_document.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < size && lines.size() <= 16; ++i) {
-        if (data[i] == '\n') {
-            lines.emplace_back();
-        } else if (lines.back().size() < 80) {
-            lines.back() += static_cast<char>(data[i]);
-        }
-    }
-    return lines;
-}
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -59,7 +48,7 @@ long tags(const std::string& html) { return static_cast<long>(std::count(html.be
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace platform;
-    const std::vector<std::string> lines = lines_of(data, size);
+    const std::vector<std::string> lines = platform::fuzz::input_lines(data, size, 17, 80);
     const report_document d = document_of(lines);
     const auto json = nlohmann::json::parse(report_json(d), nullptr, false);
     check(!json.is_discarded());

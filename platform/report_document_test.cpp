@@ -7,10 +7,8 @@ namespace platform {
 namespace {
 
 TEST(ReportDocument, SheetNamesFollowTheSpreadsheetRules) {
-    const struct {
-        const char* lesson;
-        const char* sheet;
-    } cases[] = {
+    // The lesson's name and the sheet's.
+    const std::pair<std::string, std::string> cases[] = {
         {"Halves", "Halves"},
         {"", "Roster"},
         {"a[b]c:d*e?f/g\\h", "a_b_c_d_e_f_g_h"},
@@ -20,7 +18,7 @@ TEST(ReportDocument, SheetNamesFollowTheSpreadsheetRules) {
          "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC 456789012345678901234567"},
         {"'quoted'", "_quoted_"},
     };
-    for (const auto& c : cases) EXPECT_EQ(xlsx_sheet_name(c.lesson), c.sheet) << c.lesson;
+    for (const auto& [lesson, sheet] : cases) EXPECT_EQ(xlsx_sheet_name(lesson), sheet) << lesson;
 }
 
 report_document small_grid() {
