@@ -377,6 +377,42 @@ TEST_F(SummaryReportRun, GridsSavedAsXlsxJsonAndHtmlHoldTheCsvCells) {
     }
 }
 
+// The pages a saved text report has: its "Page N" header lines.
+long printed_pages(const std::string& text) {
+    long pages = 0;
+    for (std::size_t at = 0; (at = text.find("Page ", at)) != std::string::npos; ++at) ++pages;
+    return pages;
+}
+
+TEST_F(SummaryReportRun, GridPagesOpenedInABrowserPrintAsTheReportPrints) {
+    if (!tovtest::browser_tests_in_this_build()) {
+        std::printf("The browser does not open the saved page in the sanitizer build.\n");
+        return;
+    }
+    // 58 students and the teacher: the mastered grid on two pages, the
+    // summary on six.
+    std::vector<std::uint8_t> roster;
+    encode_roster_record({"Doe, Ann", "ANN", "\\MENUS\\ANN"}, &roster);
+    encode_roster_record({"Roe, Bob", "BOB", "\\MENUS\\BOB"}, &roster);
+    for (int i = 0; i < 56; ++i) {
+        const std::string id = "P" + std::to_string(10 + i);
+        encode_roster_record({"Pupil, No " + std::to_string(10 + i), id, "\\MENUS\\" + id}, &roster);
+    }
+    write(class_dir / "SCI.USE", roster);
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
+    const fs::path home = root / "HOME";
+    for (const auto& [menu, rows] : {std::pair{mastered_menu, 59}, {summary_menu, 59 * 4}}) {
+        for (const char* name : {"GRID.HTML", "GRID.TXT"}) {
+            run(menu + "F10 F10 F10 F3 Right F10 =H:\\" + name + " F10 Esc Esc Esc Esc Esc Esc Esc");
+        }
+        const std::string out = tovtest::report_check("browser " + (home / "GRID.HTML").string());
+        if (out.rfind("skip:", 0) == 0) GTEST_SKIP() << out;
+        const long pages = printed_pages(file_text(home / "GRID.TXT"));
+        EXPECT_GT(pages, 1);
+        EXPECT_EQ(out, "rows=" + std::to_string(rows) + "\nblank=0\npages=" + std::to_string(pages) + "\nok\n");
+    }
+}
+
 TEST_F(SummaryReportRun, ACsvXlsxJsonOrHtmlSaveOnAFullDiskLeavesTheOldFileAsItWas) {
     summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
     for (const char* name : {"GRID.CSV", "GRID.XLSX", "GRID.JSON", "GRID.HTML"}) {
