@@ -107,7 +107,7 @@ TEST_F(ClassRoster, NoStudentsIsANoticeNotAnError) {
 
 // "Pupil, No 07" with the user id "P07", for rosters of many students.
 formats::roster_record pupil(int i) {
-    char name[32], id[12];
+    char name[32], id[16];
     std::snprintf(name, sizeof name, "Pupil, No %02d", i);
     std::snprintf(id, sizeof id, "P%02d", i);
     return {name, id, ""};

@@ -385,10 +385,7 @@ long printed_pages(const std::string& text) {
 }
 
 TEST_F(SummaryReportRun, GridPagesOpenedInABrowserPrintAsTheReportPrints) {
-    if (!tovtest::browser_tests_in_this_build()) {
-        std::printf("The browser does not open the saved page in the sanitizer build.\n");
-        return;
-    }
+    if (!tovtest::browser_tests_in_this_build()) GTEST_SKIP() << "The browser does not open the saved page in the sanitizer build.";
     // 58 students and the teacher: the mastered grid on two pages, the
     // summary on six.
     std::vector<std::uint8_t> roster;
