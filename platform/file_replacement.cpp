@@ -27,6 +27,10 @@ int dos_begin_replacement(const std::string& path, bool text, file_replacement* 
     if (rc != dos_ok) return rc;
     struct stat st {};
     const bool exists = stat(native.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        r->direct = true;
+        return dos_create(path, 0, text, &r->handle);
+    }
     if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return dos_access_denied;
     static unsigned serial = 0;
     rc = dos_access_denied;
@@ -48,6 +52,7 @@ int dos_end_replacement(file_replacement* r, bool whole) {
     if (r->handle == 0) return dos_ok;
     const int handle = r->handle;
     r->handle = 0;
+    if (r->direct) return dos_close(handle);
     int rc = whole ? dos_commit(handle) : dos_ok;
     const int closed = dos_close(handle);
     if (rc == dos_ok) rc = closed;

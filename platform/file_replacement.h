@@ -2,7 +2,8 @@
 // write: the new contents go to a file beside the target (same directory, a
 // hidden name that no directory search of the programs finds), which is
 // flushed and renamed over the target only once it is whole. On any failure
-// the new file is removed and the target stays as it was.
+// the new file is removed and the target stays as it was. A device or FIFO
+// is written directly, as a file cannot be put in its place.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace platform {
 
 struct file_replacement {
     int handle = 0;         // write the new contents here
+    bool direct = false;    // a device or FIFO, opened itself
     std::string beside;     // native path of the new file
     std::string target;     // native path of the file it replaces
 };
