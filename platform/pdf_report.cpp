@@ -120,7 +120,8 @@ struct page_grid {
     double leading;      // points from one line to the next
     double left;         // x of column 0
     double first_line;   // baseline of line 0
-    double font_size;
+    double font_width;   // the font's size across and up: condensed print
+    double font_height;  // narrows the characters, as a printer's does
 };
 
 std::string iso_date(const dos_date& date) {
@@ -185,13 +186,19 @@ public:
         if (job.longest_page > 0 && job.longest_page * g.leading > usable_height) {
             g.leading = usable_height / job.longest_page;
         }
-        g.font_size = g.pitch / advance_;
-        g.first_line = top_margin + ascent_ * g.font_size;
+        g.font_width = g.pitch / advance_;
+        // As high as characters of normal print, but never higher than a
+        // line.
+        g.font_height = std::min(std::max(g.font_width, points_per_inch / normal_cpi / advance_),
+                                 g.leading);
+        g.first_line = top_margin + ascent_ * g.font_height;
         return g;
     }
 
     void text_at(const page_grid& g, double x, double baseline, const std::string& utf8) {
-        cairo_set_font_size(context_.get(), g.font_size);
+        cairo_matrix_t size{};
+        cairo_matrix_init_scale(&size, g.font_width, g.font_height);
+        cairo_set_font_matrix(context_.get(), &size);
         cairo_move_to(context_.get(), x, baseline);
         cairo_show_text(context_.get(), utf8.c_str());
     }
@@ -257,7 +264,7 @@ void pdf_writer::chart(const page_grid& g, const pdf_bar_chart& chart) {
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         const std::string figure = std::to_string(tenth * 10);
-        text_at(g, left - g.pitch - text_width(g, figure), ty + g.font_size / 3, figure);
+        text_at(g, left - g.pitch - text_width(g, figure), ty + g.font_height / 3, figure);
     }
     cairo_move_to(cr, left, top);
     cairo_line_to(cr, left, bottom);
