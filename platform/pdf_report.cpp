@@ -322,3 +322,18 @@ int render_pdf(const pdf_report& report, std::string* pdf) {
 }
 
 }  // namespace platform
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOV_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TOV_LEAK_CHECKED 1
+#endif
+#ifdef TOV_LEAK_CHECKED
+// fontconfig loses a few bytes of its own while it reads the system's
+// configuration, once a process; the leak checker of the sanitizer builds
+// is told so, in every program that makes PDFs.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
