@@ -251,7 +251,7 @@ void pdf_writer::chart(const page_grid& g, const pdf_bar_chart& chart) {
     y += g.leading;
     text_at(g, g.left, y, utf8_of(chart.caption));
     const double left = g.left + 5 * g.pitch;
-    const double right = paper_.width - g.left;
+    const double right = paper_.width - g.left - 2 * g.pitch;
     const double top = y + 2 * g.leading;
     const double bottom = paper_.height - top_margin - 4 * g.leading;
     const double height = bottom - top;
