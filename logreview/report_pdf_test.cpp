@@ -19,6 +19,7 @@
 #include "formats/summary_builder.h"
 #include "formats/user_id.h"
 #include "logreview/class_tree_test.h"
+#include "tests/support/full_disk.h"
 #include "platform/cp437.h"
 
 namespace logreview {
@@ -348,75 +349,62 @@ TEST_F(ReportPdf, ClassSummaryEndsWithItsChart) {
     EXPECT_EQ(split_lines(command_output("pdfimages -list '" + pdf.string() + "'"), "\n").size(), 2u);
 }
 
-// Whether the frame shows the words in order, rows and message-box frames
-// read as blanks (a box wraps its text over rows).
-bool shows_words(const tovtest::frame& f, const std::string& text) {
-    auto words = [](const std::string& s) {
-        std::istringstream in(s);
-        std::string out;
-        for (std::string w; in >> w;) {
-            if (w.find("\u2551") != std::string::npos || w.find("\u2550") != std::string::npos) continue;
-            out += (out.empty() ? "" : " ") + w;
-        }
-        return out;
-    };
-    std::string screen;
-    // The box's own rows, read from the column right of its left edge.
-    for (int r = 1; r <= 25; ++r) {
-        const std::string row = tovtest::row(f, r);
-        const std::size_t inner = row.find("\u2551", 3);
-        screen += " " + (inner == std::string::npos ? row : row.substr(inner));
-    }
-    return words(screen).find(words(text)) != std::string::npos;
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A save that fails keeps the file that was there and leaves nothing of
-// the new one: a full disk and a read-only file system (memory file
-// systems mounted on H: in a mount namespace of the run's own, as root), a
-// font that cannot be found. Each gives the file error box of its cause.
+// the new one: on a full disk and on a read-only file system (memory file
+// systems mounted on H: in a mount namespace of the run's own, as root),
+// and without the font. Each gives the file error box of its cause.
 TEST_F(ReportPdf, AFailedSaveShowsItsBoxAndKeepsTheOldFile) {
     ASSERT_EQ(geteuid(), 0u) << "mounting a memory file system takes root";
+    const std::string old_report = "old report\r\n";
+    fs::create_directories(root / "old");
+    write("old/ROSTER.PDF", old_report);
     write("no-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-    const struct {
-        const char* name;
-        const char* after_mount;  // shell commands once H: is mounted and holds the old file
-        std::map<std::string, std::string> env;
-        const char* box;
-    } cases[] = {
-        {"full disk", "dd if=/dev/zero of=\"$H/FILL\" bs=1k 2>/dev/null", {}, "The disk is full."},
-        {"read-only", "mount -o remount,ro \"$H\" || exit 92", {}, "Output file cannot be opened."},
-        {"no font", "", {{"FONTCONFIG_FILE", (root / "no-fonts.conf").string()}},
-         "A disk I/O error has occurred. Code: 31"},
-    };
-    for (const auto& c : cases) {
-        fs::remove_all(root / "out");
-        fs::create_directories(root / "out");
-        tovtest::run_options o;
-        o.program = "/usr/bin/unshare";
-        o.args = {"--mount", "--propagation", "private", "/bin/sh", "-c",
-                  std::string("mount -t tmpfs -o size=64k tov-h \"$H\" || exit 90\n"
-                              "printf 'old report\\r\\n' > \"$H/ROSTER.PDF\" || exit 91\n") +
-                      c.after_mount +
-                      "\n\"$PROGRAM\"; code=$?\n"
-                      "cp \"$H/ROSTER.PDF\" \"$OUT/ROSTER.PDF\"; ls -A \"$H\" > \"$OUT/listing\"\n"
-                      "exit $code"};
-        o.env = c.env;
-        o.env.insert({{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"}, {"TOV_DRIVE_T", root.string()},
-                      {"TOV_DRIVE_H", home.string()}, {"TOV_TODAY", "20261222"}, {"H", home.string()},
-                      {"OUT", (root / "out").string()}, {"PROGRAM", std::string(TOV_BIN_DIR) + "/tovreprt"}});
-        o.keys = roster_report + "F3 Right F10 =H:\\ROSTER.PDF F10 Esc Esc Esc Esc Esc";
-        o.cwd = root.string();
-        const tovtest::run_result r = tovtest::run_program(o);
-        ASSERT_NE(r.exit_code, 90) << "no memory file system could be mounted: " << r.err;
-        ASSERT_EQ(r.exit_code, 0) << c.name << ": " << r.err;
+    tovtest::run_options o;
+    o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
+    o.env = {{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"}, {"TOV_DRIVE_T", root.string()},
+             {"TOV_DRIVE_H", home.string()}, {"TOV_TODAY", "20261222"}};
+    o.keys = roster_report + "F3 Right F10 =H:\\ROSTER.PDF F10 Esc Esc Esc Esc Esc";
+    o.cwd = root.string();
+    auto expect_kept = [&](const tovtest::run_result& r, const fs::path& after, const std::string& box,
+                           const char* what) {
+        ASSERT_NE(r.exit_code, tovtest::full_disk_not_mounted) << what << ": " << r.err;
+        ASSERT_EQ(r.exit_code, 0) << what << ": " << r.err;
         bool shown = false;
-        for (const tovtest::frame& f : r.frames) shown = shown || shows_words(f, c.box);
-        EXPECT_TRUE(shown) << c.name;
-        EXPECT_EQ(read_file(root / "out/ROSTER.PDF"), "old report\r\n") << c.name;
-        EXPECT_EQ(read_file(root / "out/listing"),
-                  std::string(c.after_mount).rfind("dd", 0) == 0 ? "FILL\nROSTER.PDF\n" : "ROSTER.PDF\n")
-            << c.name << ": nothing of the new file is left";
-    }
+        for (const tovtest::frame& f : r.frames) shown = shown || tovtest::box_text(f) == box;
+        EXPECT_TRUE(shown) << what << tovtest::screen(r.frames.back());
+        EXPECT_EQ(read_file(after / "ROSTER.PDF"), old_report) << what;
+        EXPECT_EQ(entries(after), std::vector<std::string>{"ROSTER.PDF"}) << what << ": nothing of the new file";
+    };
+
+    fs::create_directories(root / "after-full");
+    expect_kept(tovtest::run_on_full_disk(o, home.string(), (root / "old").string(), (root / "after-full").string()),
+                root / "after-full", "The disk is full. [Esc]=Continue", "full disk");
+
+    fs::create_directories(root / "after-ro");
+    tovtest::run_options ro = o;
+    ro.program = "/usr/bin/unshare";
+    ro.args = {"--mount", "--propagation", "private", "/bin/sh", "-c",
+               "mount -t tmpfs -o size=64k tov-ro \"$H\" || exit 90\n"
+               "cp -a \"$OLD/.\" \"$H/\" && mount -o remount,ro \"$H\" || exit 90\n"
+               "\"$PROGRAM\"; code=$?\n"
+               "cp -a \"$H/.\" \"$AFTER/\"; exit $code"};
+    ro.env.insert({{"H", home.string()}, {"OLD", (root / "old").string()},
+                   {"AFTER", (root / "after-ro").string()}, {"PROGRAM", o.program}});
+    expect_kept(tovtest::run_program(ro), root / "after-ro", "Output file cannot be opened. [Esc]=Continue.",
+                "read-only");
+
+    fs::copy_file(root / "old/ROSTER.PDF", home / "ROSTER.PDF");
+    tovtest::run_options no_font = o;
+    no_font.env["FONTCONFIG_FILE"] = (root / "no-fonts.conf").string();
+    expect_kept(tovtest::run_program(no_font), home, "A disk I/O error has occurred. Code: 31 [Esc]=Continue",
+                "no font");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // write: the new contents go to a file beside the target (same directory, a
 // hidden name that no directory search of the programs finds), which is
 // flushed and renamed over the target only once it is whole. On any failure
-// the new file is removed and the target stays as it was. A device or FIFO
-// is written directly, as a file cannot be put in its place.
+// the new file is removed and the target stays as it was. A target that is
+// a symbolic link is replaced where the link leads; a device or FIFO is
+// written directly, as a file cannot be put in its place.
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ struct file_replacement {
 
 // Opens the new contents of `path` for writing (text mode as dos_create).
 // The target must be one that dos_create could open: not a directory, not
-// read-only. Returns 0 or a DOS error code.
+// read-only. The new file takes the permission bits of the file it
+// replaces. Returns 0 or a DOS error code.
 int dos_begin_replacement(const std::string& path, bool text, file_replacement* r);
 
 // Ends the writing: with `whole`, flushes, closes and renames the new file
