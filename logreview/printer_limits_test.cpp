@@ -4,6 +4,7 @@
 // slow printer that keeps taking bytes is waited for. Each case takes its
 // half minute of real time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -52,10 +53,13 @@ void expect_given_up(const tovtest::run_result& r, const std::string& what) {
 }
 
 TEST(PrinterLimits, ACommandThatNeverEndsIsEndedWithAllItStarted) {
-    // The shell starts sleep as a child of its own: both are ended.
-    const tovtest::run_result r = print_on("|sleep 987654; true");
+    // The shell starts sleep as a child of its own: both are ended. The
+    // sleep's length is this test's own, so that the same test running at
+    // once elsewhere on the machine is not taken for it.
+    const std::string seconds = "98" + std::to_string(getpid());
+    const tovtest::run_result r = print_on("|sleep " + seconds + "; true");
     expect_given_up(r, "a command that never ends");
-    EXPECT_FALSE(process_running(std::string("sleep\0" "987654\0", 13)));
+    EXPECT_FALSE(process_running("sleep" + std::string(1, '\0') + seconds + std::string(1, '\0')));
 }
 
 TEST(PrinterLimits, ADeviceThatTakesNoByteIsGivenUp) {
