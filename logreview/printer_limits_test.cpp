@@ -4,8 +4,8 @@
 // slow printer that keeps taking bytes is waited for. Each case takes its
 // half minute of real time.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,9 +54,9 @@ void expect_given_up(const tovtest::run_result& r, const std::string& what) {
 
 TEST(PrinterLimits, ACommandThatNeverEndsIsEndedWithAllItStarted) {
     // The shell starts sleep as a child of its own: both are ended. The
-    // sleep's length is this test's own, so that the same test running at
-    // once elsewhere on the machine is not taken for it.
-    const std::string seconds = "98" + std::to_string(getpid());
+    // length of the sleep names this test process, so that the same test
+    // run at once from another build does not look like a survivor here.
+    const std::string seconds = std::to_string(900000 + getpid() % 99999);
     const tovtest::run_result r = print_on("|sleep " + seconds + "; true");
     expect_given_up(r, "a command that never ends");
     EXPECT_FALSE(process_running("sleep" + std::string(1, '\0') + seconds + std::string(1, '\0')));
