@@ -19,6 +19,7 @@
 #include "formats/summary_builder.h"
 #include "formats/user_id.h"
 #include "logreview/class_tree_test.h"
+#include "tests/support/files.h"
 #include "tests/support/full_disk.h"
 #include "platform/cp437.h"
 
@@ -35,10 +36,7 @@ const char odd_name_utf8[] = "M\xC3\xBCller & <Co>, \"Z\xC3\xA9\xC3\xB1\"";
 constexpr int roster_size = 50;  // two pages of the roster
 constexpr int activities = 18;   // one more than an uncondensed grid holds
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+std::string read_file(const fs::path& path) { return tovtest::read_text(path.string()); }
 
 // Standard output of a shell command (the poppler tools).
 std::string command_output(const std::string& command) {
@@ -349,13 +347,6 @@ TEST_F(ReportPdf, ClassSummaryEndsWithItsChart) {
     EXPECT_EQ(split_lines(command_output("pdfimages -list '" + pdf.string() + "'"), "\n").size(), 2u);
 }
 
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A save that fails keeps the file that was there and leaves nothing of
 // the new one: on a full disk and on a read-only file system (memory file
 // systems mounted on H: in a mount namespace of the run's own, as root),
@@ -380,7 +371,7 @@ TEST_F(ReportPdf, AFailedSaveShowsItsBoxAndKeepsTheOldFile) {
         for (const tovtest::frame& f : r.frames) shown = shown || tovtest::box_text(f) == box;
         EXPECT_TRUE(shown) << what << tovtest::screen(r.frames.back());
         EXPECT_EQ(read_file(after / "ROSTER.PDF"), old_report) << what;
-        EXPECT_EQ(entries(after), std::vector<std::string>{"ROSTER.PDF"}) << what << ": nothing of the new file";
+        EXPECT_EQ(tovtest::directory_entries(after), std::vector<std::string>{"ROSTER.PDF"}) << what << ": nothing of the new file";
     };
 
     fs::create_directories(root / "after-full");
