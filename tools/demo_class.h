@@ -63,6 +63,9 @@ struct demo_options {
     // A busier class: runs of 2 to 6 activities, each program with 6 units
     // of 8 lessons of 12 activities (instead of 1 to 4, and 3 x 4 x 3).
     bool dense = false;
+    // false: no program writes a score tuple per item, so each activity
+    // carries only its names and now and then a comment.
+    bool item_scores = true;
     demo_shapes shapes;
 };
 
