@@ -380,9 +380,49 @@ void read_back(fast_summary& s) {
     }
 }
 
+// Folds the run block the cursor has just read the header of.
+void fold_now(fast_summary& s, log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
+    // A student's slot stays the first roster entry of the id: the blocks of
+    // one log find it again without a search.
+    const bool same = s.student_slot >= 0 && !s.slots[static_cast<std::size_t>(s.student_slot)].phantom &&
+                      s.slots[static_cast<std::size_t>(s.student_slot)].id == student;
+    if (!same) s.student_slot = find_slot(s, student);
+    if (s.title_list.empty()) {
+        log_tuple title;
+        if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
+            s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
+    }
+    activity_input input;
+    log_activity_run run;
+    while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
+        read_activity_record(*cursor, &input, &run);
+        build_activity_key(*cursor, run, &input);
+        fast_activity* activity = find_activity(s, *cursor, run, input);
+        fold_result_fields(input, minutes, result_for(s, *activity, student));
+        // The walk over the attribute run found where the next activity
+        // starts: the search for it goes on from there.
+        cursor->position = run.end;
+    }
+}
+
+void run_job(const fold_job& job) {
+    if (job.read_back) {
+        read_back(*job.summary);
+        return;
+    }
+    log_cursor cursor;
+    cursor.data = job.data;
+    cursor.size = job.size;
+    cursor.position = job.position;
+    cursor.block_start = job.block_start;
+    cursor.header = job.header;
+    fold_now(*job.summary, &cursor, job.student, job.minutes);
+}
+
 }  // namespace
 
-fast_store::fast_store(std::string summary_directory) : directory_(std::move(summary_directory)) {}
+fast_store::fast_store(std::string summary_directory, int fold_threads)
+    : directory_(std::move(summary_directory)), fold_threads_(fold_threads) {}
 
 int fast_store::summary_select(const std::string& program) {
     int number = -1;
@@ -407,8 +447,9 @@ int fast_store::summary_select(const std::string& program) {
     std::unique_ptr<fast_summary>& summary = summaries_[static_cast<std::size_t>(number)];
     if (summary) {
         // The reference wrote this summary back when another program came
-        // and reads it again now.
-        read_back(*summary);
+        // and reads it again now (in the summary's turn among its blocks).
+        current_ = number;
+        queue(fold_job{summary.get(), true, nullptr, 0, 0, 0, {}, {}, 0});
     } else {
         const std::string path = summary_path_for(directory_, program);
         summary_contents c;
@@ -430,31 +471,43 @@ int fast_store::summary_select(const std::string& program) {
 }
 
 void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
-    fast_summary& s = *summaries_[static_cast<std::size_t>(current_)];
-    // A student's slot stays the first roster entry of the id: the blocks of
-    // one log find it again without a search.
-    const bool same = s.student_slot >= 0 && !s.slots[static_cast<std::size_t>(s.student_slot)].phantom &&
-                      s.slots[static_cast<std::size_t>(s.student_slot)].id == student;
-    if (!same) s.student_slot = find_slot(s, student);
-    if (s.title_list.empty()) {
-        log_tuple title;
-        if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
-            s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
+    queue(fold_job{summaries_[static_cast<std::size_t>(current_)].get(), false, cursor->data, cursor->size,
+                   cursor->position, cursor->block_start, cursor->header, student, minutes});
+}
+
+void fast_store::queue(const fold_job& job) {
+    const std::size_t lists = static_cast<std::size_t>(std::max(1, fold_threads_));
+    if (queued_.size() != lists) queued_.resize(lists);
+    queued_[static_cast<std::size_t>(current_) % lists].push_back(job);
+}
+
+void fast_store::start_folds() {
+    if (fold_threads_ <= 0) {
+        for (std::vector<fold_job>& jobs : queued_) {
+            for (const fold_job& job : jobs) run_job(job);
+            jobs.clear();
+        }
+        return;
     }
-    activity_input input;
-    log_activity_run run;
-    while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
-        read_activity_record(*cursor, &input, &run);
-        build_activity_key(*cursor, run, &input);
-        fast_activity* activity = find_activity(s, *cursor, run, input);
-        fold_result_fields(input, minutes, result_for(s, *activity, student));
-        // The walk over the attribute run found where the next activity
-        // starts: the search for it goes on from there.
-        cursor->position = run.end;
-    }
+    if (!workers_)
+        workers_ = std::make_unique<fold_workers>(fold_threads_, [this](int worker) {
+            for (const fold_job& job : folding_[static_cast<std::size_t>(worker)]) run_job(job);
+        });
+    // The batch before is done once the workers take this one.
+    workers_->wait();
+    folding_.swap(queued_);
+    for (std::vector<fold_job>& jobs : queued_) jobs.clear();
+    if (folding_.size() != static_cast<std::size_t>(fold_threads_)) folding_.resize(static_cast<std::size_t>(fold_threads_));
+    workers_->start();
+}
+
+void fast_store::finish_folds() {
+    start_folds();
+    if (workers_) workers_->wait();
 }
 
 summary_contents fast_store::contents_of(int number) {
+    finish_folds();
     fast_summary& s = *summaries_[static_cast<std::size_t>(number)];
     keep_lists(s);
     summary_contents c;

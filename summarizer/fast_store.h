@@ -34,6 +34,7 @@
 #include <unordered_map>
 
 #include "summarizer/fold_values.h"
+#include "summarizer/fold_workers.h"
 #include "summarizer/summary_store.h"
 
 namespace summarizer {
@@ -155,26 +156,51 @@ struct fast_summary {
     bool lists_kept = false;
 };
 
+// A block to fold (where its log's bytes hold it), or a read-back to apply,
+// in its summary's turn.
+struct fold_job {
+    fast_summary* summary;
+    bool read_back;  // a read-back rather than a block
+    const std::uint8_t* data;
+    std::size_t size, position;  // of the log; after the block's header
+    long block_start;
+    formats::run_header header;
+    formats::roster_id student;
+    std::int16_t minutes;
+};
+
 class fast_store : public summary_store {
 public:
-    explicit fast_store(std::string summary_directory);
+    // The blocks are folded by `fold_threads` workers, each summary's by
+    // one of them in order, while the run reads on (none: by the caller of
+    // start_folds).
+    explicit fast_store(std::string summary_directory, int fold_threads = fold_worker_count());
     int summary_select(const std::string& program) override;
     void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
                     std::int16_t default_minutes) override;
     int summary_count() const override;
     std::string summary_program(int number) const override;
     bool summary_bytes(int number, std::vector<std::uint8_t>* bytes) override;
+    void start_folds() override;
+    void finish_folds() override;
 
     // The contents the summary would be written with now.
     formats::summary_contents contents_of(int number);
 
 private:
+    void queue(const fold_job& job);
+
     std::string directory_;
     std::map<std::string, int> numbers_;
     std::vector<std::unique_ptr<fast_summary>> summaries_;
     std::vector<std::pair<std::string, int>> spellings_;  // programs as given -> summary
     std::vector<std::string> programs_;
     int current_ = -1;
+    int fold_threads_;
+    // Each worker's jobs (one list when there are none): given since the
+    // last start_folds, and in the batch the workers have.
+    std::vector<std::vector<fold_job>> queued_, folding_;
+    std::unique_ptr<fold_workers> workers_;
 };
 
 }  // namespace summarizer
