@@ -117,12 +117,12 @@ std::vector<bench::floor_file> files_in(const fs::path& dir, bool with_bytes) {
 
 // One trial: cat of fresh copies of the logs, the program on them, then the
 // floor on fresh copies again, with the summaries the program wrote.
-figures time_program(const class_logs& logs, const fs::path& work) {
+figures time_program(bench::program_runner& runner, const class_logs& logs, const fs::path& work) {
     reset(logs, work);
     const std::string dir = (work / "logs").string();
     figures f;
     f.cat = time_command("cat '" + dir + "'/* >/dev/null");
-    const bench::program_cost run = bench::run_program(
+    const bench::program_cost run = runner.run(
         {TOV_BIN_DIR "/tovtally", dir + "/", (work / "sums").string() + "/"}, "TOV_KEYS");
     f.tally = run.seconds;
     f.peak = run.peak_bytes;
@@ -184,7 +184,8 @@ void print_ratios(const std::vector<double>& r) {
     std::printf(")");
 }
 
-void bench_shape(const fs::path& root, int students, int runs, int trials, shape kind) {
+void bench_shape(bench::program_runner& runner, const fs::path& root, int students, int runs, int trials,
+                 shape kind) {
     const char* activities = kind == shape::dense ? "2 to 6" : "1 to 4";
     std::printf("%s class: %d students, %d runs each (%s activities a run%s), 8 interleaved programs\n",
                 shape_name(kind), students, runs, activities,
@@ -193,7 +194,7 @@ void bench_shape(const fs::path& root, int students, int runs, int trials, shape
     const class_logs half = make_logs(root, students / 2, runs, kind);
     std::vector<figures> runs_of[2];
     for (int t = 0; t < trials; ++t)
-        for (int k = 0; k < 2; ++k) runs_of[k].push_back(time_program(k == 0 ? whole : half, root / "work"));
+        for (int k = 0; k < 2; ++k) runs_of[k].push_back(time_program(runner, k == 0 ? whole : half, root / "work"));
     double median_tally[2], median_cat[2];
     for (int k = 0; k < 2; ++k) {
         const std::vector<figures>& r = runs_of[k];
@@ -275,6 +276,7 @@ void bench_new_class(const fs::path& root, int students, int runs, int trials) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::program_runner runner;
     const int students = bench::int_option(argc, argv, "--students", 499);
     const int runs = bench::int_option(argc, argv, "--runs", 200);
     const int trials = std::max(1, bench::int_option(argc, argv, "--trials", 5));
@@ -289,7 +291,7 @@ int main(int argc, char** argv) {
                     ? ": a memory file system, where a flush costs nothing; give --dir on a disk"
                     : "");
 
-    for (const shape kind : {shape::plain, shape::dense, shape::named}) bench_shape(root, students, runs, trials, kind);
+    for (const shape kind : {shape::plain, shape::dense, shape::named}) bench_shape(runner, root, students, runs, trials, kind);
     bench_new_class(root, students, runs, trials);
 
     const int small = students < 60 ? students : 60, small_runs = runs < 40 ? runs : 40;

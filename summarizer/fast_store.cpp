@@ -42,12 +42,26 @@ std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
     return slot;
 }
 
+std::size_t first_place(const std::vector<std::uint32_t>& first, std::uint32_t activity) {
+    return (activity * 0x9E3779B1u >> 7) & (first.size() - 1);
+}
+
+// The place in `first` of the activity's entry, or of the free one where it
+// would go.
+std::size_t first_find(const fast_row& row, std::uint32_t activity) {
+    std::size_t at = first_place(row.first, activity);
+    while (row.first[at] != 0 && row.entries[row.first[at] - 1].activity != activity)
+        at = (at + 1) & (row.first.size() - 1);
+    return at;
+}
+
 // The student's first result in the activity, or null.
 row_entry* row_find(fast_summary& s, std::uint32_t slot, std::uint32_t activity) {
     if (s.rows.size() <= slot) return nullptr;
     fast_row& row = s.rows[slot];
-    if (row.first.size() <= activity || row.first[activity] == 0) return nullptr;
-    return &row.entries[row.first[activity] - 1];
+    if (row.first.empty()) return nullptr;
+    const std::uint32_t place = row.first[first_find(row, activity)];
+    return place == 0 ? nullptr : &row.entries[place - 1];
 }
 
 std::uint32_t row_add(fast_summary& s, std::uint32_t slot, std::uint32_t activity, std::uint32_t period,
@@ -56,8 +70,18 @@ std::uint32_t row_add(fast_summary& s, std::uint32_t slot, std::uint32_t activit
     fast_row& row = s.rows[slot];
     row.entries.push_back({activity, period, fields});
     const auto place = static_cast<std::uint32_t>(row.entries.size());
-    if (row.first.size() <= activity) row.first.resize(std::max<std::size_t>(activity + 1, s.activity_pool.size()), 0);
-    if (row.first[activity] == 0) row.first[activity] = place;
+    if (2 * (row.activities + 1) > row.first.size()) {
+        // Grown, the table takes every activity's first entry again.
+        std::vector<std::uint32_t> old = std::move(row.first);
+        row.first.assign(std::max<std::size_t>(8, 2 * old.size()), 0);
+        for (std::uint32_t p : old)
+            if (p != 0) row.first[first_find(row, row.entries[p - 1].activity)] = p;
+    }
+    std::uint32_t& first = row.first[first_find(row, activity)];
+    if (first == 0) {
+        first = place;
+        ++row.activities;
+    }
     return place - 1;
 }
 

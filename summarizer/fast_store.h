@@ -78,9 +78,14 @@ struct row_entry {
     formats::result_entry fields;
 };
 
+// A student's results, with each activity's first entry found by a small
+// table of its own: open addressing by activity number, its size a power of
+// two at least twice the activities, so that a row costs memory by what the
+// student did rather than by the summary's activities.
 struct fast_row {
     std::vector<row_entry> entries;
-    std::vector<std::uint32_t> first;  // activity number -> its first entry + 1 (0 for none)
+    std::vector<std::uint32_t> first;  // an activity's first entry + 1 (0: free)
+    std::uint32_t activities = 0;      // entries of `first` in use
 };
 
 // What a round trip added, in order: a student (at `place` on the roster)

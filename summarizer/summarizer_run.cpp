@@ -128,7 +128,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t batch_bytes = 1 << 20;
+    static constexpr std::size_t batch_bytes = 256 << 10;
 
     void walk(pending_log& p) const {
         if (p.read_rc == 0) scan_log(p.bytes, p.read_error, p.file_name, &p.scan);

@@ -103,7 +103,8 @@ std::vector<std::uint8_t> student_log_bytes(const demo_options& options, int ind
 int generate_class(const demo_options& options, const std::string& dir, std::string* error = nullptr);
 
 // Command line: DIR [--students N] [--runs R] [--programs P] [--seed S]
-// [--grouped] [--end-date YYYYMMDD] [--no-menus] [--dense] [--shapes] [--shape LIST].
+// [--grouped] [--end-date YYYYMMDD] [--no-menus] [--dense] [--no-item-scores] [--shapes]
+// [--shape LIST].
 // Returns 0 and fills `options` and `dir`, or 2 with a message in `error`.
 int parse_demo_arguments(int argc, const char* const* argv, demo_options& options,
                          std::string& dir, std::string& error);
