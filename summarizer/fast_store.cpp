@@ -68,9 +68,13 @@ std::uint32_t row_add(fast_summary& s, std::uint32_t slot, std::uint32_t activit
                       const result_entry& fields) {
     if (s.rows.size() <= slot) s.rows.resize(slot + 1);
     fast_row& row = s.rows[slot];
-    row.entries.push_back({activity, period, fields});
+    if (row.period != period) {
+        row.period = period;
+        row.period_start = static_cast<std::uint32_t>(row.entries.size());
+    }
+    row.entries.push_back({activity, fields});
     const auto place = static_cast<std::uint32_t>(row.entries.size());
-    if (2 * (row.activities + 1) > row.first.size()) {
+    if (4 * (row.activities + 1) > 3 * row.first.size()) {
         // Grown, the table takes every activity's first entry again.
         std::vector<std::uint32_t> old = std::move(row.first);
         row.first.assign(std::max<std::size_t>(8, 2 * old.size()), 0);
@@ -132,8 +136,10 @@ void keep_lists(fast_summary& s) {
     for (fast_activity& a : s.activity_pool) a.result_list.reserve(sizes[a.number]);
     for (std::uint32_t slot : by_order) {
         if (s.rows.size() <= slot) continue;
-        for (const row_entry& r : s.rows[slot].entries)
-            if (r.period != s.period) s.activity_pool[r.activity].result_list.push_back({slot, r.fields});
+        const fast_row& row = s.rows[slot];
+        const std::size_t old = row.period == s.period ? row.period_start : row.entries.size();
+        for (std::size_t k = 0; k < old; ++k)
+            s.activity_pool[row.entries[k].activity].result_list.push_back({slot, row.entries[k].fields});
     }
     // Moving indexes up by one keeps their byte order while every index
     // stays below 256: the lists stay sorted by the indexes of the moment.
@@ -439,7 +445,7 @@ void run_job(const fold_job& job) {
     cursor.size = job.size;
     cursor.position = job.position;
     cursor.block_start = job.block_start;
-    cursor.header = job.header;
+    cursor.header.block_length = job.block_length;
     fold_now(*job.summary, &cursor, job.student, job.minutes);
 }
 
@@ -473,7 +479,7 @@ int fast_store::summary_select(const std::string& program) {
         // The reference wrote this summary back when another program came
         // and reads it again now (in the summary's turn among its blocks).
         current_ = number;
-        queue(fold_job{summary.get(), true, nullptr, 0, 0, 0, {}, {}, 0});
+        queue(fold_job{.summary = summary.get(), .read_back = true});
     } else {
         const std::string path = summary_path_for(directory_, program);
         summary_contents c;
@@ -495,8 +501,15 @@ int fast_store::summary_select(const std::string& program) {
 }
 
 void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
-    queue(fold_job{summaries_[static_cast<std::size_t>(current_)].get(), false, cursor->data, cursor->size,
-                   cursor->position, cursor->block_start, cursor->header, student, minutes});
+    queue(fold_job{.summary = summaries_[static_cast<std::size_t>(current_)].get(),
+                   .data = cursor->data,
+                   .size = static_cast<std::uint32_t>(cursor->size),
+                   .position = static_cast<std::uint32_t>(cursor->position),
+                   .block_start = static_cast<std::uint32_t>(cursor->block_start),
+                   .block_length = cursor->header.block_length,
+                   .minutes = minutes,
+                   .student = student,
+                   .read_back = false});
 }
 
 void fast_store::queue(const fold_job& job) {
@@ -528,6 +541,10 @@ void fast_store::start_folds() {
 void fast_store::finish_folds() {
     start_folds();
     if (workers_) workers_->wait();
+    // The lists of jobs are not needed again before the summaries are
+    // written: their memory goes back for that.
+    queued_ = {};
+    folding_ = {};
 }
 
 summary_contents fast_store::contents_of(int number) {

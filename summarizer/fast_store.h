@@ -74,18 +74,20 @@ struct fast_entry {
 // A result in a student's row.
 struct row_entry {
     std::uint32_t activity;  // its number
-    std::uint32_t period;    // the round trip it was added in (0: read from the file)
     formats::result_entry fields;
 };
 
 // A student's results, with each activity's first entry found by a small
 // table of its own: open addressing by activity number, its size a power of
-// two at least twice the activities, so that a row costs memory by what the
+// two above 4/3 of the activities, so that a row costs memory by what the
 // student did rather than by the summary's activities.
 struct fast_row {
     std::vector<row_entry> entries;
     std::vector<std::uint32_t> first;  // an activity's first entry + 1 (0: free)
     std::uint32_t activities = 0;      // entries of `first` in use
+    // A row only grows: the results added in round trip `period` (0: read
+    // from the file) are the entries from `period_start` on.
+    std::uint32_t period = 0, period_start = 0;
 };
 
 // What a round trip added, in order: a student (at `place` on the roster)
@@ -165,13 +167,13 @@ struct fast_summary {
 // in its summary's turn.
 struct fold_job {
     fast_summary* summary;
-    bool read_back;  // a read-back rather than a block
-    const std::uint8_t* data;
-    std::size_t size, position;  // of the log; after the block's header
-    long block_start;
-    formats::run_header header;
-    formats::roster_id student;
+    const std::uint8_t* data;  // the log's bytes
+    std::uint32_t size, position;  // of the log; after the block's header
+    std::uint32_t block_start;
+    std::int16_t block_length;
     std::int16_t minutes;
+    formats::roster_id student;
+    bool read_back;  // a read-back rather than a block
 };
 
 class fast_store : public summary_store {

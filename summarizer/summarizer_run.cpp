@@ -64,6 +64,7 @@ void act_on_log(log_outcome* log, summary_store& store, const pending_log& pendi
     const std::string shown = formats::display_name(log->file_name);
     const formats::roster_id student = student_of_log(log->file_name);
     int block = 0;
+    log->blocks.reserve(pending.scan.blocks.size());
     for (const scanned_block& b : pending.scan.blocks) {
         if (notices_shown()) show_notice(progress_text(shown, ++block));
         if (b.problem) {
@@ -124,6 +125,10 @@ public:
         hand_on();
         const double start = run_clock();
         store_.finish_folds();
+        // The logs' bytes are not needed again: their memory goes back for
+        // writing the summaries.
+        folded_ = {};
+        spare_ = {};
         times_.folding += run_clock() - start;
     }
 
