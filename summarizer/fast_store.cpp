@@ -18,6 +18,13 @@ std::uint32_t index_of(const fast_summary& s, std::uint32_t slot) {
     return sl.phantom ? static_cast<std::uint32_t>(s.roster_list.size()) + sl.position : sl.position;
 }
 
+void refresh_positions(fast_summary& s) {
+    if (!s.positions_stale) return;
+    s.positions_stale = false;
+    for (std::size_t k = 0; k < s.roster_list.size(); ++k)
+        s.slots[s.roster_list[k]].position = static_cast<std::uint32_t>(k);
+}
+
 std::uint16_t order_of(std::uint32_t index) { return roster_index_order(static_cast<std::uint16_t>(index)); }
 
 fast_activity& new_activity(fast_summary& s) {
@@ -207,8 +214,9 @@ std::uint32_t add_student(fast_summary& s, const roster_id& id) {
     const auto slot = static_cast<std::uint32_t>(s.slots.size());
     s.slots.push_back({id, place, false});
     s.roster_list.insert(at, slot);
-    for (std::size_t k = place + 1; k < s.roster_list.size(); ++k)
-        s.slots[s.roster_list[k]].position = static_cast<std::uint32_t>(k);
+    // Every later student's position moves: they are worked out again
+    // where they are next used, once for however many new students.
+    s.positions_stale = true;
     if (!s.lists_kept) s.events.push_back({slot, place, true});
     if (wraps) {
         const std::uint32_t wrapped = s.phantoms.rbegin()->second;
@@ -340,6 +348,7 @@ result_entry* result_for(fast_summary& s, fast_activity& activity, const roster_
         if (s.student_slot < 0) s.student_slot = add_student(s, student);
     }
     const fast_entry fresh{static_cast<std::uint32_t>(s.student_slot), result_entry{}};
+    refresh_positions(s);
     return &insert_in_order(activity.result_list, fresh, [&](std::uint32_t t) { return index_of(s, t); }, false).fields;
 }
 
@@ -396,6 +405,7 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
 void read_back(fast_summary& s) {
     ++s.period;
     s.events.clear();
+    if (s.lists_kept) refresh_positions(s);
     if (s.lists_kept)
         for (fast_activity& a : s.activity_pool)
             std::stable_sort(a.result_list.begin(), a.result_list.end(), [&](const fast_entry& x, const fast_entry& y) {
@@ -551,6 +561,7 @@ summary_contents fast_store::contents_of(int number) {
     finish_folds();
     fast_summary& s = *summaries_[static_cast<std::size_t>(number)];
     keep_lists(s);
+    refresh_positions(s);
     summary_contents c;
     c.titles = s.title_list;
     for (std::uint32_t slot : s.roster_list) c.roster.push_back(s.slots[slot].id);

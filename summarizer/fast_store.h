@@ -136,7 +136,7 @@ struct fast_last_lesson {
 
 struct fast_slot {
     formats::roster_id id;
-    std::uint32_t position;  // in the roster; for a phantom, the distance past its end
+    std::uint32_t position;  // in the roster (see positions_stale); for a phantom, the distance past its end
     bool phantom;            // a roster index beyond the roster, read from a damaged file
 };
 
@@ -161,6 +161,7 @@ struct fast_summary {
     std::uint32_t period = 1;  // round trips: one per selection
     std::vector<period_event> events;  // of this round trip, while the lists are not kept
     bool lists_kept = false;
+    bool positions_stale = false;  // students were added since the slots' positions were set
 };
 
 // A block to fold (where its log's bytes hold it), or a read-back to apply,
