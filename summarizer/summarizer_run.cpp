@@ -19,6 +19,8 @@
 #include "summarizer/log_scan.h"
 #include "summarizer/messages.h"
 #include "summarizer/run_commit.h"
+#include "summarizer/run_directories.h"
+#include "summarizer/run_ledger.h"
 #include "summarizer/semaphore_hold.h"
 #include "summarizer/summary_io.h"
 #include "toolkit/toolkit.h"
@@ -40,6 +42,7 @@ void restore_cursor() {
 struct pending_log {
     std::size_t number = 0;  // among the run's logs
     std::string file_name;   // its own copy: the list of logs grows meanwhile
+    const formats::ledger_line* line = nullptr;  // in the ledger of a one-directory run, if any
     int read_rc = 0, read_error = 0;
     std::vector<std::uint8_t> bytes;
     scanned_log scan;
@@ -59,6 +62,13 @@ void act_on_log(log_outcome* log, summary_store& store, const pending_log& pendi
         report_file_error(log->file_name, pending.read_rc);
         return;
     }
+    // Cut short by a failing read before the end of what was folded: whether
+    // the log is still the one folded cannot be told, so it waits.
+    const formats::ledger_line* line = pending.line;
+    if (line != nullptr && pending.read_error != 0 && pending.bytes.size() < line->read_length) {
+        report_file_error(log->file_name, pending.read_error);
+        return;
+    }
     log->read = true;
     toolkit::wait_ticks(0);  // the clock mark the hold below counts from
     const std::string shown = formats::display_name(log->file_name);
@@ -66,6 +76,10 @@ void act_on_log(log_outcome* log, summary_store& store, const pending_log& pendi
     int block = 0;
     log->blocks.reserve(pending.scan.blocks.size());
     for (const scanned_block& b : pending.scan.blocks) {
+        if (b.walk_end) {
+            report_log_problem(nullptr, b.problem->problem, b.problem->dos_error, log->file_name);
+            continue;
+        }
         if (notices_shown()) show_notice(progress_text(shown, ++block));
         if (b.problem) {
             report_log_problem(nullptr, b.problem->problem, b.problem->dos_error, log->file_name);
@@ -73,13 +87,11 @@ void act_on_log(log_outcome* log, summary_store& store, const pending_log& pendi
         }
         const int summary = store.summary_select(b.program);
         if (summary >= 0) {
-            formats::log_cursor cursor = block_cursor(pending.bytes, pending.read_error, b);
+            formats::log_cursor cursor = block_cursor(pending.bytes, b);
             store.fold_block(&cursor, student, b.minutes);
         }
         log->blocks.push_back({b.start, b.length, summary});
     }
-    for (const log_report& r : pending.scan.end_reports)
-        report_log_problem(nullptr, r.problem, r.dos_error, log->file_name);
     log->damaged = pending.scan.damaged;
     log->consumed = pending.scan.consumed;
     log->check = pending.scan.check;
@@ -94,8 +106,8 @@ void act_on_log(log_outcome* log, summary_store& store, const pending_log& pendi
 // until the store has folded its batch.
 class log_pipeline {
 public:
-    log_pipeline(std::vector<log_outcome>& logs, summary_store& store, run_times& times)
-        : logs_(logs), store_(store), times_(times) {
+    log_pipeline(std::vector<log_outcome>& logs, summary_store& store, run_times& times, const run_ledger* ledger)
+        : logs_(logs), store_(store), times_(times), ledger_(ledger) {
         const int walkers = std::min(2, fold_worker_count());
         if (walkers > 0)
             walkers_ = std::make_unique<fold_workers>(walkers, [this, walkers](int worker) {
@@ -109,6 +121,7 @@ public:
         pending_log& p = reading_.emplace_back();
         p.number = number;
         p.file_name = logs_[number].file_name;
+        if (ledger_ != nullptr) p.line = ledger_->line_of(p.file_name);
         if (!spare_.empty()) {
             p.bytes = std::move(spare_.back());
             spare_.pop_back();
@@ -136,7 +149,7 @@ private:
     static constexpr std::size_t batch_bytes = 256 << 10;
 
     void walk(pending_log& p) const {
-        if (p.read_rc == 0) scan_log(p.bytes, p.read_error, p.file_name, &p.scan);
+        if (p.read_rc == 0) scan_log(p.bytes, p.read_error, p.file_name, p.line, &p.scan);
     }
 
     // The batch walked is acted on and goes to the store; the batch read is
@@ -162,37 +175,35 @@ private:
     std::vector<log_outcome>& logs_;
     summary_store& store_;
     run_times& times_;
+    const run_ledger* ledger_;
     std::vector<pending_log> reading_, walked_, folded_;
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t filled_ = 0;
     std::unique_ptr<fold_workers> walkers_;
 };
 
-// The native path of the directory a prefix puts its files in. One that
-// does not exist is reported before anything is touched.
-bool directory_exists(const std::string& prefix, std::string* native) {
-    int rc = platform::dos_native_directory(directory_of(prefix), native);
-    if (rc == platform::dos_ok) return true;
-    if (rc == platform::dos_file_not_found) rc = platform::dos_path_not_found;
-    report_file_error(prefix, rc);
-    return false;
-}
-
 }  // namespace
 
-int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
+int summarize_logs(const std::string& log_parameter, const std::string& summary_parameter,
                    summary_store& store, int patience_ticks, run_times* times) {
     run_times unused;
     run_times& split = times != nullptr ? *times : unused;
+    const std::string log_directory = directory_prefix(log_parameter);
+    const std::string summary_directory = directory_prefix(summary_parameter);
     std::string native_logs, native_summaries;
-    const bool logs_there = directory_exists(log_directory, &native_logs);
-    if (!directory_exists(summary_directory, &native_summaries) || !logs_there) return 2;
+    const bool logs_there = named_directory(log_directory, &native_logs);
+    if (!named_directory(summary_directory, &native_summaries) || !logs_there) return 2;
     semaphore_hold hold;
     if (hold_summary_directory(summary_directory, patience_ticks, &hold) != 0) return 2;
     if (finish_earlier_run(summary_directory) != 0) return 2;
+    // Logs and summaries in one directory (however each is named): the logs
+    // stay, and the ledger says what of them was folded.
+    const bool one_directory = native_logs == native_summaries;
+    run_ledger ledger;
+    if (one_directory && load_run_ledger(summary_directory, &ledger) != 0) return 2;
     std::vector<log_outcome> logs;
     platform::find_data found;
-    log_pipeline pipeline(logs, store, split);
+    log_pipeline pipeline(logs, store, split, one_directory ? &ledger : nullptr);
     double start = run_clock();
     int rc = platform::dos_find_first(log_directory + "*.??@", 0, &found);
     split.reading += run_clock() - start;
@@ -209,13 +220,7 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
     }
     platform::dos_find_close(&found);
     pipeline.finish();
-
-    // Logs and summaries in one directory: the logs stay. Unknown counts as one.
-    bool same = true;
-    if (!logs.empty() &&
-        platform::dos_same_directory(directory_of(log_directory), directory_of(summary_directory), &same) != 0)
-        same = true;
-    return commit_run(summary_directory, log_directory, store, logs, !same, times);
+    return commit_run(summary_directory, log_directory, store, logs, one_directory ? &ledger : nullptr, times);
 }
 
 namespace {
@@ -250,7 +255,8 @@ void tovtally_main(int argc, char** argv) {
         restore_cursor();
         toolkit::exit_program(1);
     }
-    fast_store store(argv[2]);
+    // The store reads the summaries by the same prefix the run writes them.
+    fast_store store(directory_prefix(argv[2]));
     const int code = summarize_logs(argv[1], argv[2], store);
     restore_cursor();
     // Cron tells a good night from a bad one by the code: any problem box
