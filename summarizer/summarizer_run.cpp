@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <vector>
@@ -233,6 +234,10 @@ void out_of_memory() { abort_out_of_memory(); }
 }  // namespace
 
 void abort_out_of_memory() {
+    // Folding threads share the handler: the first to run out shows the box
+    // and ends the process; any other waits here until it has.
+    static std::mutex one_at_a_time;
+    one_at_a_time.lock();
     std::set_new_handler(nullptr);
     ::operator delete(memory_reserve);
     memory_reserve = nullptr;
