@@ -12,6 +12,7 @@
 #include "logreview/report_output.h"
 #include "logreview/roster_file.h"
 #include "logreview/work_area.h"
+#include "platform/cp437.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -110,11 +111,11 @@ void output_roster(const startup_info& info, const std::string& today,
     std::string teacher = info.teacher_name;
     for (char& c : teacher)
         if (c == '_') c = ' ';
-    document.facts = {{"class", utf8_of(info.class_title)},
-                      {"teacher", utf8_of(without_trailing_blanks(teacher))},
-                      {"run_date", utf8_of(today)}};
+    document.facts = {{"class", platform::cp437_to_utf8(info.class_title)},
+                      {"teacher", platform::cp437_to_utf8(without_trailing_blanks(teacher))},
+                      {"run_date", platform::cp437_to_utf8(today)}};
     fill_roster_table(entries, &document);
-    std::sscanf(info.today_date, "%4d%2d%2d", &document.year, &document.month, &document.day);
+    std::sscanf(info.today_date, "%4d%2d%2d", &document.date.year, &document.date.month, &document.date.day);
     const std::vector<std::string> csv_rows = csv_rows_of(document);
     std::vector<std::size_t> row_lines(lines.size());
     for (std::size_t i = 0; i < row_lines.size(); ++i) row_lines[i] = i;
@@ -126,6 +127,8 @@ void output_roster(const startup_info& info, const std::string& today,
     report.csv_rows = csv_rows;
     report.document = &document;
     report.row_lines = row_lines;
+    report.document_title = "Class Roster Report";
+    report.document_subject = std::string("CLASS: ") + info.class_title;
     output_report(report);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "logreview/report_chart.h"
 #include "logreview/report_csv.h"
 #include "logreview/report_headings.h"
 #include "logreview/report_lines.h"
@@ -11,6 +12,7 @@
 #include "logreview/summary_flow.h"
 #include "logreview/work_area.h"
 #include "platform/bios_clock.h"
+#include "platform/cp437.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -34,7 +36,7 @@ void put_centred(const std::string& text, int row) {
 void fill_document(const lesson_choice& choice, const report_input& input, const std::string& run_date,
                    platform::report_document* d, std::vector<std::size_t>* row_lines) {
     d->kind = choice.report_kind == 'M' ? "mastered" : "summary";
-    d->title = utf8_of(report_title(choice.report_kind));
+    d->title = platform::cp437_to_utf8(report_title(choice.report_kind));
     const std::string unit = number_text(choice.unit->unit_id) + " - " + choice.unit->unit_name;
     const std::string lesson = number_text(choice.lesson->lesson_id) + " - " + choice.lesson->lesson_name;
     std::string teacher = choice.info->teacher_name;
@@ -46,9 +48,9 @@ void fill_document(const lesson_choice& choice, const report_input& input, const
                                      {"unit", unit},
                                      {"lesson", lesson},
                                      {"run_date", run_date}}) {
-        d->facts.emplace_back(key, utf8_of(value));
+        d->facts.emplace_back(key, platform::cp437_to_utf8(value));
     }
-    d->sheet_name = utf8_of(choice.lesson->lesson_name);
+    d->sheet_name = platform::cp437_to_utf8(choice.lesson->lesson_name);
     fill_report_table(input, d, row_lines);
 }
 
@@ -76,14 +78,19 @@ int lesson_report(const lesson_choice& choice) {
     } catch (const std::bad_alloc&) {
         return read_no_memory;
     }
-    document.year = today.year;
-    document.month = today.month;
-    document.day = today.day;
+    document.date = today;
     std::string column_header = column_header_line(kind, activities);
     const std::string band = band_line(kind);
     const std::string title = title_line(kind, today.year, today.month, today.day);
     const std::string class_text = class_line(choice.info->class_title, *choice.program_title);
     const std::string unit_text = unit_line(*choice.unit, *choice.lesson);
+    // A PDF of the class summary ends with its chart.
+    platform::pdf_bar_chart chart;
+    try {
+        if (kind == 'S') chart = class_summary_chart(input, {title, "", class_text, unit_text});
+    } catch (const std::bad_alloc&) {
+        return read_no_memory;
+    }
 
     std::vector<const char*> items;
     items.reserve(lines.size());
@@ -119,6 +126,11 @@ int lesson_report(const lesson_choice& choice) {
         report.row_lines = row_lines;
         // The legend follows the students' lines.
         report.notes_from = input.students->size() * (kind == 'M' ? 1 : 5);
+        report.document_title = report_title(kind);
+        report.document_subject =
+            lesson_subject(choice.info->class_title, *choice.program_title, *choice.unit, *choice.lesson);
+        report.chart = kind == 'S' ? &chart : nullptr;
+        document.chart = report.chart;
         output_report(report);
         toolkit::clear_screen();
         if (column_header.size() < redrawn_header_size) column_header.resize(redrawn_header_size, ' ');

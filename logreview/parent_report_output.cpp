@@ -2,6 +2,7 @@
 
 #include "logreview/report_csv.h"
 #include "logreview/report_output.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -51,7 +52,7 @@ void output_parent_report(const report_heading& heading, parent_report& report, 
                                      {"teacher", heading.teacher},
                                      {"period", heading.period},
                                      {"run_date", heading.date}}) {
-        document.facts.emplace_back(key, utf8_of(value));
+        document.facts.emplace_back(key, platform::cp437_to_utf8(value));
     }
     report_text text;
     text.document = &document;
@@ -63,6 +64,8 @@ void output_parent_report(const report_heading& heading, parent_report& report, 
     text.file_name_help = "TOVRPTP2.HLP";
     text.remember_choice = print_all;
     text.remembered_choice = remembered_choice;
+    text.document_title = "Log Activity Report for Parents: " + heading.student;
+    text.document_subject = "CLASS: " + heading.class_title + ", INSTRUCTOR: " + heading.teacher;
     output_report(text);
 }
 

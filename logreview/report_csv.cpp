@@ -20,7 +20,7 @@ std::string field(const std::string& utf8) {
 }
 
 report_cell text_cell(const std::string& cp437) {
-    report_cell cell{.text = utf8_of(cp437)};
+    report_cell cell{.text = platform::cp437_to_utf8(cp437)};
     cell.kind = cell.text.empty() ? cell_kind::empty : cell_kind::text;
     return cell;
 }
@@ -51,26 +51,13 @@ report_cell value_cell(char letter, const std::string& text) {
 
 }  // namespace
 
-std::string utf8_of(const std::string& text) {
-    std::string utf8;
-    for (char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            platform::append_utf8(platform::cp437_to_unicode(byte), &utf8);
-        }
-    }
-    return utf8;
-}
-
 void fill_report_table(const report_input& input, platform::report_document* document,
                        std::vector<std::size_t>* row_lines) {
     const bool mastered = input.report_kind == 'M';
     auto& columns = document->columns;
     columns = {"Student", "User ID"};
     if (!mastered) columns.push_back("Value");
-    for (const activity_entry& a : *input.activities) columns.push_back(utf8_of(number_text(a.activity_number)));
+    for (const activity_entry& a : *input.activities) columns.push_back(platform::cp437_to_utf8(number_text(a.activity_number)));
     if (!mastered) columns.push_back("Average");
     for (std::size_t s = 0; s < input.students->size(); ++s) {
         const std::string& student = (*input.students)[s];

@@ -33,7 +33,4 @@ std::vector<std::string> csv_rows_of(const platform::report_document& document);
 // The CSV rows of the report's table.
 std::vector<std::string> report_csv_rows(const report_input& input);
 
-// Code page 437 text in UTF-8.
-std::string utf8_of(const std::string& text);
-
 }  // namespace logreview

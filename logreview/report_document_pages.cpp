@@ -8,6 +8,7 @@
 #include "logreview/parent_report.h"
 #include "logreview/report_csv.h"
 #include "logreview/report_output_internal.h"
+#include "platform/cp437.h"
 
 namespace logreview {
 
@@ -38,16 +39,16 @@ std::string part(const std::string& line, std::size_t at, std::size_t length = s
 // column 2, the task time at 22) and its comments from column 37 of any
 // of its lines.
 platform::report_run run_of(const std::vector<std::string>& lines) {
-    platform::report_run run{.title = utf8_of(part(lines[0], 0, comment_column))};
+    platform::report_run run{.title = platform::cp437_to_utf8(part(lines[0], 0, comment_column))};
     if (lines.size() > 1) {
-        run.date = utf8_of(part(lines[1], 2, 20));
-        run.task_time = utf8_of(part(lines[1], 22, 5));
+        run.date = platform::cp437_to_utf8(part(lines[1], 2, 20));
+        run.task_time = platform::cp437_to_utf8(part(lines[1], 22, 5));
     }
     for (const std::string& line : lines) {
         const std::string comment = part(line, comment_column);
         if (comment.empty()) continue;
         if (!run.comments.empty()) run.comments += ' ';
-        run.comments += utf8_of(comment);
+        run.comments += platform::cp437_to_utf8(comment);
     }
     return run;
 }
@@ -92,7 +93,7 @@ platform::report_document laid_out_document(const report_text& report) {
                 if (c == '\xFF') c = ' ';
             note = trimmed(note);
             if (note.empty()) continue;
-            document.notes.push_back(utf8_of(note));
+            document.notes.push_back(platform::cp437_to_utf8(note));
             document.note_pages.push_back(page_of(i));
         }
     }

@@ -1,16 +1,18 @@
 // Saving a report to a file: the printed pages as text without form feeds,
-// the CSV rows a report offers, or its data as a spreadsheet, JSON or a web
-// page, as the file name asks. The file is written beside its target and
-// put in its place only once it is whole, so that a failed save (a full
-// disk) leaves an older file as it was.
+// the CSV rows a report offers, the printed pages as a PDF, or its data as
+// a spreadsheet, JSON or a web page, as the file name asks. The file is
+// written beside its target and put in its place only once it is whole, so
+// that a failed save (a full disk) leaves an older file as it was.
 #include <cstring>
 
 #include "logreview/page_layout.h"
 #include "logreview/report_file_kind.h"
 #include "logreview/report_output_internal.h"
 #include "logreview/work_area.h"
+#include "platform/bios_clock.h"
 #include "platform/dos_files.h"
 #include "platform/file_replacement.h"
+#include "platform/pdf_report.h"
 #include "platform/report_document.h"
 #include "toolkit/toolkit.h"
 
@@ -73,6 +75,19 @@ int save_report_file(const report_text& report, const std::string& file_name) {
             if (!sink.put_text(row, true)) break;
         }
         break;
+    case report_file_kind::pdf: {
+        // The pages the printer gets, dated the day of the run so that the
+        // same report gives the same file.
+        const platform::pdf_report pdf_input{.printer_bytes = print_job_bytes(report),
+                                             .title = report.document_title,
+                                             .subject = report.document_subject,
+                                             .date = platform::get_date(),
+                                             .chart = report.chart};
+        std::string pdf;
+        error = platform::render_pdf(pdf_input, &pdf);
+        if (error == 0) sink.put_text(pdf, false);
+        break;
+    }
     case report_file_kind::xlsx:
     case report_file_kind::json:
     case report_file_kind::html: {
@@ -86,7 +101,6 @@ int save_report_file(const report_text& report, const std::string& file_name) {
         if (error == 0) sink.put_text(bytes, false);
         break;
     }
-    case report_file_kind::pdf:
     case report_file_kind::pages: {
         page_layout layout(report, sink);
         if (layout.start()) {

@@ -372,6 +372,8 @@ TEST_F(SummaryReportRun, GridsSavedAsXlsxJsonAndHtmlHoldTheCsvCells) {
         EXPECT_NE(html.find(odd_name_html), std::string::npos) << html;
         EXPECT_EQ(html.find("<script"), std::string::npos);
         EXPECT_EQ(html.find("src="), std::string::npos);
+        // The class summary's chart: a bar per activity, 90 and 40 on average.
+        EXPECT_EQ(std::string(kind) == "summary", html.find("<title>1: 65</title>") != std::string::npos) << html;
         // Doe is the only one who mastered activity 1.
         EXPECT_EQ(std::string(kind) == "mastered", html.find("<td class=\"mastered\">X</td>") != std::string::npos);
     }
@@ -385,7 +387,8 @@ long printed_pages(const std::string& text) {
 }
 
 TEST_F(SummaryReportRun, GridPagesOpenedInABrowserPrintAsTheReportPrints) {
-    if (!tovtest::browser_tests_in_this_build()) GTEST_SKIP() << "The browser does not open the saved page in the sanitizer build.";
+    if (!tovtest::browser_tests_in_this_build())
+        GTEST_SKIP() << "The browser does not open the saved page in the sanitizer build.";
     // 58 students and the teacher: the mastered grid on two pages, the
     // summary on six.
     std::vector<std::uint8_t> roster;
@@ -398,13 +401,19 @@ TEST_F(SummaryReportRun, GridPagesOpenedInABrowserPrintAsTheReportPrints) {
     write(class_dir / "SCI.USE", roster);
     summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
     const fs::path home = root / "HOME";
-    for (const auto& [menu, rows] : {std::pair{mastered_menu, 59}, {summary_menu, 59 * 4}}) {
+    // The class summary ends with its chart on a page of its own, as its PDF.
+    const struct {
+        std::string menu;
+        int rows;
+        long chart_pages;
+    } grids[] = {{mastered_menu, 59, 0}, {summary_menu, 59 * 4, 1}};
+    for (const auto& [menu, rows, chart_pages] : grids) {
         for (const char* name : {"GRID.HTML", "GRID.TXT"}) {
             run(menu + "F10 F10 F10 F3 Right F10 =H:\\" + name + " F10 Esc Esc Esc Esc Esc Esc Esc");
         }
         const std::string out = tovtest::report_check("browser " + (home / "GRID.HTML").string());
         if (out.rfind("skip:", 0) == 0) GTEST_SKIP() << out;
-        const long pages = printed_pages(file_text(home / "GRID.TXT"));
+        const long pages = printed_pages(file_text(home / "GRID.TXT")) + chart_pages;
         EXPECT_GT(pages, 1);
         EXPECT_EQ(out, "rows=" + std::to_string(rows) + "\nblank=0\npages=" + std::to_string(pages) + "\nok\n");
     }

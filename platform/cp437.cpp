@@ -139,4 +139,17 @@ void append_utf8(char32_t ch, std::string* out) {
     out->append(bytes, encode_utf8(ch, bytes));
 }
 
+std::string cp437_to_utf8(std::string_view text) {
+    std::string utf8;
+    for (char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            append_utf8(cp437_to_unicode(byte), &utf8);
+        }
+    }
+    return utf8;
+}
+
 }  // namespace platform

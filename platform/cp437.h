@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,6 +15,10 @@ char32_t cp437_to_unicode(std::uint8_t code);
 int unicode_to_cp437(char32_t ch);
 // Appends the UTF-8 form of a Unicode character.
 void append_utf8(char32_t ch, std::string* out);
+
+// Code page 437 text in UTF-8, every byte as its character (bytes below
+// 128 as they are).
+std::string cp437_to_utf8(std::string_view text);
 // Writes the UTF-8 form into out (room for 4 bytes); returns its length.
 // Async-signal-safe.
 std::size_t encode_utf8(char32_t ch, char* out);

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bios_clock.h"
+#include "platform/pdf_report.h"
+
 namespace platform {
 
 enum class cell_kind {
@@ -32,11 +35,6 @@ struct report_run {
     std::string comments;
 };
 
-struct chart_bar {
-    std::string label;
-    int value = -1;  // 0 to 100; -1: no bar
-};
-
 struct report_document {
     std::string kind;   // "roster", "mastered", "summary" or "parent"
     std::string title;  // the report's title line
@@ -50,10 +48,10 @@ struct report_document {
     // The printed page (from 0) of each row or run, and of each note.
     std::vector<int> row_pages;
     std::vector<int> note_pages;
-    std::vector<chart_bar> chart;      // empty: no chart
+    const pdf_bar_chart* chart = nullptr;  // the class summary's chart, as the PDF's
     // The run date, the spreadsheet's creation date (so that the same
     // report gives the same file).
-    int year = 1980, month = 1, day = 1;
+    dos_date date{.year = 1980, .month = 1, .day = 1};
 };
 
 // The value of a fact, empty when the document has none.

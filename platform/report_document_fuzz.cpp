@@ -22,9 +22,15 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
+// Kept for the documents that point at it.
+platform::pdf_bar_chart chart;
+
 platform::report_document document_of(const std::vector<std::string>& lines) {
     using namespace platform;
+    chart.bars.clear();
+    chart.caption = lines[0];
     report_document d{.kind = lines.size() % 2 == 0 ? "summary" : "parent", .title = lines[0]};
+    d.chart = &chart;
     d.sheet_name = lines[0];
     d.columns = {"Student", "Value"};
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -36,8 +42,8 @@ platform::report_document document_of(const std::vector<std::string>& lines) {
         d.row_pages.push_back(page);
         d.runs.push_back({text, text, text, text});
         d.notes.push_back(text);
+        chart.bars.push_back({text, static_cast<int>(text.size()) - 1});
         d.note_pages.push_back(page);
-        d.chart.push_back({text, static_cast<int>(text.size()) - 1});
     }
     return d;
 }

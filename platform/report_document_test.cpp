@@ -21,6 +21,9 @@ TEST(ReportDocument, SheetNamesFollowTheSpreadsheetRules) {
     for (const auto& [lesson, sheet] : cases) EXPECT_EQ(xlsx_sheet_name(lesson), sheet) << lesson;
 }
 
+const pdf_bar_chart averages{.heading = {}, .caption = "AVERAGE <S>", .axis_label = "ACTIVITY",
+                              .bars = {{"1", 70}, {"a", -1}}};
+
 report_document small_grid() {
     report_document d{.kind = "summary", .title = "Class Summary Report"};
     d.facts = {{"class", "A & <B>"}, {"run_date", "May 1, 1988"}};
@@ -29,7 +32,7 @@ report_document small_grid() {
                {cell_kind::minutes, "1:15", 75}, {cell_kind::text, "9.59"}},
               {{cell_kind::text, "Roe"}, {cell_kind::text, "ROE"}, {cell_kind::text, "S"},
                {cell_kind::integer, "80", 80}, {}}};
-    d.chart = {{"1", 70}, {"a", -1}};
+    d.chart = &averages;
     return d;
 }
 
@@ -60,6 +63,7 @@ TEST(ReportDocument, HtmlEscapesEveryTextAndBreaksPagesWhereThePrintDoes) {
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_EQ(html.find("<rect", html.find("<rect") + 1), std::string::npos);
     EXPECT_NE(html.find("<title>1: 70</title>"), std::string::npos);
+    EXPECT_NE(html.find("<figcaption>AVERAGE &lt;S&gt;</figcaption>"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // that starts a printed page starts a printed page of the web page.
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/report_document.h"
 
 namespace platform {
@@ -85,11 +86,13 @@ void put_runs(const report_document& d, std::string& out) {
     out += "</ol>\n";
 }
 
-void put_chart(const report_document& d, std::string& out) {
+// The bars on a 0-100 scale with lines at every 25, each labelled as the
+// report's columns are.
+void put_chart(const pdf_bar_chart& chart, std::string& out) {
     const int bar = 24, gap = 8, left = 36, top = 10, height = 200;
-    const int width = left + static_cast<int>(d.chart.size()) * (bar + gap) + gap;
-    const std::string w = std::to_string(width), h = std::to_string(top + height + 24);
-    out += "<figure class=\"chart page\"><figcaption>Class average score per activity</figcaption>\n";
+    const int width = left + static_cast<int>(chart.bars.size()) * (bar + gap) + gap;
+    const std::string w = std::to_string(width), h = std::to_string(top + height + 38);
+    out += "<figure class=\"chart page\"><figcaption>" + escaped(cp437_to_utf8(chart.caption)) + "</figcaption>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
            " " + h + "\" role=\"img\">\n";
     for (int tick = 0; tick <= 100; tick += 25) {
@@ -98,19 +101,22 @@ void put_chart(const report_document& d, std::string& out) {
                "\" stroke=\"#ccc\"/><text x=\"" + std::to_string(left - 4) + "\" y=\"" + y +
                "\" font-size=\"10\" text-anchor=\"end\">" + std::to_string(tick) + "</text>\n";
     }
-    for (std::size_t i = 0; i < d.chart.size(); ++i) {
-        const chart_bar& b = d.chart[i];
+    for (std::size_t i = 0; i < chart.bars.size(); ++i) {
+        const pdf_bar& b = chart.bars[i];
+        const std::string label = escaped(cp437_to_utf8(b.label));
         const int x = left + gap + static_cast<int>(i) * (bar + gap);
         const int bar_height = b.value < 0 ? 0 : b.value * height / 100;
         if (b.value >= 0) {
             out += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(top + height - bar_height) +
                    "\" width=\"" + std::to_string(bar) + "\" height=\"" + std::to_string(bar_height) +
-                   "\" fill=\"#4a7fc1\"><title>" + escaped(b.label) + ": " + std::to_string(b.value) +
+                   "\" fill=\"#4a7fc1\"><title>" + label + ": " + std::to_string(b.value) +
                    "</title></rect>\n";
         }
         out += "<text x=\"" + std::to_string(x + bar / 2) + "\" y=\"" + std::to_string(top + height + 14) +
-               "\" font-size=\"10\" text-anchor=\"middle\">" + escaped(b.label) + "</text>\n";
+               "\" font-size=\"10\" text-anchor=\"middle\">" + label + "</text>\n";
     }
+    out += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" + std::to_string(top + height + 32) +
+           "\" font-size=\"10\" text-anchor=\"middle\">" + escaped(cp437_to_utf8(chart.axis_label)) + "</text>\n";
     out += "</svg></figure>\n";
 }
 
@@ -138,7 +144,7 @@ std::string report_html(const report_document& d) {
         }
         out += "</ul>\n";
     }
-    if (!d.chart.empty()) put_chart(d, out);
+    if (d.chart != nullptr) put_chart(*d.chart, out);
     out += "</body>\n</html>\n";
     return out;
 }

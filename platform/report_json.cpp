@@ -13,6 +13,7 @@
 //              (null for an activity no student has a score in)
 #include <nlohmann/json.hpp>
 
+#include "platform/cp437.h"
 #include "platform/report_document.h"
 
 namespace platform {
@@ -57,11 +58,11 @@ std::string report_json(const report_document& document) {
             out["rows"].push_back(std::move(cells));
         }
     }
-    if (!document.chart.empty()) {
+    if (document.chart != nullptr) {
         out["class_averages"] = nlohmann::ordered_json::array();
-        for (const chart_bar& bar : document.chart) {
+        for (const pdf_bar& bar : document.chart->bars) {
             out["class_averages"].push_back(
-                {{"activity", bar.label},
+                {{"activity", cp437_to_utf8(bar.label)},
                  {"average", bar.value < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(bar.value)}});
         }
     }

@@ -76,9 +76,9 @@ bool fill_workbook(const report_document& d, lxw_workbook* book) {
         return s;
     }();
     std::tm created{};
-    created.tm_year = d.year - 1900;
-    created.tm_mon = d.month - 1;
-    created.tm_mday = d.day;
+    created.tm_year = d.date.year - 1900;
+    created.tm_mon = d.date.month - 1;
+    created.tm_mday = d.date.day;
     lxw_doc_properties properties{};
     properties.title = const_cast<char*>(d.title.c_str());
     properties.subject = const_cast<char*>(subject.c_str());
