@@ -29,7 +29,8 @@ report_cell text_cell(const std::string& cp437) {
 void add_student_cells(const std::string& entry, std::vector<report_cell>* row) {
     const std::size_t open = entry.find('(');
     row->push_back(text_cell(without_trailing_blanks(entry.substr(0, std::min<std::size_t>(25, open)))));
-    row->push_back(text_cell(open == std::string::npos ? std::string() : without_trailing_blanks(entry.substr(open + 1, 10))));
+    const std::string id = open == std::string::npos ? std::string() : entry.substr(open + 1, 10);
+    row->push_back(text_cell(without_trailing_blanks(id)));
 }
 
 // A value of the class summary as the report prints it: A, S and H whole
@@ -57,7 +58,8 @@ void fill_report_table(const report_input& input, platform::report_document* doc
     auto& columns = document->columns;
     columns = {"Student", "User ID"};
     if (!mastered) columns.push_back("Value");
-    for (const activity_entry& a : *input.activities) columns.push_back(platform::cp437_to_utf8(number_text(a.activity_number)));
+    for (const activity_entry& a : *input.activities)
+        columns.push_back(platform::cp437_to_utf8(number_text(a.activity_number)));
     if (!mastered) columns.push_back("Average");
     for (std::size_t s = 0; s < input.students->size(); ++s) {
         const std::string& student = (*input.students)[s];
