@@ -53,6 +53,36 @@ TEST(DemoTree, MenuUpgradeFromTheServerRoot) {
     EXPECT_FALSE(fs::exists(class_dir / "T.MN@") || fs::exists(class_dir / "t.mn@"));
 }
 
+// Run again on the tree it upgraded, tovmenup finds every menu as it would
+// make it: the template's own items ("Log Out") are not taken for the
+// user's, so no file changes, byte for byte.
+TEST(DemoTree, SecondMenuUpgradeChangesNoFile) {
+    tovtest::scratch_dir scratch{"tovmenup-demo"};
+    const fs::path tree = fs::path(scratch.path()) / "tree", server = tree / "server";
+    demo::demo_options options;
+    options.students = 3;
+    ASSERT_EQ(demo::generate_class(options, tree.string()), 0);
+    tovtest::run_options o;
+    o.program = TOV_BIN_DIR "/tovmenup";
+    o.scripted = false;
+    o.cwd = server.string();
+    o.env = {{"TOV_DRIVE_SYS", server.string()}};
+    const tovtest::run_result first = tovtest::run_program(o);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const auto upgraded = tovtest::read_tree(tree);
+    const std::string menu = upgraded.at("server/TEACHERS/MENUS/SMITH___.__#");
+    ASSERT_NE(menu.find("Log Out"), std::string::npos);
+    for (int run = 2; run <= 3; ++run) {
+        const tovtest::run_result again = tovtest::run_program(o);
+        EXPECT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(again.out, first.out);
+        const auto now = tovtest::read_tree(tree);
+        EXPECT_EQ(now, upgraded) << "run " << run;
+        EXPECT_EQ(now.at("server/TEACHERS/MENUS/SMITH___.__#"), menu);
+    }
+}
+
 // On a screen nothing is left out: the progress lines, the problem and the
 // key prompt are teletype lines there, and nothing goes to standard error.
 TEST(DemoTree, MenuUpgradeOnAScreenShowsItsProgressAndWaits) {
@@ -69,7 +99,7 @@ TEST(DemoTree, MenuUpgradeOnAScreenShowsItsProgressAndWaits) {
     o.cwd = server.string();
     o.env = {{"TOV_DRIVE_SYS", server.string()}};
     const tovtest::run_result r = tovtest::run_program(o);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 2);  // a template did not load
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(r.frames.empty());
     EXPECT_EQ(r.frames[0].kind, "key-wait");
