@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "menuupgrade/test_run.h"
 #include "menuupgrade/test_text.h"
 #include "menuupgrade/upgrade_run.h"
 #include "platform/dos_files.h"
@@ -86,13 +87,8 @@ protected:
     }
 
     // Runs tovmenup from the root in batch mode: no terminal, no key script.
-    run_output run(const std::string& standard_output = "", const std::vector<std::string>& args = {}) {
-        tovtest::run_options o;
-        o.program = TOV_BIN_DIR "/tovmenup";
-        o.args = args;
-        o.scripted = false;
-        o.cwd = root_.string();
-        o.env = {{"TOV_DRIVE_SYS", root_.string()}};
+    run_output run(const std::string& standard_output = "") {
+        tovtest::run_options o = test::menup_run(root_);
         o.stdout_path = standard_output;
         tovtest::run_result r = tovtest::run_program(o);
         return run_output{r.exit_code, r.out, lf(r.err)};
@@ -285,12 +281,8 @@ TEST_F(MenuUpgradeRun, ParametersAreRefusedAndNothingIsTouched) {
     };
     for (const auto& c : cases) {
         for (bool scripted : {false, true}) {
-            tovtest::run_options o;
-            o.program = TOV_BIN_DIR "/tovmenup";
+            tovtest::run_options o = test::menup_run(root_, scripted);
             o.args = c.args;
-            o.scripted = scripted;
-            o.cwd = root_.string();
-            o.env = {{"TOV_DRIVE_SYS", root_.string()}};
             const tovtest::run_result r = tovtest::run_program(o);
             EXPECT_EQ(r.exit_code, exit_wrong_parameter) << c.args[0];
             EXPECT_EQ(r.err, std::string(c.err) + "Usage: tovmenup\n");

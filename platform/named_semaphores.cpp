@@ -18,11 +18,13 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,24 +132,25 @@ bool names_open_file(const std::string& path, int fd) {
            open_file.st_ino == named.st_ino;
 }
 
-// Lock files on NFS and SMB/CIFS stay: unlinking a file that other clients
-// hold open leaves stale handles on those file systems. Elsewhere they are
-// removed when the last handle closes. Without locks of open file
-// descriptions two handles of one process would not see each other, so the
-// files stay there too.
+// The file system types (statfs) of NFS and SMB/CIFS, where lock files
+// stay: unlinking a file that other clients hold open leaves stale handles
+// there.
+constexpr unsigned long keeps_lock_files[] = {
+    0x6969UL,      // NFS
+    0x517BUL,      // SMB
+    0xFF534D42UL,  // CIFS
+    0xFE534D42UL,  // SMB2
+};
+
+// Whether the last handle to close removes the lock file. Without locks of
+// open file descriptions two handles of one process would not see each
+// other, so the files stay there too.
 bool lock_file_removable(int fd) {
 #ifdef F_OFD_SETLK
     struct statfs fs {};
     if (fstatfs(fd, &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case 0x6969UL:      // NFS
-        case 0x517BUL:      // SMB
-        case 0xFF534D42UL:  // CIFS
-        case 0xFE534D42UL:  // SMB2
-            return false;
-        default:
-            return true;
-    }
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return std::find(std::begin(keeps_lock_files), std::end(keeps_lock_files), type) == std::end(keeps_lock_files);
 #else
     (void)fd;
     return false;

@@ -45,12 +45,16 @@ protected:
     scoped_env where{"TOV_SEMAPHORES", dir / "locks/server"};
 };
 
+// The lock file stays while any handle has it open, holding or waiting, and
+// goes with the last one (the fixture sees the directory empty at the end).
 TEST_F(semaphores, OneHolderAtATime) {
+    const auto lock_files = [&] { return entries(dir / "locks/server").size(); };
     std::uint32_t a = 0;
     std::uint32_t b = 0;
     ASSERT_EQ(named_semaphore_open("SYS:ADMIN\\CLASSIDS.TOV", 1, &a), 0);
     // The same file named in other letter case is the same semaphore.
     ASSERT_EQ(named_semaphore_open("sys:admin\\classids.tov", 1, &b), 0);
+    EXPECT_EQ(lock_files(), 1u);
     EXPECT_EQ(named_semaphore_wait(a, 0), 0);
     EXPECT_NE(named_semaphore_wait(b, 0), 0);
     EXPECT_NE(named_semaphore_wait(b, 2), 0);
@@ -58,7 +62,16 @@ TEST_F(semaphores, OneHolderAtATime) {
     EXPECT_EQ(named_semaphore_wait(b, 0), 0);
     EXPECT_NE(named_semaphore_wait(a, 0), 0);
     EXPECT_EQ(named_semaphore_close(b), 0);  // closing gives the hold back
+    EXPECT_EQ(lock_files(), 1u);  // a still waits on it
     EXPECT_EQ(named_semaphore_wait(a, 0), 0);
+    EXPECT_EQ(named_semaphore_signal(a), 0);
+    EXPECT_EQ(lock_files(), 1u);  // released, but still open
+    EXPECT_EQ(named_semaphore_close(a), 0);
+    EXPECT_EQ(lock_files(), 0u);
+    // Opened again, it is made anew.
+    ASSERT_EQ(named_semaphore_open("SYS:ADMIN\\CLASSIDS.TOV", 1, &a), 0);
+    EXPECT_EQ(named_semaphore_wait(a, 0), 0);
+    EXPECT_EQ(lock_files(), 1u);
     EXPECT_EQ(named_semaphore_close(a), 0);
 }
 
@@ -181,29 +194,6 @@ TEST_F(semaphores, DirectoryRemovedMeanwhileIsMadeAgain) {
         EXPECT_EQ(entries(dir / "locks/server").size(), 1u);
         named_semaphore_close(h);
     }
-}
-
-// The lock file stays while any handle has it open, holding or waiting, and
-// goes with the last one; a later open makes it anew.
-TEST_F(semaphores, LockFileGoesWithTheLastHandle) {
-    const std::string locks = dir / "locks/server";
-    std::uint32_t holder = 0;
-    std::uint32_t waiter = 0;
-    ASSERT_EQ(named_semaphore_open("JONES___.__@", 1, &holder), 0);
-    ASSERT_EQ(named_semaphore_open("JONES___.__@", 1, &waiter), 0);
-    ASSERT_EQ(named_semaphore_wait(holder, 0), 0);
-    EXPECT_NE(named_semaphore_wait(waiter, 0), 0);
-    EXPECT_EQ(named_semaphore_close(holder), 0);
-    EXPECT_EQ(entries(locks).size(), 1u);  // the waiter still has it
-    EXPECT_EQ(named_semaphore_wait(waiter, 0), 0);
-    EXPECT_EQ(named_semaphore_signal(waiter), 0);
-    EXPECT_EQ(entries(locks).size(), 1u);  // released, but still open
-    EXPECT_EQ(named_semaphore_close(waiter), 0);
-    EXPECT_EQ(entries(locks), std::vector<std::string>{});
-    ASSERT_EQ(named_semaphore_open("JONES___.__@", 1, &holder), 0);
-    EXPECT_EQ(named_semaphore_wait(holder, 0), 0);
-    EXPECT_EQ(entries(locks).size(), 1u);
-    EXPECT_EQ(named_semaphore_close(holder), 0);
 }
 
 // Two processes take turns a thousand times each, every turn opening and
