@@ -13,13 +13,6 @@
 namespace summarizer::testing {
 namespace {
 
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
-    return names;
-}
-
 TEST(LockFiles, NoneIsLeftAfterARun) {
     scratch s;
     const fs::path tree = s.root / "tree", semaphores = s.root / "semaphores";
@@ -40,9 +33,9 @@ TEST(LockFiles, NoneIsLeftAfterARun) {
         o.scripted = false;
         const tovtest::run_result r = tovtest::run_program(o);
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(names_in(semaphores), std::vector<std::string>{}) << summaries;
+        ASSERT_TRUE(fs::exists(semaphores));  // the run used them
+        EXPECT_EQ(tovtest::directory_entries(semaphores), std::vector<std::string>{}) << summaries;
     }
-    EXPECT_TRUE(fs::exists(semaphores));  // the run used them
     EXPECT_FALSE(fs::exists(class_dir + formats::user_file_name(demo::demo_roster(options)[0].user_id, '@')));
 }
 

@@ -1,6 +1,7 @@
 // Whole files for tests: written and read as bytes, never translated.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,14 @@ inline std::map<std::string, std::string> read_tree(const std::filesystem::path&
         if (e.is_regular_file()) all[std::filesystem::relative(e.path(), dir).generic_string()] = read_text(e.path());
     }
     return all;
+}
+
+// The names of a directory's entries, sorted.
+inline std::vector<std::string> directory_entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace tovtest
