@@ -251,6 +251,8 @@ void list_cycle(editor_state& state) {
 
 }  // namespace
 
+const toolkit::program_identity identity{.name = "tovcdesc", .ident = "TOVCDESC Allow Update of Class Description", .message_on_a_new_line = true};
+
 const char* const usage_text =
     "Usage: tovcdesc TEACHER_ID [ADMIN_DIR [CLASSES_ROOT]]\n"
     "       tovcdesc --help | --version\n"

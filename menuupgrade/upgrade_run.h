@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menuupgrade/menu_files.h"
+#include "toolkit/fatal.h"
 
 namespace menuupgrade {
 
@@ -16,5 +17,8 @@ int run_menu_upgrade();
 
 // What --help shows.
 extern const char* const usage_text;
+
+// Who the program is: its name and the identification in its fatal messages.
+extern const toolkit::program_identity identity;
 
 }  // namespace menuupgrade
