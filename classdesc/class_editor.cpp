@@ -205,7 +205,7 @@ void edit_class(editor_state& state) {
         const std::string old_description =
             state.classes[static_cast<std::size_t>(state.selected_class)].description;
         const std::string new_description = description_text;
-        if (same_text(new_description, old_description)) {
+        if (same_blind(new_description, old_description)) {
             save_changed_permission(permission);
             continue;
         }

@@ -48,7 +48,7 @@ int lesson_report(const lesson_choice& choice) {
         lines = build_report_lines(input);
         csv_rows = report_csv_rows(input);
     } catch (const std::bad_alloc&) {
-        return read_no_memory;
+        return platform::no_memory;
     }
     std::string column_header = column_header_line(kind, activities);
     const std::string band = band_line(kind);

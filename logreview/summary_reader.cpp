@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
 #include "platform/little_endian.h"
+#include "platform/shell_sort.h"
 
 namespace logreview {
 namespace {
@@ -38,17 +39,6 @@ int read_memory_at(void* context, std::uint32_t offset, std::uint8_t* buffer, st
     return 0;
 }
 
-// Case-blind order of the first 38 characters of two titles.
-int compare_titles(const std::string& a, const std::string& b) {
-    for (std::size_t i = 0; i < formats::title_key_size; ++i) {
-        const char x = i < a.size() ? platform::ascii_upper(a[i]) : '\0';
-        const char y = i < b.size() ? platform::ascii_upper(b[i]) : '\0';
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
-        if (x == '\0') return 0;
-    }
-    return 0;
-}
-
 }  // namespace
 
 summary_source file_source(int* handle) { return {read_file_at, handle}; }
@@ -74,7 +64,7 @@ int read_program_title(const summary_source& source, std::string* title, bool* i
     std::uint8_t record[4 + formats::title_key_size];
     std::size_t got = 0;
     if (int rc = source.read_at(source.context, 0, record, sizeof record, &got); rc != 0) return rc;
-    if (got < record_head_size) return read_no_data;
+    if (got < record_head_size) return platform::short_transfer;
     const std::size_t length = platform::get_le16(record);
     if (record[2] != formats::record_title || length < 4) return 0;
     *is_title = true;
@@ -118,7 +108,7 @@ int collect_programs(const std::string& directory, const std::string& pattern,
         platform::dos_find_close(&found);
         programs->clear();
         unreadable->clear();
-        return read_no_memory;
+        return platform::no_memory;
     }
     // The search ends with "no more files"; a directory that cannot be
     // searched fails like one without summaries.
@@ -126,16 +116,10 @@ int collect_programs(const std::string& directory, const std::string& pattern,
 }
 
 void sort_programs(std::vector<program_entry>* programs) {
-    std::vector<program_entry>& p = *programs;
-    const std::size_t count = p.size();
-    for (std::size_t gap = count / 2; gap > 0; gap /= 2) {
-        for (std::size_t i = gap; i < count; ++i) {
-            for (std::size_t j = i; j >= gap && compare_titles(p[j - gap].program_title, p[j].program_title) > 0;
-                 j -= gap) {
-                std::swap(p[j - gap], p[j]);
-            }
-        }
-    }
+    // Case-blind order of the first 38 characters of the titles.
+    platform::shell_sort(*programs, [](const program_entry& a, const program_entry& b) {
+        return platform::compare_blind(a.program_title, b.program_title, formats::title_key_size) > 0;
+    });
 }
 
 int read_summary_roster(const summary_source& source, std::vector<formats::roster_id>* roster) {
@@ -145,7 +129,7 @@ int read_summary_roster(const summary_source& source, std::vector<formats::roste
         std::uint8_t head[6];
         std::size_t got = 0;
         if (int rc = source.read_at(source.context, at, head, sizeof head, &got); rc != 0) return rc;
-        if (got < record_head_size) return read_no_data;
+        if (got < record_head_size) return platform::short_transfer;
         const std::size_t length = platform::get_le16(head);
         if (head[2] == record_end_mark) return read_roster_missing;
         // A length that cannot hold a record head would never move the search on.
@@ -154,7 +138,7 @@ int read_summary_roster(const summary_source& source, std::vector<formats::roste
             at += static_cast<std::uint32_t>(length);
             continue;
         }
-        if (got < 6 || length < 6) return read_no_data;
+        if (got < 6 || length < 6) return platform::short_transfer;
         // The ids the record claims, as far as the record and the file hold them.
         const std::size_t claimed = platform::get_le16(head + 4);
         const std::size_t room = (length - 6) / formats::roster_id_size;
@@ -172,7 +156,7 @@ int read_summary_roster(const summary_source& source, std::vector<formats::roste
             }
         } catch (const std::bad_alloc&) {
             roster->clear();
-            return read_no_memory;
+            return platform::no_memory;
         }
         return 0;
     }
@@ -227,7 +211,7 @@ int read_units_and_lessons(const summary_source& source, std::vector<unit_entry>
         }
     } catch (const std::bad_alloc&) {
         units->clear();
-        return read_no_memory;
+        return platform::no_memory;
     }
     return 0;
 }
@@ -242,7 +226,7 @@ int read_lesson_activities(const summary_source& source, const lesson_entry& les
             rc != 0) {
             return rc;
         }
-        if (got < formats::lesson_header_size) return read_no_data;
+        if (got < formats::lesson_header_size) return platform::short_transfer;
         std::size_t at = formats::lesson_header_size;
         for (int k = 0; k < count; ++k) {
             if (got - at < formats::activity_header_size) break;
@@ -266,7 +250,7 @@ int read_lesson_activities(const summary_source& source, const lesson_entry& les
         }
     } catch (const std::bad_alloc&) {
         activities->clear();
-        return read_no_memory;
+        return platform::no_memory;
     }
     return 0;
 }

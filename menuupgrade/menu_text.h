@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace menuupgrade {
@@ -45,9 +46,8 @@ struct line_reader {
 // caller can tell what it was; the reader then stands after that line.
 line_status read_line(line_reader& reader, std::string_view* line);
 
-// Position of `needle` in `range` at or after `from`, letter case ignored,
-// wholly inside the range; npos when there is none.
-std::size_t find_text(std::string_view range, std::size_t from, std::string_view needle);
+// Texts are found in a menu letter case ignored (platform::find_blind).
+using platform::find_blind;
 
 // Builds a text in a caller's fixed buffer. Nothing is ever written past the
 // capacity: a line that does not fit sets `overflow` and is left out.

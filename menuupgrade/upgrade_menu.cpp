@@ -36,7 +36,7 @@ int copy_rest(line_reader& tmpl, menu_writer& out) {
 // *from; *from then stands at the end of that value.
 bool find_variable(string_view old_menu, std::size_t* from, string_view prefix,
                    string_view* value) {
-    std::size_t at = find_text(old_menu, *from, prefix);
+    std::size_t at = find_blind(old_menu, *from, prefix);
     if (at == npos) return false;
     std::size_t start = at + prefix.size();
     std::size_t end = old_menu.find('\n', start);
@@ -81,9 +81,9 @@ int transfer_variables(line_reader& tmpl, string_view old_menu, std::size_t* fro
 // second "TITLE:" line. *from then stands at the start of the next line.
 bool find_old_title(string_view old_menu, std::size_t* from, string_view* title) {
     constexpr string_view marker = "TITLE:";
-    std::size_t first = find_text(old_menu, *from, marker);
+    std::size_t first = find_blind(old_menu, *from, marker);
     if (first == npos) return false;
-    std::size_t second = find_text(old_menu, first + marker.size(), marker);
+    std::size_t second = find_blind(old_menu, first + marker.size(), marker);
     if (second == npos) return false;
     std::size_t line_end = old_menu.find('\n', second);
     if (line_end == npos) line_end = old_menu.size();
@@ -184,7 +184,7 @@ int build_upgraded_menu(int kind, const menu_templates& templates, string_view o
                         menu_writer& out) {
     if (kind < administrator_menu || kind > application_menu) return upgrade_failed;
     string_view chosen = templates.first;
-    if (kind == student_menu && find_text(old_menu, 0, change_password_item) == npos) {
+    if (kind == student_menu && find_blind(old_menu, 0, change_password_item) == npos) {
         chosen = templates.second;
     }
     if (kind == class_teacher_menu) chosen = templates.second;

@@ -1,8 +1,10 @@
 // ASCII letter case, the only case DOS names and the programs' texts know:
 // a to z become A to Z, every other byte (code page 437 letters included)
-// stays as it is.
+// stays as it is. The one home of the case-blind comparison and search
+// every program orders and finds its texts with.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,41 @@ inline std::string ascii_upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = ascii_upper(c);
     return out;
+}
+
+// <0, 0, >0 as strncmp over the first `limit` characters, letter case
+// ignored; a text ends at its end or at a 0 byte.
+constexpr int compare_blind(std::string_view a, std::string_view b, std::size_t limit) {
+    for (std::size_t i = 0; i < limit; ++i) {
+        const int ca = i < a.size() ? static_cast<unsigned char>(ascii_upper(a[i])) : 0;
+        const int cb = i < b.size() ? static_cast<unsigned char>(ascii_upper(b[i])) : 0;
+        if (ca != cb) return ca - cb;
+        if (ca == 0) return 0;
+    }
+    return 0;
+}
+
+// Whether a and b are equal, letter case ignored.
+constexpr bool same_blind(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compare_blind(a, b, a.size()) == 0;
+}
+
+// Whether `text` starts with `prefix`, letter case ignored (0 bytes
+// compared as any other).
+constexpr bool starts_blind(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (ascii_upper(text[i]) != ascii_upper(prefix[i])) return false;
+    return true;
+}
+
+// Where `needle` first stands in `text` from `from` on, letter case
+// ignored; npos for an empty needle or none there.
+constexpr std::size_t find_blind(std::string_view text, std::size_t from, std::string_view needle) {
+    if (needle.empty() || from > text.size()) return std::string_view::npos;
+    for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
+        if (starts_blind(text.substr(at), needle)) return at;
+    return std::string_view::npos;
 }
 
 }  // namespace platform
