@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "classdesc/class_index.h"
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/permission.h"
 #include "classdesc/regenerate.h"
 #include "classdesc/text.h"

@@ -1,6 +1,6 @@
 #include "classdesc/class_index.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/file_rewrite.h"
 #include "classdesc/text.h"
 #include "platform/dos_files.h"

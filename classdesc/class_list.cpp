@@ -1,6 +1,6 @@
 #include "classdesc/class_list.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/menu_text.h"
 #include "classdesc/text.h"
 #include "platform/dos_files.h"

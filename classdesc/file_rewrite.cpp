@@ -1,6 +1,6 @@
 #include "classdesc/file_rewrite.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "platform/dos_files.h"
 
 namespace classdesc {

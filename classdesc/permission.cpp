@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "formats/class_index.h"
 #include "platform/dos_files.h"
 

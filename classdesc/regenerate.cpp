@@ -1,6 +1,6 @@
 #include "classdesc/regenerate.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/file_rewrite.h"
 #include "classdesc/menu_text.h"
 #include "formats/roster.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menuupgrade/application_menu.h"
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 #include "menuupgrade/menu_batch.h"
 #include "menuupgrade/result_lines.h"
 #include "platform/dos_files.h"

@@ -1,6 +1,6 @@
-// The DOS file-error texts of the report program.
+#include "logreview/messages.h"
+
 #include "logreview/key_box.h"
-#include "logreview/report_output.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 

@@ -1,4 +1,4 @@
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 
 #include <cstdlib>
 #include <cstring>

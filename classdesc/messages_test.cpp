@@ -1,6 +1,6 @@
 // The DOS error box's table: the text for each code and whether the program
 // ends, and with which exit code.
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "toolkit/message.h"
 
 #include <gtest/gtest.h>
