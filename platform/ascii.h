@@ -12,6 +12,7 @@ namespace platform {
 
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr int ascii_upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline std::string ascii_upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = ascii_upper(c);
@@ -33,6 +34,19 @@ constexpr int compare_blind(std::string_view a, std::string_view b, std::size_t 
 // Whether a and b are equal, letter case ignored.
 constexpr bool same_blind(std::string_view a, std::string_view b) {
     return a.size() == b.size() && compare_blind(a, b, a.size()) == 0;
+}
+
+// Whether a comes before b, byte by byte with A to Z as a to z (so that
+// "_" comes after the letters; the order of the roster and the student
+// lists).
+constexpr bool before_blind(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(ascii_lower(a[i]));
+        const auto y = static_cast<unsigned char>(ascii_lower(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 // Whether `text` starts with `prefix`, letter case ignored (0 bytes

@@ -34,7 +34,7 @@ bool full_name_of(const std::string& login, std::string* full_name) {
     std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
     std::string lower;
     for (char c : login) {
-        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        lower += ascii_lower(c);
     }
     for (const std::string& name : {login, lower}) {
         passwd entry{};
