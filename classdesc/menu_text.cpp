@@ -4,28 +4,25 @@
 
 #include "classdesc/text.h"
 #include "formats/class_item.h"
+#include "formats/menu_file.h"
 
 namespace classdesc {
 namespace {
 
 constexpr std::size_t menu_text_limit = 38;
-const std::string title_marker = "TITLE:\xBA";
+const std::string title_marker = std::string(formats::menu_title_prefix) + "\xBA";
 
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
 std::string entry_menu_text(const std::string& line) {
-    if (line.size() <= 2) return "";
-    const std::size_t caret = line.find('^', 2);
-    const std::size_t end = caret == std::string::npos ? line.size() : caret;
-    return line.substr(2, std::min(end - 2, menu_text_limit));
+    return std::string(formats::item_text(line).substr(0, menu_text_limit));
 }
 
 std::string entry_line_rest(const std::string& description, const std::string& teacher_id,
                             const std::string& class_id, bool teacher) {
-    return ":" + description + "^CD T:\\CLASSES\\" + teacher_id + "\\" + class_id +
-           "^COPY T:" + (teacher ? "T.MNU" : "S.MNU") + " %V%G.BAT >NUL^%V%G";
+    return formats::class_entry_rest(description, teacher_id, class_id, teacher ? "T.MNU" : "S.MNU");
 }
 
 std::string rewrite_entry_lines(const std::string& content, const std::string& old_description,

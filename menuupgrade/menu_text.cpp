@@ -6,28 +6,6 @@
 
 namespace menuupgrade {
 
-namespace {
-
-bool high_bullet(std::string_view line) {
-    return line.size() >= 2 && static_cast<unsigned char>(line[0]) >= 0x80;
-}
-
-}  // namespace
-
-line_kind classify_line(std::string_view line) {
-    if (high_bullet(line) && line[1] == '~') return slot_line;
-    if (high_bullet(line) && line[1] == ':') return item_line;
-    if (line.starts_with("TITLE:")) return menu_title_line;
-    // Batch commands are case-blind, so "set t=" sets the variable too.
-    if (platform::starts_blind(line, "SET T=")) return set_t_line;
-    if (platform::starts_blind(line, "SET C=")) return set_c_line;
-    return other_line;
-}
-
-bool is_user_item(std::string_view line) {
-    return high_bullet(line) && (line[1] == '!' || line[1] == ':' || line[1] == '|');
-}
-
 line_status read_line(line_reader& reader, std::string_view* line) {
     if (reader.position >= reader.text.size()) return line_status::end;
     std::size_t end = reader.text.find('\n', reader.position);

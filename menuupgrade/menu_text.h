@@ -1,10 +1,11 @@
-// Menu files as text: the line kinds, reading lines from a byte range,
+// Menu files as text: the line kinds (formats/menu_file.h), reading lines from a byte range,
 // case-blind searches, and a writer that builds a menu in a fixed buffer.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "formats/menu_file.h"
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 
@@ -17,19 +18,11 @@ constexpr std::size_t max_line_length = 256;
 
 constexpr char box_char = static_cast<char>(platform::box_double_vertical);
 
-enum line_kind : int {
-    slot_line = 0,        // high bullet, "~": an empty item place
-    item_line = 1,        // high bullet, ":"
-    menu_title_line = 2,  // "TITLE:"
-    set_t_line = 3,       // "SET T="
-    set_c_line = 4,       // "SET C="
-    other_line = 5,
-};
-
-line_kind classify_line(std::string_view line);
-
-// A user's own menu item: high bullet and "!", ":" or "|" as kind marker.
-bool is_user_item(std::string_view line);
+// The line kinds of formats/menu_file.h.
+using formats::line_kind;
+using enum formats::line_kind;
+using formats::classify_line;
+using formats::is_user_item;
 
 // Reads lines one after the other from a byte range. Only lines ended by a
 // line feed are read: the range's end ends the text, so a last line without

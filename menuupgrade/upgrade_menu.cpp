@@ -50,7 +50,8 @@ bool find_variable(string_view old_menu, std::size_t* from, string_view prefix,
 // Writes the template's SET line with the old menu's value after its "=".
 int transfer_variable(string_view tmpl_line, string_view old_menu, std::size_t* from,
                       menu_writer& out) {
-    constexpr std::size_t prefix_length = 6;  // "SET T=" or "SET C="
+    static_assert(formats::set_teacher_prefix.size() == formats::set_class_prefix.size());
+    constexpr std::size_t prefix_length = formats::set_teacher_prefix.size();
     string_view value;
     if (!find_variable(old_menu, from, tmpl_line.substr(0, prefix_length), &value)) {
         return upgrade_failed;
@@ -80,7 +81,7 @@ int transfer_variables(line_reader& tmpl, string_view old_menu, std::size_t* fro
 // The old menu's title: the text between the two box characters of its
 // second "TITLE:" line. *from then stands at the start of the next line.
 bool find_old_title(string_view old_menu, std::size_t* from, string_view* title) {
-    constexpr string_view marker = "TITLE:";
+    constexpr string_view marker = formats::menu_title_prefix;
     std::size_t first = find_blind(old_menu, *from, marker);
     if (first == npos) return false;
     std::size_t second = find_blind(old_menu, first + marker.size(), marker);
