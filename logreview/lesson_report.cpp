@@ -76,7 +76,7 @@ int lesson_report(const lesson_choice& choice) {
         fill_document(choice, input, run_date_text(today.year, today.month, today.day), &document, &row_lines);
         csv_rows = csv_rows_of(document);
     } catch (const std::bad_alloc&) {
-        return read_no_memory;
+        return platform::no_memory;
     }
     document.date = today;
     std::string column_header = column_header_line(kind, activities);
@@ -89,7 +89,7 @@ int lesson_report(const lesson_choice& choice) {
     try {
         if (kind == 'S') chart = class_summary_chart(input, {title, "", class_text, unit_text});
     } catch (const std::bad_alloc&) {
-        return read_no_memory;
+        return platform::no_memory;
     }
 
     std::vector<const char*> items;

@@ -5,6 +5,7 @@
 // that starts a printed page starts a printed page of the web page.
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/report_document.h"
 
@@ -52,7 +53,7 @@ std::string page_class(const std::vector<int>& pages, std::size_t index) {
 std::string fact_label(std::string key) {
     for (char& c : key)
         if (c == '_') c = ' ';
-    if (!key.empty() && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    if (!key.empty()) key[0] = ascii_upper(key[0]);
     return key;
 }
 
