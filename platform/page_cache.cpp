@@ -1,0 +1,300 @@
+// The page cache model: what each noted change did to the durable state,
+// kept as the durable state itself, taken the first time a change meets it
+// (a file's bytes before its first unflushed write, a name's file before its
+// first unflushed change).
+#include "platform/page_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <compare>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/dos_internal.h"
+
+namespace platform {
+namespace {
+
+struct file_key {
+    dev_t device = 0;
+    ino_t serial = 0;
+    auto operator<=>(const file_key&) const = default;
+};
+
+file_key key_of(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+// A file's bytes with what a restore gives back besides.
+struct file_bytes {
+    std::string bytes;
+    mode_t mode = 0644;
+    struct timespec modified {};
+};
+
+struct file_record {
+    std::optional<file_bytes> durable;   // set while it has unflushed writes
+    std::optional<file_bytes> detached;  // its bytes once no name led to it
+    std::string path;                    // the name that leads to it now
+};
+
+// A name whose change is not durable yet, and what it durably names.
+struct entry_record {
+    std::string directory;
+    std::optional<file_key> durable;  // none: the name does not durably exist
+};
+
+struct cache_state {
+    skipped_flush skip;
+    int skip_seen = 0;
+    std::map<file_key, file_record> files;
+    std::map<std::string, entry_record> entries;  // by canonical path
+};
+
+std::unique_ptr<cache_state> state;
+
+bool read_bytes(int fd, file_bytes* out) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return false;
+    out->mode = st.st_mode & 07777;
+    out->modified = st.st_mtim;
+    out->bytes.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        out->bytes.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// Through its own descriptor, which may be open for writing only.
+bool read_open_file(int fd, file_bytes* out) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int own = open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    if (own < 0) return false;
+    const bool ok = read_bytes(own, out);
+    close(own);
+    return ok;
+}
+
+bool read_path(const std::string& path, file_bytes* out) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool ok = read_bytes(fd, out);
+    close(fd);
+    return ok;
+}
+
+std::string canonical_directory(const std::string& native) {
+    char buffer[PATH_MAX];
+    return realpath(native.empty() ? "." : native.c_str(), buffer) != nullptr ? std::string(buffer) : native;
+}
+
+// The canonical path of an entry: its directory's, and its own name.
+std::pair<std::string, std::string> canonical_entry(const std::string& native) {
+    std::string path = native;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.find_last_of('/');
+    const std::string directory =
+        canonical_directory(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return {directory, directory == "/" ? "/" + name : directory + "/" + name};
+}
+
+// The durable state of a name, taken before its first unflushed change.
+void note_entry(const std::string& native, file_record** file_there) {
+    const auto [directory, path] = canonical_entry(native);
+    struct stat st {};
+    const bool exists = lstat(path.c_str(), &st) == 0;
+    if (file_there != nullptr) *file_there = nullptr;
+    if (exists && S_ISDIR(st.st_mode)) return;  // directories are never removed or renamed here
+    std::optional<file_key> there;
+    if (exists) there = key_of(st);
+    if (there) {
+        file_record& f = state->files[*there];
+        f.path = path;
+        if (file_there != nullptr) *file_there = &f;
+    }
+    state->entries.try_emplace(path, entry_record{directory, there});
+}
+
+// A file's bytes are about to change: what is on the disk now stays the
+// durable state until the file is flushed.
+void note_data(file_record* f, const std::function<bool(file_bytes*)>& read) {
+    if (f->durable) return;
+    file_bytes now;
+    if (read(&now)) f->durable = std::move(now);
+}
+
+bool skipped(bool directory, const std::string& path) {
+    const skipped_flush& s = state->skip;
+    if (s.path_end.empty() || s.directory != directory || !path.ends_with(s.path_end)) return false;
+    ++state->skip_seen;
+    return s.occurrence == 0 || s.occurrence == state->skip_seen;
+}
+
+void flush_file(const file_key& key, const std::string& path) {
+    if (skipped(false, path)) return;
+    auto it = state->files.find(key);
+    if (it != state->files.end()) it->second.durable.reset();
+}
+
+// The bytes a file is to have after the cut.
+std::optional<file_bytes> bytes_after_cut(const file_key& key, const file_record& f, cut_writes writes) {
+    if (writes == cut_writes::dropped && f.durable) return f.durable;
+    if (f.detached) return f.detached;
+    struct stat st {};
+    file_bytes now;
+    if (lstat(f.path.c_str(), &st) == 0 && key_of(st) == key && read_path(f.path, &now)) return now;
+    return std::nullopt;
+}
+
+void put_bytes(const std::string& path, const file_bytes& b, int flags) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0600);
+    if (fd < 0) return;
+    std::size_t done = 0;
+    while (done < b.bytes.size()) {
+        const ssize_t n = write(fd, b.bytes.data() + done, b.bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (flags & O_TRUNC) {
+        if (ftruncate(fd, static_cast<off_t>(b.bytes.size())) != 0) {
+            // The bytes are written; a longer file shows in the comparison.
+        }
+    }
+    const struct timespec times[2] = {b.modified, b.modified};
+    futimens(fd, times);
+    fchmod(fd, b.mode);
+    close(fd);
+}
+
+}  // namespace
+
+void start_page_cache(const skipped_flush& skip) {
+    state = std::make_unique<cache_state>();
+    state->skip = skip;
+}
+
+void stop_page_cache() { state.reset(); }
+
+bool page_cache_recording() { return state != nullptr; }
+
+void roll_back_to_durable(cut_writes writes) {
+    if (!state) return;
+    std::map<file_key, std::optional<file_bytes>> after;
+    for (const auto& [key, f] : state->files) after[key] = bytes_after_cut(key, f, writes);
+    // Every name that changed goes, then those that durably were come back.
+    for (const auto& [path, e] : state->entries) {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    for (const auto& [path, e] : state->entries)
+        if (e.durable && after[*e.durable]) put_bytes(path, *after[*e.durable], O_CREAT | O_EXCL);
+    // Files still under their durable names lose their unflushed writes.
+    if (writes == cut_writes::dropped) {
+        for (const auto& [key, f] : state->files) {
+            if (!f.durable || f.detached || state->entries.count(f.path) != 0) continue;
+            struct stat st {};
+            if (lstat(f.path.c_str(), &st) == 0 && key_of(st) == key) put_bytes(f.path, *f.durable, O_TRUNC);
+        }
+    }
+    state.reset();
+}
+
+void cut_power(cut_writes writes, int exit_code) {
+    roll_back_to_durable(writes);
+    std::_Exit(exit_code);
+}
+
+namespace detail {
+
+void cache_note_create(const std::string& native) {
+    if (!state) return;
+    file_record* there = nullptr;
+    note_entry(native, &there);
+    if (there != nullptr) note_data(there, [&](file_bytes* b) { return read_path(there->path, b); });
+}
+
+void cache_note_created(int fd) {
+    if (!state) return;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return;
+    file_record& f = state->files[key_of(st)];
+    if (!f.durable) f.durable = file_bytes{.bytes = {}, .mode = st.st_mode & 07777, .modified = st.st_mtim};
+    if (f.path.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(self.c_str(), buffer, sizeof buffer - 1);
+        if (n > 0) f.path.assign(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+void cache_note_write(int fd) {
+    if (!state) return;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return;
+    file_record& f = state->files[key_of(st)];
+    if (f.path.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(self.c_str(), buffer, sizeof buffer - 1);
+        if (n > 0) f.path.assign(buffer, static_cast<std::size_t>(n));
+    }
+    note_data(&f, [&](file_bytes* b) { return read_open_file(fd, b); });
+}
+
+void cache_note_remove(const std::string& native) {
+    if (!state) return;
+    file_record* there = nullptr;
+    note_entry(native, &there);
+    if (there != nullptr && !there->detached) {
+        file_bytes now;
+        if (read_path(there->path, &now)) there->detached = std::move(now);
+    }
+}
+
+void cache_note_rename(const std::string& from, const std::string& to) {
+    if (!state) return;
+    note_entry(from, nullptr);
+    cache_note_remove(to);
+}
+
+void cache_note_renamed(const std::string& to) {
+    if (!state) return;
+    const std::string path = canonical_entry(to).second;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) state->files[key_of(st)].path = path;
+}
+
+void cache_note_make_directory(const std::string& native) {
+    if (state) note_entry(native, nullptr);
+}
+
+void cache_note_file_flush(int fd, const std::string& native) {
+    if (!state) return;
+    struct stat st {};
+    if (fd >= 0 ? fstat(fd, &st) != 0 : stat(native.c_str(), &st) != 0) return;
+    flush_file(key_of(st), native);
+}
+
+void cache_note_directory_flush(const std::string& native) {
+    if (!state) return;
+    const std::string directory = canonical_directory(native);
+    if (skipped(true, directory)) return;
+    std::erase_if(state->entries, [&](const auto& e) { return e.second.directory == directory; });
+}
+
+}  // namespace detail
+}  // namespace platform
