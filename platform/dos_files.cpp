@@ -705,7 +705,7 @@ int dos_rename(const std::string& from, const std::string& to) {
     if (native_from == native_to) {
         return dos_ok;
     }
-    detail::cache_note_rename(native_from, native_to);
+    detail::cache_note_rename(native_from, native_to, false);
     // DOS never replaces an existing file by a rename.
     if (renameat2(AT_FDCWD, native_from.c_str(), AT_FDCWD, native_to.c_str(),
                   RENAME_NOREPLACE) == 0) {
@@ -738,7 +738,7 @@ int dos_replace(const std::string& from, const std::string& to) {
         return rc;
     }
     if (native_from != native_to) {
-        detail::cache_note_rename(native_from, native_to);
+        detail::cache_note_rename(native_from, native_to, true);
     }
     return rename_result(native_from, native_to);
 }

@@ -29,7 +29,7 @@ void cache_note_create(const std::string& native);
 void cache_note_created(int fd);
 void cache_note_write(int fd);
 void cache_note_remove(const std::string& native);
-void cache_note_rename(const std::string& from, const std::string& to);
+void cache_note_rename(const std::string& from, const std::string& to, bool replacing);
 void cache_note_renamed(const std::string& to);
 void cache_note_make_directory(const std::string& native);
 void cache_note_file_flush(int fd, const std::string& native);

@@ -41,6 +41,7 @@ struct file_bytes {
 };
 
 struct file_record {
+    file_key key;
     std::optional<file_bytes> durable;   // set while it has unflushed writes
     std::optional<file_bytes> detached;  // its bytes once no name led to it
     std::string path;                    // the name that leads to it now
@@ -49,17 +50,26 @@ struct file_record {
 // A name whose change is not durable yet, and what it durably names.
 struct entry_record {
     std::string directory;
-    std::optional<file_key> durable;  // none: the name does not durably exist
+    std::optional<std::size_t> durable;  // the file's record; none: no such name
 };
 
 struct cache_state {
     skipped_flush skip;
     int skip_seen = 0;
-    std::map<file_key, file_record> files;
+    // Every file met, and those a name still leads to by their key (which a
+    // file made later may have once no name leads to the first).
+    std::vector<file_record> files;
+    std::map<file_key, std::size_t> live;
     std::map<std::string, entry_record> entries;  // by canonical path
 };
 
 std::unique_ptr<cache_state> state;
+
+std::size_t record_of(const file_key& key) {
+    const auto [it, added] = state->live.try_emplace(key, state->files.size());
+    if (added) state->files.push_back({.key = key, .durable = {}, .detached = {}, .path = {}});
+    return it->second;
+}
 
 bool read_bytes(int fd, file_bytes* out) {
     struct stat st {};
@@ -111,21 +121,20 @@ std::pair<std::string, std::string> canonical_entry(const std::string& native) {
     return {directory, directory == "/" ? "/" + name : directory + "/" + name};
 }
 
-// The durable state of a name, taken before its first unflushed change.
-void note_entry(const std::string& native, file_record** file_there) {
+// The durable state of a name, taken before its first unflushed change;
+// the record of the file it leads to now, if any.
+std::optional<std::size_t> note_entry(const std::string& native) {
     const auto [directory, path] = canonical_entry(native);
     struct stat st {};
     const bool exists = lstat(path.c_str(), &st) == 0;
-    if (file_there != nullptr) *file_there = nullptr;
-    if (exists && S_ISDIR(st.st_mode)) return;  // directories are never removed or renamed here
-    std::optional<file_key> there;
-    if (exists) there = key_of(st);
-    if (there) {
-        file_record& f = state->files[*there];
-        f.path = path;
-        if (file_there != nullptr) *file_there = &f;
+    if (exists && S_ISDIR(st.st_mode)) return std::nullopt;  // directories are never removed or renamed here
+    std::optional<std::size_t> there;
+    if (exists) {
+        there = record_of(key_of(st));
+        state->files[*there].path = path;
     }
     state->entries.try_emplace(path, entry_record{directory, there});
+    return there;
 }
 
 // A file's bytes are about to change: what is on the disk now stays the
@@ -145,17 +154,22 @@ bool skipped(bool directory, const std::string& path) {
 
 void flush_file(const file_key& key, const std::string& path) {
     if (skipped(false, path)) return;
-    auto it = state->files.find(key);
-    if (it != state->files.end()) it->second.durable.reset();
+    auto it = state->live.find(key);
+    if (it != state->live.end()) state->files[it->second].durable.reset();
+}
+
+// Whether the file's name still leads to it.
+bool in_place(const file_record& f) {
+    struct stat st {};
+    return !f.detached && lstat(f.path.c_str(), &st) == 0 && key_of(st) == f.key;
 }
 
 // The bytes a file is to have after the cut.
-std::optional<file_bytes> bytes_after_cut(const file_key& key, const file_record& f, cut_writes writes) {
+std::optional<file_bytes> bytes_after_cut(const file_record& f, cut_writes writes) {
     if (writes == cut_writes::dropped && f.durable) return f.durable;
     if (f.detached) return f.detached;
-    struct stat st {};
     file_bytes now;
-    if (lstat(f.path.c_str(), &st) == 0 && key_of(st) == key && read_path(f.path, &now)) return now;
+    if (in_place(f) && read_path(f.path, &now)) return now;
     return std::nullopt;
 }
 
@@ -193,8 +207,10 @@ bool page_cache_recording() { return state != nullptr; }
 
 void roll_back_to_durable(cut_writes writes) {
     if (!state) return;
-    std::map<file_key, std::optional<file_bytes>> after;
-    for (const auto& [key, f] : state->files) after[key] = bytes_after_cut(key, f, writes);
+    std::vector<std::optional<file_bytes>> after;
+    for (const file_record& f : state->files) after.push_back(bytes_after_cut(f, writes));
+    std::vector<bool> stays;
+    for (const file_record& f : state->files) stays.push_back(in_place(f) && state->entries.count(f.path) == 0);
     // Every name that changed goes, then those that durably were come back.
     for (const auto& [path, e] : state->entries) {
         std::error_code ec;
@@ -204,11 +220,8 @@ void roll_back_to_durable(cut_writes writes) {
         if (e.durable && after[*e.durable]) put_bytes(path, *after[*e.durable], O_CREAT | O_EXCL);
     // Files still under their durable names lose their unflushed writes.
     if (writes == cut_writes::dropped) {
-        for (const auto& [key, f] : state->files) {
-            if (!f.durable || f.detached || state->entries.count(f.path) != 0) continue;
-            struct stat st {};
-            if (lstat(f.path.c_str(), &st) == 0 && key_of(st) == key) put_bytes(f.path, *f.durable, O_TRUNC);
-        }
+        for (std::size_t i = 0; i < state->files.size(); ++i)
+            if (stays[i] && state->files[i].durable) put_bytes(state->files[i].path, *state->files[i].durable, O_TRUNC);
     }
     state.reset();
 }
@@ -222,16 +235,17 @@ namespace detail {
 
 void cache_note_create(const std::string& native) {
     if (!state) return;
-    file_record* there = nullptr;
-    note_entry(native, &there);
-    if (there != nullptr) note_data(there, [&](file_bytes* b) { return read_path(there->path, b); });
+    if (const auto there = note_entry(native)) {
+        file_record& f = state->files[*there];
+        note_data(&f, [&](file_bytes* b) { return read_path(f.path, b); });
+    }
 }
 
 void cache_note_created(int fd) {
     if (!state) return;
     struct stat st {};
     if (fstat(fd, &st) != 0) return;
-    file_record& f = state->files[key_of(st)];
+    file_record& f = state->files[record_of(key_of(st))];
     if (!f.durable) f.durable = file_bytes{.bytes = {}, .mode = st.st_mode & 07777, .modified = st.st_mtim};
     if (f.path.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -245,7 +259,7 @@ void cache_note_write(int fd) {
     if (!state) return;
     struct stat st {};
     if (fstat(fd, &st) != 0) return;
-    file_record& f = state->files[key_of(st)];
+    file_record& f = state->files[record_of(key_of(st))];
     if (f.path.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         char buffer[PATH_MAX];
@@ -257,29 +271,33 @@ void cache_note_write(int fd) {
 
 void cache_note_remove(const std::string& native) {
     if (!state) return;
-    file_record* there = nullptr;
-    note_entry(native, &there);
-    if (there != nullptr && !there->detached) {
+    if (const auto there = note_entry(native)) {
+        file_record& f = state->files[*there];
         file_bytes now;
-        if (read_path(there->path, &now)) there->detached = std::move(now);
+        if (read_path(f.path, &now)) f.detached = std::move(now);
+        state->live.erase(f.key);
     }
 }
 
-void cache_note_rename(const std::string& from, const std::string& to) {
+void cache_note_rename(const std::string& from, const std::string& to, bool replacing) {
     if (!state) return;
-    note_entry(from, nullptr);
-    cache_note_remove(to);
+    note_entry(from);
+    if (replacing) {
+        cache_note_remove(to);
+    } else {
+        note_entry(to);
+    }
 }
 
 void cache_note_renamed(const std::string& to) {
     if (!state) return;
     const std::string path = canonical_entry(to).second;
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0) state->files[key_of(st)].path = path;
+    if (lstat(path.c_str(), &st) == 0) state->files[record_of(key_of(st))].path = path;
 }
 
 void cache_note_make_directory(const std::string& native) {
-    if (state) note_entry(native, nullptr);
+    if (state) note_entry(native);
 }
 
 void cache_note_file_flush(int fd, const std::string& native) {

@@ -146,6 +146,14 @@ TEST(page_cache, CutLeavesWhatWasFlushed) {
          },
          {{"SUB/A.TXT", "a"}, {"TOP.TXT", "t"}},
          {{"SUB/A.TXT", "a"}, {"TOP.TXT", "t"}}},
+        {"a delete and a create after it, neither flushed with the directory",
+         [] { put("OLD.TXT", "old", no_flush); },
+         [] {
+             ASSERT_EQ(dos_delete("OLD.TXT"), dos_ok);
+             put("NEW.TXT", "new", flush_data);  // may take the deleted file's place on the disk
+         },
+         {{"OLD.TXT", "old"}},
+         {{"OLD.TXT", "old"}}},
         {"a name used twice: the durable file comes back", [] { put("A.TXT", "a", no_flush); },
          [] {
              ASSERT_EQ(dos_rename("A.TXT", "B.TXT"), dos_ok);
