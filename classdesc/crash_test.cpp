@@ -1,6 +1,7 @@
-// A description change cut short at every change it makes to a file: each
-// file is then its old or its new self, never missing or cut, and entering
-// the new description again gives the files of one clean run.
+// A description change cut short at every change it makes to a file, by a
+// kill or by a power cut (which also comes just after the program ends):
+// each file is then its old or its new self, never missing or cut, and
+// entering the new description again gives the files of one clean run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "classdesc/class_editor.h"
 #include "classdesc/test_tree.h"
 #include "platform/dos_files.h"
+#include "tests/support/run_stop.h"
 #include "toolkit/toolkit.h"
 
 namespace classdesc::testing {
@@ -19,11 +21,12 @@ namespace {
 // were.
 int end_at = 0;
 int changes = 0;
+tovtest::run_stop stop_kind = tovtest::run_stop::kill;
 std::string trace_path;
 
 int inject(platform::file_op, const std::string& path) {
     ++changes;
-    if (changes == end_at) std::_Exit(7);
+    if (changes == end_at) tovtest::stop_here(stop_kind, 7);
     if (FILE* f = std::fopen(trace_path.c_str(), "a")) {
         std::fprintf(f, "%s\n", path.c_str());
         std::fclose(f);
@@ -32,18 +35,24 @@ int inject(platform::file_op, const std::string& path) {
 }
 
 // Runs the program in this (forked) process with the keys, the fault hook
-// set; ends the process.
-[[noreturn]] void run_here(const class_tree& t, const std::string& keys, int end) {
+// set; ends the process (a power cut past the last change, as the program
+// ends).
+[[noreturn]] void run_here(const class_tree& t, const std::string& keys, int end,
+                           tovtest::run_stop stop = tovtest::run_stop::kill) {
     for (const auto& [name, value] : t.env()) setenv(name.c_str(), value.c_str(), 1);
     setenv("TOV_KEYS", keys.c_str(), 1);
     unsetenv("TOV_SCREEN");
     if (chdir(t.server.c_str()) != 0) std::_Exit(126);
     changes = 0;
     end_at = end;
+    stop_kind = stop;
+    if (end != 0) tovtest::prepare_stop(stop);
     platform::set_fault_hook(inject);
     toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
     const char* argv[] = {"tovcdesc", "SMITH___.__", nullptr};
-    toolkit::exit_program(run_class_editor(2, argv));
+    const int code = run_class_editor(2, argv);
+    if (end != 0 && stop != tovtest::run_stop::kill) tovtest::stop_here(stop, 7);
+    toolkit::exit_program(code);
 }
 
 void restore(const class_tree& t, const std::map<std::string, std::string>& files) {
@@ -57,8 +66,11 @@ bool is_backup(const std::string& path) {
     return path.back() == '!' || path.ends_with(".BAK") || path.ends_with("classids.bak");
 }
 
-TEST(tovcdesc_crash, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgain) {
+struct stopped_change : ::testing::TestWithParam<tovtest::run_stop> {};
+
+TEST_P(stopped_change, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgain) {
     ::testing::FLAGS_gtest_death_test_style = "fast";
+    const tovtest::run_stop stop = GetParam();
     class_tree t;
     t.standard();
     trace_path = (t.root / "trace").string();
@@ -73,9 +85,10 @@ TEST(tovcdesc_crash, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgain)
     ASSERT_NE(after, before);
     ASSERT_GT(total, 20);
 
-    for (int k = 1; k <= total; ++k) {
+    const int last = stop == tovtest::run_stop::kill ? total : total + 1;
+    for (int k = 1; k <= last; ++k) {
         restore(t, before);
-        EXPECT_EXIT(run_here(t, keys, k), ::testing::ExitedWithCode(7), "") << k;
+        EXPECT_EXIT(run_here(t, keys, k, stop), ::testing::ExitedWithCode(7), "") << k;
         fs::remove(trace_path);
         const auto now = t.files();
         for (const auto& [path, bytes] : now) {
@@ -93,6 +106,16 @@ TEST(tovcdesc_crash, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgain)
         EXPECT_EQ(t.files(), after) << "change " << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(tovcdesc_crash, stopped_change,
+                         ::testing::Values(tovtest::run_stop::kill, tovtest::run_stop::cut_dropping_writes,
+                                           tovtest::run_stop::cut_keeping_writes),
+                         [](const auto& info) {
+                             return std::string(info.param == tovtest::run_stop::kill ? "Kill"
+                                                : info.param == tovtest::run_stop::cut_dropping_writes
+                                                    ? "PowerCutDroppingWrites"
+                                                    : "PowerCutKeepingWrites");
+                         });
 
 }  // namespace
 }  // namespace classdesc::testing
