@@ -107,15 +107,7 @@ TEST_P(stopped_change, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgai
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(tovcdesc_crash, stopped_change,
-                         ::testing::Values(tovtest::run_stop::kill, tovtest::run_stop::cut_dropping_writes,
-                                           tovtest::run_stop::cut_keeping_writes),
-                         [](const auto& info) {
-                             return std::string(info.param == tovtest::run_stop::kill ? "Kill"
-                                                : info.param == tovtest::run_stop::cut_dropping_writes
-                                                    ? "PowerCutDroppingWrites"
-                                                    : "PowerCutKeepingWrites");
-                         });
+INSTANTIATE_TEST_SUITE_P(tovcdesc_crash, stopped_change, ::testing::ValuesIn(tovtest::every_stop), tovtest::stop_test_name);
 
 }  // namespace
 }  // namespace classdesc::testing

@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
+#include "tests/support/run_stop.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/fatal.h"
 
@@ -321,13 +322,16 @@ TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
 }
 
 // A run cut short at every change it makes to a file, in this (forked)
-// process: each menu is then its old or its new self, never missing or cut,
+// process, by a kill or a power cut (which also comes just after the run
+// ends): each menu is then its old or its new self, never missing or cut,
 // and a second run gives the files of one clean run.
 int end_at_change = 0, changes = 0;
+tovtest::run_stop stop_kind = tovtest::run_stop::kill;
+bool cut_at_end = false;
 std::string change_trace;
 
 int end_at(platform::file_op, const std::string& path) {
-    if (++changes == end_at_change) std::_Exit(7);
+    if (++changes == end_at_change) tovtest::stop_here(stop_kind, 7);
     if (FILE* f = std::fopen(change_trace.c_str(), "a")) {
         std::fprintf(f, "%s\n", path.c_str());
         std::fclose(f);
@@ -346,19 +350,27 @@ int end_at(platform::file_op, const std::string& path) {
     setsid();  // no terminal: batch mode, as under cron
     toolkit::program_start("tovmenup", toolkit::ident_tovmenup, false);
     platform::set_fault_hook(hook);
-    toolkit::exit_program(run_menu_upgrade());
+    const int code = run_menu_upgrade();
+    if (cut_at_end) tovtest::stop_here(stop_kind, 7);
+    toolkit::exit_program(code);
 }
 
-[[noreturn]] void run_here(const fs::path& root, int end) {
+[[noreturn]] void run_here(const fs::path& root, int end, tovtest::run_stop stop = tovtest::run_stop::kill) {
     changes = 0;
     end_at_change = end;
+    stop_kind = stop;
+    cut_at_end = end != 0 && stop != tovtest::run_stop::kill;
+    if (end != 0) tovtest::prepare_stop(stop);
     run_here(root, end_at);
 }
 
 bool temporary(const std::string& path) { return path.back() == '@' || path.back() == '~'; }
 
-TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun) {
+class MenuUpgradeStop : public MenuUpgradeRun, public ::testing::WithParamInterface<tovtest::run_stop> {};
+
+TEST_P(MenuUpgradeStop, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun) {
     ::testing::FLAGS_gtest_death_test_style = "fast";
+    const tovtest::run_stop stop = GetParam();
     // About a hundred runs, each flushing its files: on a memory file system
     // where there is one, where a flush costs nothing.
     std::error_code ec;
@@ -396,11 +408,12 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
     ASSERT_EQ(after.count("students/menus/MANY____.__#"), 1u);
     ASSERT_EQ(after.at("students/menus/MANY____.__#"), before.at("students/menus/MANY____.__#"));
 
-    for (int k = 1; k <= total; ++k) {
+    const int last = stop == tovtest::run_stop::kill ? total : total + 1;
+    for (int k = 1; k <= last; ++k) {
         fs::remove_all(root_);
         for (const auto& [path, text] : before) put(path, text);
         make_directory("classes/JONES___.AB");
-        EXPECT_EXIT(run_here(root_, k), ::testing::ExitedWithCode(7), "") << k;
+        EXPECT_EXIT(run_here(root_, k, stop), ::testing::ExitedWithCode(7), "") << k;
         fs::remove(change_trace);
         const tree_files now = files();
         for (const auto& [path, text] : now) {
@@ -418,6 +431,8 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
         EXPECT_EQ(files(), after) << "change " << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, MenuUpgradeStop, ::testing::ValuesIn(tovtest::every_stop), tovtest::stop_test_name);
 
 // Menus of one directory are written and flushed together before any is put
 // in its place, yet each menu's problems come in its turn, just before its

@@ -5,8 +5,11 @@
 // tried.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/page_cache.h"
@@ -16,9 +19,17 @@ namespace tovtest {
 enum class run_stop { kill, cut_dropping_writes, cut_keeping_writes };
 
 constexpr run_stop power_cuts[] = {run_stop::cut_dropping_writes, run_stop::cut_keeping_writes};
+constexpr run_stop every_stop[] = {run_stop::kill, run_stop::cut_dropping_writes, run_stop::cut_keeping_writes};
 
 inline const char* stop_name(run_stop s) {
     return s == run_stop::kill ? "kill" : s == run_stop::cut_dropping_writes ? "cut, writes dropped" : "cut, writes kept";
+}
+
+// The name of a test run once for each stop (::testing::ValuesIn(every_stop)).
+inline std::string stop_test_name(const ::testing::TestParamInfo<run_stop>& info) {
+    return info.param == run_stop::kill                  ? "Kill"
+           : info.param == run_stop::cut_dropping_writes ? "PowerCutDroppingWrites"
+                                                         : "PowerCutKeepingWrites";
 }
 
 // Before the run, in the process the stop will end: a power cut needs the
