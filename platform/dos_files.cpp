@@ -278,6 +278,8 @@ int ask_fault_hook(file_op op, const std::string& native_path) {
     return current_hook != nullptr ? current_hook(op, native_path) : dos_ok;
 }
 
+const cache_notes* page_cache = nullptr;
+
 void dos_date_time(std::time_t when, std::uint16_t* date, std::uint16_t* time) {
     std::tm tm{};
     localtime_r(&when, &tm);

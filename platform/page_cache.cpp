@@ -97,6 +97,14 @@ bool read_open_file(int fd, file_bytes* out) {
     return ok;
 }
 
+// The path a descriptor was opened by, as the kernel knows it.
+std::string path_of(int fd) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink(self.c_str(), buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
 bool read_path(const std::string& path, file_bytes* out) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
@@ -196,13 +204,6 @@ void put_bytes(const std::string& path, const file_bytes& b, int flags) {
 
 }  // namespace
 
-void start_page_cache(const skipped_flush& skip) {
-    state = std::make_unique<cache_state>();
-    state->skip = skip;
-}
-
-void stop_page_cache() { state.reset(); }
-
 bool page_cache_recording() { return state != nullptr; }
 
 void roll_back_to_durable(cut_writes writes) {
@@ -223,7 +224,7 @@ void roll_back_to_durable(cut_writes writes) {
         for (std::size_t i = 0; i < state->files.size(); ++i)
             if (stays[i] && state->files[i].durable) put_bytes(state->files[i].path, *state->files[i].durable, O_TRUNC);
     }
-    state.reset();
+    stop_page_cache();
 }
 
 void cut_power(cut_writes writes, int exit_code) {
@@ -231,9 +232,9 @@ void cut_power(cut_writes writes, int exit_code) {
     std::_Exit(exit_code);
 }
 
-namespace detail {
+namespace {
 
-void cache_note_create(const std::string& native) {
+void note_create(const std::string& native) {
     if (!state) return;
     if (const auto there = note_entry(native)) {
         file_record& f = state->files[*there];
@@ -241,35 +242,25 @@ void cache_note_create(const std::string& native) {
     }
 }
 
-void cache_note_created(int fd) {
+void note_created(int fd) {
     if (!state) return;
     struct stat st {};
     if (fstat(fd, &st) != 0) return;
     file_record& f = state->files[record_of(key_of(st))];
     if (!f.durable) f.durable = file_bytes{.bytes = {}, .mode = st.st_mode & 07777, .modified = st.st_mtim};
-    if (f.path.empty()) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        char buffer[PATH_MAX];
-        const ssize_t n = readlink(self.c_str(), buffer, sizeof buffer - 1);
-        if (n > 0) f.path.assign(buffer, static_cast<std::size_t>(n));
-    }
+    if (f.path.empty()) f.path = path_of(fd);
 }
 
-void cache_note_write(int fd) {
+void note_write(int fd) {
     if (!state) return;
     struct stat st {};
     if (fstat(fd, &st) != 0) return;
     file_record& f = state->files[record_of(key_of(st))];
-    if (f.path.empty()) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        char buffer[PATH_MAX];
-        const ssize_t n = readlink(self.c_str(), buffer, sizeof buffer - 1);
-        if (n > 0) f.path.assign(buffer, static_cast<std::size_t>(n));
-    }
+    if (f.path.empty()) f.path = path_of(fd);
     note_data(&f, [&](file_bytes* b) { return read_open_file(fd, b); });
 }
 
-void cache_note_remove(const std::string& native) {
+void note_remove(const std::string& native) {
     if (!state) return;
     if (const auto there = note_entry(native)) {
         file_record& f = state->files[*there];
@@ -279,40 +270,64 @@ void cache_note_remove(const std::string& native) {
     }
 }
 
-void cache_note_rename(const std::string& from, const std::string& to, bool replacing) {
+void note_rename(const std::string& from, const std::string& to, bool replacing) {
     if (!state) return;
     note_entry(from);
     if (replacing) {
-        cache_note_remove(to);
+        note_remove(to);
     } else {
         note_entry(to);
     }
 }
 
-void cache_note_renamed(const std::string& to) {
+void note_renamed(const std::string& to) {
     if (!state) return;
     const std::string path = canonical_entry(to).second;
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) state->files[record_of(key_of(st))].path = path;
 }
 
-void cache_note_make_directory(const std::string& native) {
+void note_make_directory(const std::string& native) {
     if (state) note_entry(native);
 }
 
-void cache_note_file_flush(int fd, const std::string& native) {
+void note_file_flush(int fd, const std::string& native) {
     if (!state) return;
     struct stat st {};
     if (fd >= 0 ? fstat(fd, &st) != 0 : stat(native.c_str(), &st) != 0) return;
     flush_file(key_of(st), native);
 }
 
-void cache_note_directory_flush(const std::string& native) {
+void note_directory_flush(const std::string& native) {
     if (!state) return;
     const std::string directory = canonical_directory(native);
     if (skipped(true, directory)) return;
     std::erase_if(state->entries, [&](const auto& e) { return e.second.directory == directory; });
 }
 
-}  // namespace detail
+const detail::cache_notes notes = {
+    .create = note_create,
+    .created = note_created,
+    .write = note_write,
+    .remove = note_remove,
+    .rename = note_rename,
+    .renamed = note_renamed,
+    .make_directory = note_make_directory,
+    .file_flush = note_file_flush,
+    .directory_flush = note_directory_flush,
+};
+
+}  // namespace
+
+void start_page_cache(const skipped_flush& skip) {
+    state = std::make_unique<cache_state>();
+    state->skip = skip;
+    detail::page_cache = &notes;
+}
+
+void stop_page_cache() {
+    detail::page_cache = nullptr;
+    state.reset();
+}
+
 }  // namespace platform
