@@ -16,24 +16,6 @@
 namespace classdesc::testing {
 namespace {
 
-// The change to a file at which the run ends (0: none), and a file that
-// receives one line per change, so that the parent learns how many there
-// were.
-int end_at = 0;
-int changes = 0;
-tovtest::run_stop stop_kind = tovtest::run_stop::kill;
-std::string trace_path;
-
-int inject(platform::file_op, const std::string& path) {
-    ++changes;
-    if (changes == end_at) tovtest::stop_here(stop_kind, 7);
-    if (FILE* f = std::fopen(trace_path.c_str(), "a")) {
-        std::fprintf(f, "%s\n", path.c_str());
-        std::fclose(f);
-    }
-    return 0;
-}
-
 // Runs the program in this (forked) process with the keys, the fault hook
 // set; ends the process (a power cut past the last change, as the program
 // ends).
@@ -43,15 +25,11 @@ int inject(platform::file_op, const std::string& path) {
     setenv("TOV_KEYS", keys.c_str(), 1);
     unsetenv("TOV_SCREEN");
     if (chdir(t.server.c_str()) != 0) std::_Exit(126);
-    changes = 0;
-    end_at = end;
-    stop_kind = stop;
-    if (end != 0) tovtest::prepare_stop(stop);
-    platform::set_fault_hook(inject);
+    tovtest::plan_stop(end, stop, tovtest::trace_to_file);
     toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
     const char* argv[] = {"tovcdesc", "SMITH___.__", nullptr};
     const int code = run_class_editor(2, argv);
-    if (end != 0 && stop != tovtest::run_stop::kill) tovtest::stop_here(stop, 7);
+    tovtest::stop_at_end();
     toolkit::exit_program(code);
 }
 
@@ -73,13 +51,13 @@ TEST_P(stopped_change, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgai
     const tovtest::run_stop stop = GetParam();
     class_tree t;
     t.standard();
-    trace_path = (t.root / "trace").string();
+    tovtest::trace_file = (t.root / "trace").string();
     const std::string keys = change_to("Grade 5 Physics") + " Esc Esc";
     const auto before = t.files();
 
     EXPECT_EXIT(run_here(t, keys, 0), ::testing::ExitedWithCode(0), "");
-    std::string trace = slurp(trace_path);
-    fs::remove(trace_path);
+    std::string trace = slurp(tovtest::trace_file);
+    fs::remove(tovtest::trace_file);
     const int total = static_cast<int>(std::count(trace.begin(), trace.end(), '\n'));
     const auto after = t.files();
     ASSERT_NE(after, before);
@@ -89,7 +67,7 @@ TEST_P(stopped_change, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgai
     for (int k = 1; k <= last; ++k) {
         restore(t, before);
         EXPECT_EXIT(run_here(t, keys, k, stop), ::testing::ExitedWithCode(7), "") << k;
-        fs::remove(trace_path);
+        fs::remove(tovtest::trace_file);
         const auto now = t.files();
         for (const auto& [path, bytes] : now) {
             if (is_backup(path)) continue;
@@ -102,7 +80,7 @@ TEST_P(stopped_change, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgai
         }
         // The teacher enters the new description again.
         EXPECT_EXIT(run_here(t, keys, 0), ::testing::ExitedWithCode(0), "") << k;
-        fs::remove(trace_path);
+        fs::remove(tovtest::trace_file);
         EXPECT_EQ(t.files(), after) << "change " << k;
     }
 }

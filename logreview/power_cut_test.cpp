@@ -27,15 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using tovtest::run_stop;
 
-// The change at which the run is cut (0: none), and how many it made.
-int changes = 0, cut_at = 0;
-run_stop cut = run_stop::cut_dropping_writes;
-
-int count_and_cut(platform::file_op, const std::string&) {
-    if (++changes == cut_at) tovtest::stop_here(cut, 7);
-    return 0;
-}
-
 class ReportPowerCut : public logreview_test::ClassTreeRun {
 protected:
     // The program as the class menu starts it, in a forked process, cut at
@@ -51,16 +42,12 @@ protected:
                 setenv(name.c_str(), value.c_str(), 1);
             unsetenv("TOV_SCREEN");
             if (chdir(root.c_str()) != 0 || std::freopen("/dev/null", "w", stderr) == nullptr) std::_Exit(126);
-            changes = 0;
-            cut_at = k;
-            cut = s;
-            if (k != 0) tovtest::prepare_stop(s);
-            platform::set_fault_hook(count_and_cut);
+            tovtest::plan_stop(k, s);
             toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
             const char* argv[] = {"tovreprt", nullptr};
             run_report_program(1, argv);
-            if (k != 0) tovtest::stop_here(s, 7);
-            std::_Exit(changes);
+            tovtest::stop_at_end();
+            std::_Exit(tovtest::planned.seen);
         }
         int status = 0;
         waitpid(pid, &status, 0);

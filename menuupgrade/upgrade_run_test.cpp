@@ -325,20 +325,6 @@ TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
 // process, by a kill or a power cut (which also comes just after the run
 // ends): each menu is then its old or its new self, never missing or cut,
 // and a second run gives the files of one clean run.
-int end_at_change = 0, changes = 0;
-tovtest::run_stop stop_kind = tovtest::run_stop::kill;
-bool cut_at_end = false;
-std::string change_trace;
-
-int end_at(platform::file_op, const std::string& path) {
-    if (++changes == end_at_change) tovtest::stop_here(stop_kind, 7);
-    if (FILE* f = std::fopen(change_trace.c_str(), "a")) {
-        std::fprintf(f, "%s\n", path.c_str());
-        std::fclose(f);
-    }
-    return 0;
-}
-
 // Runs the program in this (forked) process with the fault hook set, its
 // standard output and error both to `log`; ends the process.
 [[noreturn]] void run_here(const fs::path& root, platform::fault_hook hook, const std::string& log = "/dev/null") {
@@ -351,17 +337,13 @@ int end_at(platform::file_op, const std::string& path) {
     toolkit::program_start("tovmenup", toolkit::ident_tovmenup, false);
     platform::set_fault_hook(hook);
     const int code = run_menu_upgrade();
-    if (cut_at_end) tovtest::stop_here(stop_kind, 7);
+    if (hook == tovtest::count_and_stop) tovtest::stop_at_end();
     toolkit::exit_program(code);
 }
 
 [[noreturn]] void run_here(const fs::path& root, int end, tovtest::run_stop stop = tovtest::run_stop::kill) {
-    changes = 0;
-    end_at_change = end;
-    stop_kind = stop;
-    cut_at_end = end != 0 && stop != tovtest::run_stop::kill;
-    if (end != 0) tovtest::prepare_stop(stop);
-    run_here(root, end_at);
+    tovtest::plan_stop(end, stop, tovtest::trace_to_file);
+    run_here(root, tovtest::count_and_stop);
 }
 
 bool temporary(const std::string& path) { return path.back() == '@' || path.back() == '~'; }
@@ -396,11 +378,11 @@ TEST_P(MenuUpgradeStop, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRu
     put("classes/SMITH_JO.__/SMITH_JO.__-", "OLD APP\n");
     make_directory("classes/JONES___.AB");
     const tree_files before = files();
-    change_trace = (base_ / "trace").string();
+    tovtest::trace_file = (base_ / "trace").string();
 
     EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(0), "");
-    const std::string trace = tovtest::read_text(change_trace);
-    fs::remove(change_trace);
+    const std::string trace = tovtest::read_text(tovtest::trace_file);
+    fs::remove(tovtest::trace_file);
     const int total = static_cast<int>(std::count(trace.begin(), trace.end(), '\n'));
     const tree_files after = files();
     ASSERT_NE(after, before);
@@ -414,7 +396,7 @@ TEST_P(MenuUpgradeStop, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRu
         for (const auto& [path, text] : before) put(path, text);
         make_directory("classes/JONES___.AB");
         EXPECT_EXIT(run_here(root_, k, stop), ::testing::ExitedWithCode(7), "") << k;
-        fs::remove(change_trace);
+        fs::remove(tovtest::trace_file);
         const tree_files now = files();
         for (const auto& [path, text] : now) {
             if (temporary(path)) continue;
@@ -427,7 +409,7 @@ TEST_P(MenuUpgradeStop, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRu
             EXPECT_EQ(now.count(path), 1u) << "change " << k << ": " << path << " missing";
         }
         EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(0), "") << k;
-        fs::remove(change_trace);
+        fs::remove(tovtest::trace_file);
         EXPECT_EQ(files(), after) << "change " << k;
     }
 }

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 using testing::temp_dir;
+using testing::write_file;
 
 enum flushing { no_flush, flush_data };
 
@@ -37,136 +38,71 @@ void append(const std::string& name, const std::string& bytes) {
     ASSERT_EQ(dos_close(h), dos_ok);
 }
 
-std::map<std::string, std::string> files_in(const std::string& dir) {
-    std::map<std::string, std::string> out;
+void flushed(const std::string& name) { ASSERT_EQ(dos_commit_file(name), dos_ok); }
+void directory_flushed() { ASSERT_EQ(dos_commit_directory("."), dos_ok); }
+void renamed(const std::string& from, const std::string& to) { ASSERT_EQ(dos_rename(from, to), dos_ok); }
+void replaced(const std::string& from, const std::string& to) { ASSERT_EQ(dos_replace(from, to), dos_ok); }
+void deleted(const std::string& name) { ASSERT_EQ(dos_delete(name), dos_ok); }
+
+using tree = std::map<std::string, std::string>;
+
+tree files_in(const std::string& dir) {
+    tree out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
         if (e.is_regular_file())
             out[std::filesystem::relative(e.path(), dir).generic_string()] = testing::read_text(e.path().string());
     return out;
 }
 
-using tree = std::map<std::string, std::string>;
-
 struct cut_case {
     const char* what;
-    std::function<void()> before;  // the durable files, before recording
+    tree before;                   // the durable files, before recording
     std::function<void()> change;  // the run the power cut ends
     tree dropped;                  // the files after the cut, unflushed writes dropped
     tree kept;                     // and kept
 };
 
 TEST(page_cache, CutLeavesWhatWasFlushed) {
-    const auto none = [] {};
+    const tree old = {{"OLD.TXT", "old"}};
     const cut_case cases[] = {
-        {"a write without a flush", [] { put("OLD.TXT", "old", no_flush); },
-         [] { append("OLD.TXT", "+more"); },
-         {{"OLD.TXT", "old"}},
-         {{"OLD.TXT", "old+more"}}},
-        {"a write then a flush", [] { put("OLD.TXT", "old", no_flush); },
-         [] {
-             append("OLD.TXT", "+more");
-             ASSERT_EQ(dos_commit_file("OLD.TXT"), dos_ok);
-         },
-         {{"OLD.TXT", "old+more"}},
-         {{"OLD.TXT", "old+more"}}},
-        {"a truncate without a flush", [] { put("OLD.TXT", "old", no_flush); },
-         [] { put("OLD.TXT", "new", no_flush); },
-         {{"OLD.TXT", "old"}},
-         {{"OLD.TXT", "new"}}},
-        {"a create whose data was flushed, not its directory", none,
-         [] { put("NEW.TXT", "new", flush_data); },
-         {},
+        {"a write without a flush", old, [] { append("OLD.TXT", "+more"); }, old, {{"OLD.TXT", "old+more"}}},
+        {"a write then a flush", old, [] { append("OLD.TXT", "+more"), flushed("OLD.TXT"); },
+         {{"OLD.TXT", "old+more"}}, {{"OLD.TXT", "old+more"}}},
+        {"a truncate without a flush", old, [] { put("OLD.TXT", "new", no_flush); }, old, {{"OLD.TXT", "new"}}},
+        {"a create whose data was flushed, not its directory", {}, [] { put("NEW.TXT", "new", flush_data); }, {},
          {}},
-        {"a create flushed with its directory but not its data", none,
-         [] {
-             put("NEW.TXT", "new", no_flush);
-             ASSERT_EQ(dos_commit_directory("."), dos_ok);
-         },
-         {{"NEW.TXT", ""}},
-         {{"NEW.TXT", "new"}}},
-        {"a rename without a directory flush", [] { put("A.TXT", "a", no_flush); },
-         [] { ASSERT_EQ(dos_rename("A.TXT", "B.TXT"), dos_ok); },
-         {{"A.TXT", "a"}},
-         {{"A.TXT", "a"}}},
-        {"a rename flushed with its directory", [] { put("A.TXT", "a", no_flush); },
-         [] {
-             ASSERT_EQ(dos_rename("A.TXT", "B.TXT"), dos_ok);
-             ASSERT_EQ(dos_commit_directory("."), dos_ok);
-         },
-         {{"B.TXT", "a"}},
-         {{"B.TXT", "a"}}},
-        {"a file written beside, flushed and put in place without a directory flush",
-         [] { put("M.TXT", "old", no_flush); },
-         [] {
-             put("M.TMP", "new", flush_data);
-             ASSERT_EQ(dos_replace("M.TMP", "M.TXT"), dos_ok);
-         },
-         {{"M.TXT", "old"}},
-         {{"M.TXT", "old"}}},
-        {"the same with the directory flushed", [] { put("M.TXT", "old", no_flush); },
-         [] {
-             put("M.TMP", "new", flush_data);
-             ASSERT_EQ(dos_replace("M.TMP", "M.TXT"), dos_ok);
-             ASSERT_EQ(dos_commit_directory("."), dos_ok);
-         },
-         {{"M.TXT", "new"}},
-         {{"M.TXT", "new"}}},
-        {"put in place with its directory flushed but not its data",
-         [] { put("M.TXT", "old", no_flush); },
-         [] {
-             put("M.TMP", "new", no_flush);
-             ASSERT_EQ(dos_replace("M.TMP", "M.TXT"), dos_ok);
-             ASSERT_EQ(dos_commit_directory("."), dos_ok);
-         },
-         {{"M.TXT", ""}},
-         {{"M.TXT", "new"}}},
-        {"a delete without a directory flush, after unflushed writes", [] { put("GONE.TXT", "was", no_flush); },
-         [] {
-             append("GONE.TXT", "+more");
-             ASSERT_EQ(dos_delete("GONE.TXT"), dos_ok);
-         },
-         {{"GONE.TXT", "was"}},
-         {{"GONE.TXT", "was+more"}}},
-        {"a delete flushed with its directory", [] { put("GONE.TXT", "was", no_flush); },
-         [] {
-             ASSERT_EQ(dos_delete("GONE.TXT"), dos_ok);
-             ASSERT_EQ(dos_commit_directory("."), dos_ok);
-         },
-         {},
-         {}},
-        {"a directory flush flushes its own entries only",
-         [] {
-             testing::make_dirs("SUB");
-             put("SUB\\A.TXT", "a", no_flush);
-         },
-         [] {
-             ASSERT_EQ(dos_rename("SUB\\A.TXT", "SUB\\B.TXT"), dos_ok);
-             put("TOP.TXT", "t", flush_data);
-             ASSERT_EQ(dos_commit_directory("."), dos_ok);
-         },
-         {{"SUB/A.TXT", "a"}, {"TOP.TXT", "t"}},
-         {{"SUB/A.TXT", "a"}, {"TOP.TXT", "t"}}},
-        {"a delete and a create after it, neither flushed with the directory",
-         [] { put("OLD.TXT", "old", no_flush); },
-         [] {
-             ASSERT_EQ(dos_delete("OLD.TXT"), dos_ok);
-             put("NEW.TXT", "new", flush_data);  // may take the deleted file's place on the disk
-         },
-         {{"OLD.TXT", "old"}},
-         {{"OLD.TXT", "old"}}},
-        {"a name used twice: the durable file comes back", [] { put("A.TXT", "a", no_flush); },
-         [] {
-             ASSERT_EQ(dos_rename("A.TXT", "B.TXT"), dos_ok);
-             put("A.TXT", "other", flush_data);
-             ASSERT_EQ(dos_delete("B.TXT"), dos_ok);
-         },
-         {{"A.TXT", "a"}},
-         {{"A.TXT", "a"}}},
+        {"a create flushed with its directory but not its data", {},
+         [] { put("NEW.TXT", "new", no_flush), directory_flushed(); }, {{"NEW.TXT", ""}}, {{"NEW.TXT", "new"}}},
+        {"a rename without a directory flush", old, [] { renamed("OLD.TXT", "B.TXT"); }, old, old},
+        {"a rename flushed with its directory", old, [] { renamed("OLD.TXT", "B.TXT"), directory_flushed(); },
+         {{"B.TXT", "old"}}, {{"B.TXT", "old"}}},
+        {"a file written beside, flushed and put in place without a directory flush", old,
+         [] { put("M.TMP", "new", flush_data), replaced("M.TMP", "OLD.TXT"); }, old, old},
+        {"the same with the directory flushed", old,
+         [] { put("M.TMP", "new", flush_data), replaced("M.TMP", "OLD.TXT"), directory_flushed(); },
+         {{"OLD.TXT", "new"}}, {{"OLD.TXT", "new"}}},
+        {"put in place with its directory flushed but not its data", old,
+         [] { put("M.TMP", "new", no_flush), replaced("M.TMP", "OLD.TXT"), directory_flushed(); },
+         {{"OLD.TXT", ""}}, {{"OLD.TXT", "new"}}},
+        {"a delete without a directory flush, after unflushed writes", old,
+         [] { append("OLD.TXT", "+more"), deleted("OLD.TXT"); }, old, {{"OLD.TXT", "old+more"}}},
+        {"a delete flushed with its directory", old, [] { deleted("OLD.TXT"), directory_flushed(); }, {}, {}},
+        {"a delete and a create after it, neither flushed with the directory", old,
+         [] { deleted("OLD.TXT"), put("NEW.TXT", "new", flush_data); },  // the new file may reuse the old inode
+         old, old},
+        {"a directory flush flushes its own entries only", {{"SUB/A.TXT", "a"}},
+         [] { renamed("SUB\\A.TXT", "SUB\\B.TXT"), put("TOP.TXT", "t", flush_data), directory_flushed(); },
+         {{"SUB/A.TXT", "a"}, {"TOP.TXT", "t"}}, {{"SUB/A.TXT", "a"}, {"TOP.TXT", "t"}}},
+        {"a name used twice: the durable file comes back", old,
+         [] { renamed("OLD.TXT", "B.TXT"), put("OLD.TXT", "other", flush_data), deleted("B.TXT"); }, old, old},
     };
     for (const cut_case& c : cases) {
         for (const cut_writes writes : {cut_writes::dropped, cut_writes::kept}) {
             temp_dir dir;
-            c.before();
+            for (const auto& [name, bytes] : c.before) {
+                testing::make_dirs(dir.path() + "/" + name.substr(0, name.find_last_of('/') + 1));
+                write_file(dir / name, bytes);
+            }
             start_page_cache();
             c.change();
             roll_back_to_durable(writes);
@@ -193,7 +129,7 @@ TEST(page_cache, SkippedFlushCountsForNothing) {
         start_page_cache(c.skip);
         put("A.TMP", "a", flush_data);
         put("B.TMP", "b", flush_data);
-        ASSERT_EQ(dos_commit_directory("."), dos_ok);
+        directory_flushed();
         roll_back_to_durable(cut_writes::dropped);
         EXPECT_EQ(files_in(dir.path()), c.after) << c.skip.path_end << " " << c.skip.occurrence;
     }
@@ -201,14 +137,14 @@ TEST(page_cache, SkippedFlushCountsForNothing) {
     const std::string name = dir.path().substr(dir.path().find_last_of('/'));
     start_page_cache({.directory = true, .path_end = name, .occurrence = 1});
     put("A.TMP", "a", flush_data);
-    ASSERT_EQ(dos_commit_directory("."), dos_ok);
+    directory_flushed();
     put("B.TMP", "b", flush_data);
     roll_back_to_durable(cut_writes::kept);
     EXPECT_EQ(files_in(dir.path()), tree{}) << "the first flush of the directory skipped";
     start_page_cache({.directory = true, .path_end = name, .occurrence = 1});
     put("A.TMP", "a", flush_data);
-    ASSERT_EQ(dos_commit_directory("."), dos_ok);
-    ASSERT_EQ(dos_commit_directory("."), dos_ok);
+    directory_flushed();
+    directory_flushed();
     roll_back_to_durable(cut_writes::kept);
     EXPECT_EQ(files_in(dir.path()), (tree{{"A.TMP", "a"}})) << "the second one counted";
 }

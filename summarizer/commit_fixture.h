@@ -75,7 +75,7 @@ struct commit_test : ::testing::Test {
         write_file(logs + "FOX_____.__!", {1, 2, 3});
         write_log(logs, "GRAY", {block("MATH", 65), block("CON", 75)});
         before = files_under(s.root);
-        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, saved.root / d, fs::copy_options::recursive);
+        copy_directories(s.root, saved.root);
         EXPECT_EQ(run(), 0);
         clean = files_under(s.root);
         restore();
@@ -118,12 +118,14 @@ struct commit_test : ::testing::Test {
         restore();
         return reference;
     }
-    void restore() {
+    // The two directories under one root copied over those under another.
+    static void copy_directories(const fs::path& from, const fs::path& to) {
         for (const char* d : {"logs", "sums"}) {
-            fs::remove_all(s.root / d);
-            fs::copy(saved.root / d, s.root / d, fs::copy_options::recursive);
+            fs::remove_all(to / d);
+            fs::copy(from / d, to / d, fs::copy_options::recursive);
         }
     }
+    void restore() { copy_directories(saved.root, s.root); }
 };
 
 }  // namespace summarizer::testing

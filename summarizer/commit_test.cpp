@@ -71,18 +71,10 @@ TEST_F(commit_test, KillWhileFinishingAStoppedRunAndRerun) {
         restore();
         run_killed_at(k);
         if (!fs::exists(sums + commit_record_name)) continue;
-        fs::remove_all(stopped.root);
-        fs::create_directories(stopped.root);
-        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, stopped.root / d, fs::copy_options::recursive);
-        auto back_to_stopped = [&] {
-            for (const char* d : {"logs", "sums"}) {
-                fs::remove_all(s.root / d);
-                fs::copy(stopped.root / d, s.root / d, fs::copy_options::recursive);
-            }
-        };
+        copy_directories(s.root, stopped.root);
         const int finishing = count_operations().first;
         for (int j : sample(finishing, 8)) {
-            back_to_stopped();
+            copy_directories(stopped.root, s.root);
             run_killed_at(j);
             EXPECT_EQ(run(), 0);
             EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << k << ", then " << j << " of the next run";

@@ -4,6 +4,8 @@
 // unflushed bytes or not.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "formats/commit_record.h"
 #include "summarizer/commit_fixture.h"
 
@@ -25,7 +27,28 @@ std::string summaries_not_old_or_new(const tree_files& now, const tree_files& be
     return out;
 }
 
-TEST_F(commit_test, PowerCutAtAnyFileOperationAndRerunGiveTheCleanRun) {
+struct power_cut_test : commit_test {
+    scratch stopped;
+    // From the files as a stopped run left them: a cut at each of (at most
+    // `most` of) the operations of the next run, which finishes the commit,
+    // then one more run give the clean run's files. How many were tried.
+    int cut_while_finishing(run_stop cut, int most, const std::string& what) {
+        copy_directories(s.root, stopped.root);
+        const int finishing = count_operations().first;
+        int tried = 0;
+        for (int j : sample(finishing + 1, most)) {
+            copy_directories(stopped.root, s.root);
+            run_stopped_at(j, cut);
+            EXPECT_EQ(run(), 0);
+            EXPECT_EQ(differences(files_under(s.root), clean), "")
+                << what << ", then " << j << " of the next run, " << stop_name(cut);
+            ++tried;
+        }
+        return tried;
+    }
+};
+
+TEST_F(power_cut_test, AtAnyFileOperationAndRerunGiveTheCleanRun) {
     const int total = count_operations().first;
     ASSERT_GT(total, 10);
     for (const run_stop cut : power_cuts) {
@@ -42,33 +65,15 @@ TEST_F(commit_test, PowerCutAtAnyFileOperationAndRerunGiveTheCleanRun) {
 
 // A cut that leaves the commit record, then a cut while the next run
 // finishes that commit: the run after gives the clean run's files.
-TEST_F(commit_test, PowerCutWhileFinishingACommitAndRerun) {
+TEST_F(power_cut_test, WhileFinishingACommitAndRerun) {
     const int total = count_operations().first;
-    scratch stopped;
     int tried = 0;
     for (const run_stop cut : power_cuts) {
         for (int k : sample(total + 1, 20)) {
             restore();
             run_stopped_at(k, cut);
-            if (!fs::exists(sums + formats::commit_record_name)) continue;
-            fs::remove_all(stopped.root);
-            fs::create_directories(stopped.root);
-            for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, stopped.root / d, fs::copy_options::recursive);
-            auto back_to_stopped = [&] {
-                for (const char* d : {"logs", "sums"}) {
-                    fs::remove_all(s.root / d);
-                    fs::copy(stopped.root / d, s.root / d, fs::copy_options::recursive);
-                }
-            };
-            const int finishing = count_operations().first;
-            for (int j : sample(finishing + 1, 6)) {
-                back_to_stopped();
-                run_stopped_at(j, cut);
-                EXPECT_EQ(run(), 0);
-                EXPECT_EQ(differences(files_under(s.root), clean), "")
-                    << "operation " << k << ", then " << j << " of the next run, " << stop_name(cut);
-                ++tried;
-            }
+            if (fs::exists(sums + formats::commit_record_name))
+                tried += cut_while_finishing(cut, 6, "operation " + std::to_string(k));
         }
     }
     EXPECT_GT(tried, 10);
@@ -78,7 +83,7 @@ TEST_F(commit_test, PowerCutWhileFinishingACommitAndRerun) {
 // before the record, a durable record can name empty summaries; without the
 // directory flush after the record, the logs can go while the record and
 // the renames are undone. Either way some cut and rerun lose blocks.
-TEST_F(commit_test, PowerCutWithoutTheFlushesOfTheCommitLosesBlocks) {
+TEST_F(power_cut_test, WithoutTheFlushesOfTheCommitLosesBlocks) {
     const int total = count_operations().first;
     const platform::skipped_flush skips[] = {
         {.directory = false, .path_end = ".TMP", .occurrence = 0},
@@ -106,8 +111,7 @@ int refuse_baker_and_watch(platform::file_op op, const std::string& path) {
     return watch(op, path);
 }
 
-TEST_F(commit_test, PowerCutWhileTheNextRunFinishesARecordThatStayed) {
-    scratch stopped;
+TEST_F(power_cut_test, WhileTheNextRunFinishesARecordThatStayed) {
     for (const run_stop cut : power_cuts) {
         restore();
         EXPECT_EXIT(
@@ -120,19 +124,7 @@ TEST_F(commit_test, PowerCutWhileTheNextRunFinishesARecordThatStayed) {
             },
             ::testing::ExitedWithCode(7), "");
         ASSERT_TRUE(fs::exists(sums + formats::commit_record_name)) << stop_name(cut);
-        fs::remove_all(stopped.root);
-        fs::create_directories(stopped.root);
-        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, stopped.root / d, fs::copy_options::recursive);
-        const int finishing = count_operations().first;
-        for (int j : sample(finishing + 1, 30)) {
-            for (const char* d : {"logs", "sums"}) {
-                fs::remove_all(s.root / d);
-                fs::copy(stopped.root / d, s.root / d, fs::copy_options::recursive);
-            }
-            run_stopped_at(j, cut);
-            EXPECT_EQ(run(), 0);
-            EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << j << ", " << stop_name(cut);
-        }
+        EXPECT_GT(cut_while_finishing(cut, 30, "a run that could not delete a log"), 5);
     }
 }
 

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/page_cache.h"
 
 namespace tovtest {
@@ -43,6 +45,46 @@ inline void prepare_stop(run_stop s, const platform::skipped_flush& skip = {}) {
     if (s == run_stop::kill) std::_Exit(code);
     platform::cut_power(s == run_stop::cut_dropping_writes ? platform::cut_writes::dropped : platform::cut_writes::kept,
                         code);
+}
+
+// A run stopped at its k-th file operation, with exit code 7: the fault hook
+// that counts the operations (and hands each path to a trace when one is
+// given), set in the process the stop will end.
+struct planned_stop {
+    int at = 0;  // 0: no stop
+    int seen = 0;
+    run_stop how = run_stop::kill;
+    void (*trace)(const std::string& path) = nullptr;
+};
+inline planned_stop planned;
+
+inline int count_and_stop(platform::file_op, const std::string& path) {
+    if (++planned.seen == planned.at) stop_here(planned.how, 7);
+    if (planned.trace != nullptr) planned.trace(path);
+    return 0;
+}
+
+// A trace of a run's operations: one line each in a file, so that the
+// parent of the process that ran learns how many there were.
+inline std::string trace_file;
+inline void trace_to_file(const std::string& path) {
+    if (FILE* f = std::fopen(trace_file.c_str(), "a")) {
+        std::fprintf(f, "%s\n", path.c_str());
+        std::fclose(f);
+    }
+}
+
+// Before the run: the stop at operation `at` (none with 0), and the hook.
+inline void plan_stop(int at, run_stop how, void (*trace)(const std::string&) = nullptr) {
+    planned = {.at = at, .seen = 0, .how = how, .trace = trace};
+    if (at != 0) prepare_stop(how);
+    platform::set_fault_hook(count_and_stop);
+}
+
+// After the run: a power cut planned past its last operation comes now, as
+// the program ends.
+inline void stop_at_end() {
+    if (planned.at != 0 && planned.how != run_stop::kill) stop_here(planned.how, 7);
 }
 
 // At most `most` of a run's `total` operations (numbered from 1), spread
