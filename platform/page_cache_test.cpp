@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/page_cache.h"
@@ -115,23 +117,20 @@ TEST(page_cache, CutLeavesWhatWasFlushed) {
 
 // A skipped flush counts for nothing: the one named, the others as always.
 TEST(page_cache, SkippedFlushCountsForNothing) {
-    struct {
-        skipped_flush skip;
-        tree after;
-    } cases[] = {
+    const std::vector<std::pair<skipped_flush, tree>> cases = {
         {{}, {{"A.TMP", "a"}, {"B.TMP", "b"}}},
         {{.directory = false, .path_end = ".TMP", .occurrence = 0}, {{"A.TMP", ""}, {"B.TMP", ""}}},
         {{.directory = false, .path_end = ".TMP", .occurrence = 2}, {{"A.TMP", "a"}, {"B.TMP", ""}}},
         {{.directory = true, .path_end = "", .occurrence = 0}, {{"A.TMP", "a"}, {"B.TMP", "b"}}},
     };
-    for (const auto& c : cases) {
+    for (const auto& [skip, after] : cases) {
         temp_dir dir;
-        start_page_cache(c.skip);
+        start_page_cache(skip);
         put("A.TMP", "a", flush_data);
         put("B.TMP", "b", flush_data);
         directory_flushed();
         roll_back_to_durable(cut_writes::dropped);
-        EXPECT_EQ(files_in(dir.path()), c.after) << c.skip.path_end << " " << c.skip.occurrence;
+        EXPECT_EQ(files_in(dir.path()), after) << skip.path_end << " " << skip.occurrence;
     }
     temp_dir dir;
     const std::string name = dir.path().substr(dir.path().find_last_of('/'));
