@@ -7,30 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "classdesc/class_editor.h"
 #include "classdesc/test_tree.h"
 #include "platform/dos_files.h"
 #include "tests/support/run_stop.h"
-#include "toolkit/toolkit.h"
 
 namespace classdesc::testing {
 namespace {
 
-// Runs the program in this (forked) process with the keys, the fault hook
-// set; ends the process (a power cut past the last change, as the program
-// ends).
+// The program run in this (forked) process with the keys, stopped at the
+// change `end` (0: never); a power cut past the last change comes as the
+// program ends.
 [[noreturn]] void run_here(const class_tree& t, const std::string& keys, int end,
                            tovtest::run_stop stop = tovtest::run_stop::kill) {
-    for (const auto& [name, value] : t.env()) setenv(name.c_str(), value.c_str(), 1);
-    setenv("TOV_KEYS", keys.c_str(), 1);
-    unsetenv("TOV_SCREEN");
-    if (chdir(t.server.c_str()) != 0) std::_Exit(126);
     tovtest::plan_stop(end, stop, tovtest::trace_to_file);
-    toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
-    const char* argv[] = {"tovcdesc", "SMITH___.__", nullptr};
-    const int code = run_class_editor(2, argv);
-    tovtest::stop_at_end();
-    toolkit::exit_program(code);
+    run_in_this_process(t, keys, tovtest::count_and_stop, "", tovtest::stop_at_end);
 }
 
 void restore(const class_tree& t, const std::map<std::string, std::string>& files) {

@@ -32,8 +32,10 @@ char print_text[sizeof print_alternative];
 char save_text[sizeof save_alternative];
 char file_name_text[file_name_width + 1];
 
-form_field save_choice{nullptr, nullptr, 13, 30, 18, 18, save_text, "", nullptr,
-                       nullptr, nullptr, nullptr};
+// The two alternatives are a ring: Left and Right each step to the other.
+extern form_field print_choice;
+form_field save_choice{nullptr, &print_choice, 13, 30, 18, 18, save_text, "", nullptr,
+                       nullptr, &print_choice, nullptr};
 form_field print_choice{nullptr, &save_choice, 13, 30, 18, 18, print_text, "", nullptr,
                         nullptr, &save_choice, nullptr};
 form_field file_name_field{nullptr, nullptr, 9, 30, static_cast<int>(file_name_width),

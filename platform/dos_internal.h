@@ -67,6 +67,10 @@ inline void cache_note_directory_flush(const std::string& native) {
     if (page_cache != nullptr) page_cache->directory_flush(native);
 }
 
+// Creates a file that must not exist yet at a native path, with the given
+// permission bits (the umask applies), once the fault hook agreed.
+int create_new_native(const std::string& native, unsigned mode, bool text, int* handle);
+
 // resolve_path, and whether the entry the path names exists: then *entry
 // is its own status (not following a link), which spares the caller
 // another lookup.
