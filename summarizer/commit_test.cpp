@@ -314,12 +314,8 @@ TEST(commit_record, RoundTripAndDamage) {
     EXPECT_EQ(back.logs[0].kept.size(), 2u);
     EXPECT_EQ(back.logs[1].archive_length, -1);
     // Every cut, every changed byte, and names that would leave the directory.
-    for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(decode_commit_record(bytes.data(), n, &back)) << n;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::vector<std::uint8_t> changed = bytes;
-        changed[i] ^= 0x20;
-        EXPECT_FALSE(decode_commit_record(changed.data(), changed.size(), &back)) << i;
-    }
+    expect_every_cut_and_change_refused(
+        bytes, [&](const std::uint8_t* data, std::size_t size) { return decode_commit_record(data, size, &back); });
     for (const char* bad : {"..", "../X.SUM", "A\\B", "C:X", ""}) {
         commit_record b = r;
         b.summaries[0].summary_name = bad;
