@@ -1,6 +1,7 @@
 // A power cut at any change the report program makes to a file, and just
 // after it ends. No rerun repeats those changes, so the files the cut leaves
-// are checked themselves: a deleted log is there whole or gone, never cut.
+// are checked themselves: a deleted log is there whole or gone, never cut; a
+// report saved over an old file is the old one or the whole new one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +86,35 @@ TEST_F(ReportPowerCut, DeletedLogIsThereWholeOrGone) {
             EXPECT_EQ(run_cut(keys, k, s), 7) << k;
             if (fs::exists(root / log_name)) {
                 EXPECT_EQ(tovtest::read_text((root / log_name).string()), log) << k << " " << tovtest::stop_name(s);
+            }
+        }
+    }
+}
+
+// The class roster saved over an old file: after a cut the file is the old
+// one or the whole new one, and the whole new one once the program went on
+// from the save (a cut as it ends).
+TEST_F(ReportPowerCut, RosterSavedOverAnOldFileIsOldOrWholeAndWholeOnceSaved) {
+    const std::string keys = "Down Down F10 F3 Right F10 =H:\\ROSTER.TXT F10 Esc Esc Esc Esc Esc";
+    const fs::path saved = root / "H" / "ROSTER.TXT";
+    const std::string old = "THE ROSTER OF LAST TERM\r\n";
+    write("H/ROSTER.TXT", old);
+    const int total = run_cut(keys, 0);
+    const std::string fresh = tovtest::read_text(saved.string());
+    ASSERT_GE(total, 1);
+    ASSERT_NE(fresh, old);
+    ASSERT_NE(fresh.find("CLASS ROSTER REPORT"), std::string::npos) << fresh;
+    for (const run_stop s : tovtest::power_cuts) {
+        for (int k = 1; k <= total + 1; ++k) {
+            fs::remove_all(root / "H");
+            fs::create_directories(root / "H");
+            write("H/ROSTER.TXT", old);
+            EXPECT_EQ(run_cut(keys, k, s), 7) << k;
+            const std::string now = fs::exists(saved) ? tovtest::read_text(saved.string()) : "(missing)";
+            if (k <= total) {
+                EXPECT_TRUE(now == old || now == fresh) << k << " " << tovtest::stop_name(s) << ": " << now;
+            } else {
+                EXPECT_EQ(now, fresh) << "a cut after the save, " << tovtest::stop_name(s);
             }
         }
     }
