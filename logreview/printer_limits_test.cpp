@@ -54,12 +54,12 @@ void expect_given_up(const tovtest::run_result& r, const std::string& what) {
 
 TEST(PrinterLimits, ACommandThatNeverEndsIsEndedWithAllItStarted) {
     // The shell starts sleep as a child of its own: both are ended. The
-    // sleep's length is this test's own, so that the same test of another
-    // build running at the same time does not count.
-    const std::string seconds = std::to_string(900000 + getpid());
+    // length of the sleep names this test process, so that the same test
+    // run at once from another build does not look like a survivor here.
+    const std::string seconds = std::to_string(900000 + getpid() % 99999);
     const tovtest::run_result r = print_on("|sleep " + seconds + "; true");
     expect_given_up(r, "a command that never ends");
-    EXPECT_FALSE(process_running(std::string("sleep") + '\0' + seconds + '\0'));
+    EXPECT_FALSE(process_running("sleep" + std::string(1, '\0') + seconds + std::string(1, '\0')));
 }
 
 TEST(PrinterLimits, ADeviceThatTakesNoByteIsGivenUp) {
