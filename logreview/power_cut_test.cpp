@@ -44,7 +44,7 @@ protected:
             unsetenv("TOV_SCREEN");
             if (chdir(root.c_str()) != 0 || std::freopen("/dev/null", "w", stderr) == nullptr) std::_Exit(126);
             tovtest::plan_stop(k, s);
-            toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
+            toolkit::program_start(logreview::identity, true);
             const char* argv[] = {"tovreprt", nullptr};
             run_report_program(1, argv);
             tovtest::stop_at_end();

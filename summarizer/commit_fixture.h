@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "summarizer/kill_support.h"
+#include "summarizer/kill_test_support.h"
 #include "summarizer/test_support.h"
 
 namespace summarizer::testing {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/fold_ledger.h"
-#include "summarizer/kill_support.h"
+#include "summarizer/kill_test_support.h"
 #include "summarizer/test_support.h"
 
 namespace summarizer::testing {
