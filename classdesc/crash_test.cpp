@@ -68,6 +68,11 @@ TEST_P(stopped_change, EveryFileIsOldOrNewAndTheChangeIsFinishedByEnteringItAgai
         for (const auto& [path, bytes] : before) {
             EXPECT_TRUE(now.count(path) != 0) << "change " << k << ": " << path << " missing";
         }
+        // A power cut after the program has shown the change as made keeps
+        // every file of it: nothing is left for the teacher to enter again.
+        if (k == total + 1) {
+            EXPECT_EQ(now, after) << "power cut after the change was made";
+        }
         // The teacher enters the new description again.
         EXPECT_EXIT(run_here(t, keys, 0), ::testing::ExitedWithCode(0), "") << k;
         fs::remove(tovtest::trace_file);
