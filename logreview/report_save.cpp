@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "logreview/page_layout.h"
-#include "logreview/report_csv.h"
+#include "logreview/report_file_kind.h"
 #include "logreview/report_output_internal.h"
 #include "logreview/work_area.h"
 #include "platform/dos_files.h"
@@ -58,7 +58,7 @@ int save_report_file(const report_text& report, const std::string& file_name) {
     show_message(saving_notice, std::strlen(saving_notice), '^', 'N', program_work_area);
     wait_ticks(0);
     file_sink sink(file.handle);
-    if (!report.csv_rows.empty() && is_csv_file_name(file_name)) {
+    if (report_file_kind_of(file_name, !report.csv_rows.empty()) == report_file_kind::csv) {
         // The grid for a spreadsheet: its rows alone, each ended by CR LF.
         for (const std::string& row : report.csv_rows) {
             if (!sink.put_text(row, true)) {

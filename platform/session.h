@@ -14,6 +14,13 @@ namespace platform {
 // code 2.
 void session_start(const char* program_name, bool interactive);
 
+// The same for a run that never has a screen, terminal or not, and reads no
+// key (a program's command-line mode): batch mode whatever TOV_KEYS says.
+void session_start_batch(const char* program_name);
+
+// Whether standard error is a terminal (someone watches a progress line).
+bool standard_error_is_terminal();
+
 // Whether someone sees the program's screen (a terminal or a key script's
 // screen file). Without one (batch mode) notices and display times are left
 // out and the texts of boxes that wait go to standard error.

@@ -48,6 +48,13 @@ void program_start(const char* program_name, const char* ident, bool interactive
     wait_ticks(0);
 }
 
+void batch_program_start(const char* program_name, const char* ident) {
+    program_ident = ident;
+    platform::session_start_batch(program_name);
+    platform::set_fault_text(fatal_text(fatal_divide_by_zero));
+    wait_ticks(0);
+}
+
 void fatal_stop(const char* message) {
     if (stopping) {
         // A fault while the message itself was shown: just end.

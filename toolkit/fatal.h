@@ -27,6 +27,8 @@ extern const char* const fatal_dos_version;
 // identification text; every program but the report program precedes its
 // fatal messages with a line break.
 void program_start(const char* program_name, const char* ident, bool interactive);
+// The same for a run without a screen or keys, on a terminal or not.
+void batch_program_start(const char* program_name, const char* ident);
 
 [[noreturn]] void fatal_stop(const char* message);
 void* alloc_or_stop(std::size_t size);
