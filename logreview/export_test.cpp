@@ -16,6 +16,7 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
@@ -257,6 +258,31 @@ TEST_F(ExportDemo, TwoExportsAtOnce) {
     const auto a = tree_files(out("one"));
     EXPECT_EQ(a, tree_files(out("two")));
     for (const auto& [name, bytes] : tree_files(out("alone"))) EXPECT_EQ(a.at(name), bytes) << name;
+}
+
+// On a terminal the export draws no screen and reads no key: a progress
+// line on standard error, overwritten by the next, and the last one kept;
+// standard error sent to a file on the same terminal gets none.
+TEST_F(ExportDemo, AProgressLineOnATerminalOnly) {
+    TOV_SKIP_WITHOUT_TMUX();
+    tovtest::tmux_pane pane("export-progress");
+    std::string command = "env -u TOV_KEYS -u TOV_SCREEN";
+    for (const auto& [name, value] : class_run().env) command += " '" + name + "=" + value + "'";
+    command += " " + std::string(TOV_BIN_DIR) + "/tovreprt --export ";
+    const std::string quiet = (pane.dir() / "quiet.err").string();
+    pane.start_recorded("cd '" + class_dir.string() + "'\n" + command + "'" + out("tty").string() + "'; echo rc=$?\n" +
+                        command + "'" + out("tty-quiet").string() + "' 2>'" + quiet + "'; echo rc=$? FINISHED\n" +
+                        "sleep 60\n");
+    const std::string raw = pane.raw("FINISHED", 60000);
+    ASSERT_NE(raw, "");
+    // 1 roster, 25 parent reports, 2 grids of each of the 22 lessons.
+    EXPECT_NE(raw.find("Reports: 1 of 70\r"), std::string::npos) << raw.substr(0, 400);
+    EXPECT_NE(raw.find("Reports: 70 of 70\r"), std::string::npos);
+    EXPECT_EQ(raw.find("\x1b[?1049h"), std::string::npos) << "no screen";
+    EXPECT_NE(raw.find("rc=0\r\n"), std::string::npos);
+    EXPECT_NE(raw.find("rc=0 FINISHED"), std::string::npos);
+    EXPECT_EQ(tovtest::read_text(quiet), "");
+    EXPECT_EQ(tree_files(out("tty")), tree_files(out("tty-quiet")));
 }
 
 }  // namespace
