@@ -12,6 +12,7 @@
 #include "logreview/class_selection.h"
 #include "logreview/export_names.h"
 #include "logreview/export_options.h"
+#include "logreview/key_box.h"
 #include "logreview/parent_report_output.h"
 #include "logreview/report_build.h"
 #include "logreview/report_file_kind.h"
@@ -131,8 +132,9 @@ private:
             case build_outcome::built:
                 break;
             case build_outcome::damaged:
-                // Named when the class was collected; what was read is saved.
+                // Named as the viewer names it; what was read is saved.
                 failed_ = true;
+                show_damaged_report_box(display_name(student_entry(entry)));
                 break;
             case build_outcome::log_not_opened:
                 failed_ = true;

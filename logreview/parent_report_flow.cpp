@@ -61,9 +61,7 @@ int build_student_report(review_state& state, const std::string& entry, parent_r
         case build_outcome::built:
             break;
         case build_outcome::damaged:
-            show_key_box("The log file for " + display_name(student) +
-                            " is damaged. Please delete this file.$b[Esc]=Continue$b",
-                        'W');
+            show_damaged_report_box(display_name(student));
             break;
         case build_outcome::log_not_opened:
             // Gone since the class was collected, or there but unreadable:
