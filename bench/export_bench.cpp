@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bench/bench_class.h"
 #include "bench/options.h"
 #include "bench/timing.h"
 #include "platform/dos_files.h"
@@ -82,28 +82,16 @@ void durable_floor(const std::vector<std::string>& inputs, const std::vector<out
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int students = bench::int_option(argc, argv, "--students", 499);
-    const int runs = bench::int_option(argc, argv, "--runs", 200);
     const int trials = bench::int_option(argc, argv, "--trials", 3);
-    std::random_device rd;
-    const fs::path root = fs::temp_directory_path() / ("export-bench-" + std::to_string(rd()));
-
-    demo::demo_options o;
-    o.students = students;
-    o.runs = runs;
-    o.programs = 8;
-    o.menus = false;
-    std::string error;
-    if (demo::generate_class(o, root.string(), &error) != 0) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    const fs::path server = root / "server";
-    const fs::path class_dir = server / "CLASSES" / demo::demo_teacher_id / demo::demo_class_id;
+    bench::bench_class made;
+    if (!bench::make_bench_class("export-bench", argc, argv, &made)) return 1;
+    const int students = made.students;
+    const int runs = made.runs;
+    const fs::path& root = made.root;
+    const fs::path& class_dir = made.class_dir;
     const std::string bin = TOV_BIN_DIR;
     const std::string in_class = "cd '" + class_dir.string() + "' && ";
     time_command(bin + "/tovtally '" + class_dir.string() + "/' '" + class_dir.string() + "/' 2>/dev/null");
-    setenv("TOV_DRIVE_T", server.c_str(), 1);
 
     std::vector<std::string> inputs;
     std::uintmax_t input_bytes = 0;

@@ -102,11 +102,7 @@ int build_roster_report(const startup_info& info, roster_report* report) {
 }
 
 report_text roster_report_text(const roster_report& report) {
-    report_text text;
-    text.body_lines = report.lines;
-    text.header_lines = report.header;
-    text.lines_per_page = report_lines_per_page;
-    return text;
+    return {.body_lines = report.lines, .header_lines = report.header, .lines_per_page = report_lines_per_page};
 }
 
 void class_roster_flow(startup_info& info, int& report_flow_result) {

@@ -60,12 +60,10 @@ int build_lesson_report(const lesson_choice& choice, lesson_report_parts* parts)
 }
 
 report_text lesson_report_text(const lesson_report_parts& parts) {
-    report_text report;
-    report.body_lines = parts.lines;
-    report.header_lines = parts.header;
-    report.lines_per_page = report_lines_per_page;
-    report.csv_rows = parts.csv_rows;
-    return report;
+    return {.body_lines = parts.lines,
+            .header_lines = parts.header,
+            .lines_per_page = report_lines_per_page,
+            .csv_rows = parts.csv_rows};
 }
 
 int lesson_report(const lesson_choice& choice) {
