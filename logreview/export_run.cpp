@@ -32,6 +32,15 @@ namespace {
 // written into, and one that cannot be made shows at its first file.
 void make_folder(const std::string& path) { static_cast<void>(platform::dos_make_directory(path)); }
 
+// The export's directory with every missing folder on its way, as mkdir -p.
+void make_folders(const std::string& path) {
+    for (std::size_t at = path.find_first_of("/\\", 1); at != std::string::npos;
+         at = path.find_first_of("/\\", at + 1)) {
+        make_folder(path.substr(0, at));
+    }
+    make_folder(path);
+}
+
 // One summary file as the export walks it.
 struct program_plan {
     program_entry program;
@@ -252,7 +261,7 @@ int run_export(int argc, const char* const* argv) {
     std::uint8_t* work_area = take_work_area(&work_area_block);
     if (work_area == nullptr || prepare_class(info, work_area) >= 0) return export_parameter_error;
     program_work_area = work_area;
-    make_folder(request.directory);
+    make_folders(request.directory);
     const int code = export_run(request, info).run();
     program_work_area = nullptr;
     return code;

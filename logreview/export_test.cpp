@@ -143,7 +143,10 @@ TEST_F(ExportDemo, WritesTheBytesTheScreensSave) {
 
 TEST_F(ExportDemo, OnlyReadsTheClassAndRerunsGiveTheSameBytes) {
     const auto class_before = tree_files(class_dir);
+    // Missing folders on the way are made.
+    ASSERT_EQ(export_to(out("deep") / "SMITH___.__" / "TOVSCI").exit_code, 0);
     ASSERT_EQ(export_to(out("again")).exit_code, 0);
+    EXPECT_EQ(tree_files(out("deep") / "SMITH___.__" / "TOVSCI"), tree_files(out("again")));
     const auto first = tree_files(out("again"));
     tovtest::write_file((out("again") / "parents" / "GONE____.__.txt").string(), "an earlier export's\r\n");
     const tovtest::run_result r = export_to(out("again"));
