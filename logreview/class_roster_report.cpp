@@ -98,11 +98,16 @@ int build_roster_report(const startup_info& info, roster_report* report) {
         "      _________________________________              __________",
         "  ",
     };
+    report->document_subject = std::string("CLASS: ") + info.class_title;
     return 0;
 }
 
 report_text roster_report_text(const roster_report& report) {
-    return {.body_lines = report.lines, .header_lines = report.header, .lines_per_page = report_lines_per_page};
+    return {.body_lines = report.lines,
+            .header_lines = report.header,
+            .lines_per_page = report_lines_per_page,
+            .document_title = "Class Roster Report",
+            .document_subject = report.document_subject};
 }
 
 void class_roster_flow(startup_info& info, int& report_flow_result) {

@@ -159,10 +159,11 @@ private:
                 discard_report_file(report);
                 return;
         }
-        const std::vector<std::string> header = parent_report_header(student_heading(info_, entry));
+        const report_heading heading = student_heading(info_, entry);
+        const std::vector<std::string> header = parent_report_header(heading);
         const std::string folder = request_.directory + "/parents";
         make_folder(folder);
-        save(parent_report_text(header, report), folder, log_stem(entry));
+        save(parent_report_text(heading, header, report), folder, log_stem(entry));
         if (discard_report_file(report) != 0) problem("Unable to delete report file " + report.file_path + ".");
     }
 

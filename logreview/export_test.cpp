@@ -111,34 +111,38 @@ const std::string mastered_menu = "Down F10 ";
 const std::string summary_menu = "Down Down Down F10 ";
 
 TEST_F(ExportDemo, WritesTheBytesTheScreensSave) {
-    const tovtest::run_result r = export_to(out("same"), {"--format", "txt,csv"});
+    const tovtest::run_result r = export_to(out("same"), {"--format", "txt,csv,pdf"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
     const auto files = tree_files(out("same"));
-    EXPECT_EQ(files.at("roster.txt"), saved_by_screens("Down Down F10 " + save_as("R.TXT") + leave_all, "R.TXT"));
+    for (const char* ext : {"txt", "pdf"}) {
+        const std::string name = std::string("R.") + ext;
+        EXPECT_EQ(files.at(std::string("roster.") + ext), saved_by_screens("Down Down F10 " + save_as(name) + leave_all, name));
+        // The first student with a run, marked and saved from the viewer.
+        const std::string parent_name = std::string("P.") + ext;
+        const std::string parent =
+            saved_by_screens("Enter Down Down Down Down F10 Ins F10 F3 Right F10 Backspace Backspace =H:\\" + parent_name +
+                                 " F10 Esc Esc Esc Esc Esc Esc Esc",
+                             parent_name);
+        EXPECT_EQ(files.at(std::string("parents/ADAMSF__.__.") + ext), parent) << ext;
+    }
     EXPECT_EQ(files.count("roster.csv"), 0u) << "the roster has no CSV form";
-    // The first student with a run, marked and saved from the viewer.
-    const std::string parent =
-        saved_by_screens("Enter Down Down Down Down F10 Ins F10 F3 Right F10 Backspace Backspace =H:\\P.TXT F10 "
-                         "Esc Esc Esc Esc Esc Esc Esc",
-                         "P.TXT");
-    EXPECT_EQ(files.at("parents/ADAMSF__.__.txt"), parent);
     EXPECT_EQ(files.count("parents/ADAMSF__.__.csv"), 0u);
     for (const auto& [menu, folder] : {std::pair{mastered_menu, "mastered"}, std::pair{summary_menu, "summary"}}) {
-        for (const char* ext : {"txt", "csv"}) {
+        for (const char* ext : {"txt", "csv", "pdf"}) {
             const std::string name = std::string("G.") + ext;
             EXPECT_EQ(files.at(std::string(folder) + "/FRACFUN/1-1." + ext),
                       saved_by_screens(menu + first_grid + save_as(name) + leave_all, name))
                 << folder << " " << ext;
         }
     }
-    // Every lesson of every summary in both grids, in both formats.
+    // Every lesson of every summary in both grids, in every format.
     EXPECT_EQ(names_under(files, "mastered/"), names_under(files, "summary/"));
     EXPECT_EQ(names_under(files, "mastered/FRACFUN/"),
-              (std::set<std::string>{"1-1.csv", "1-1.txt", "1-2.csv", "1-2.txt", "1-3.csv", "1-3.txt", "1-4.csv",
-                                     "1-4.txt"}));
-    EXPECT_EQ(names_under(files, "mastered/").size(), 2u * 22u);  // the demo's 22 lessons
+              (std::set<std::string>{"1-1.csv", "1-1.pdf", "1-1.txt", "1-2.csv", "1-2.pdf", "1-2.txt", "1-3.csv",
+                                     "1-3.pdf", "1-3.txt", "1-4.csv", "1-4.pdf", "1-4.txt"}));
+    EXPECT_EQ(names_under(files, "mastered/").size(), 3u * 22u);  // the demo's 22 lessons
 }
 
 TEST_F(ExportDemo, OnlyReadsTheClassAndRerunsGiveTheSameBytes) {

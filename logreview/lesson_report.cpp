@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "logreview/report_chart.h"
 #include "logreview/report_csv.h"
 #include "logreview/report_headings.h"
 #include "logreview/report_lines.h"
@@ -56,6 +57,18 @@ int build_lesson_report(const lesson_choice& choice, lesson_report_parts* parts)
     parts->unit_text = unit_line(*choice.unit, *choice.lesson);
     parts->header = print_header(parts->title, parts->class_text, parts->unit_text, parts->band,
                                  without_trailing_blanks(parts->column_header));
+    parts->document_title = report_title(kind);
+    parts->document_subject =
+        lesson_subject(choice.info->class_title, *choice.program_title, *choice.unit, *choice.lesson);
+    // A PDF of the class summary ends with its chart.
+    try {
+        if (kind == 'S') {
+            parts->chart = class_summary_chart(input, {parts->title, "", parts->class_text, parts->unit_text});
+            parts->has_chart = true;
+        }
+    } catch (const std::bad_alloc&) {
+        return read_no_memory;
+    }
     return 0;
 }
 
@@ -63,7 +76,10 @@ report_text lesson_report_text(const lesson_report_parts& parts) {
     return {.body_lines = parts.lines,
             .header_lines = parts.header,
             .lines_per_page = report_lines_per_page,
-            .csv_rows = parts.csv_rows};
+            .csv_rows = parts.csv_rows,
+            .document_title = parts.document_title,
+            .document_subject = parts.document_subject,
+            .chart = parts.has_chart ? &parts.chart : nullptr};
 }
 
 int lesson_report(const lesson_choice& choice) {

@@ -35,7 +35,8 @@ std::vector<std::string> parent_report_header(const report_heading& heading) {
     };
 }
 
-report_text parent_report_text(const std::vector<std::string>& header, parent_report& report) {
+report_text parent_report_text(const report_heading& heading, const std::vector<std::string>& header,
+                               parent_report& report) {
     if (report.file_handle != 0) {
         long ignored = 0;
         platform::dos_seek(report.file_handle, 0, platform::seek_set, &ignored);
@@ -45,6 +46,8 @@ report_text parent_report_text(const std::vector<std::string>& header, parent_re
     text.body_file = report.in_memory ? 0 : report.file_handle;
     text.header_lines = header;
     text.lines_per_page = parent_report_page_lines;
+    text.document_title = "Log Activity Report for Parents: " + heading.student;
+    text.document_subject = "CLASS: " + heading.class_title + ", INSTRUCTOR: " + heading.teacher;
     return text;
 }
 
@@ -62,7 +65,7 @@ void output_parent_report(const report_heading& heading, parent_report& report, 
     const std::vector<std::string> header = parent_report_header(heading);
     // Each report of a print-all run stays on the screen a moment.
     toolkit::wait_ticks(36);
-    report_text text = parent_report_text(header, report);
+    report_text text = parent_report_text(heading, header, report);
     text.choice_help = "TOVRPTP1.HLP";
     text.file_name_help = "TOVRPTP2.HLP";
     text.remember_choice = print_all;

@@ -18,9 +18,10 @@ constexpr int parent_report_page_lines = 58;
 std::vector<std::string> parent_report_header(const report_heading& heading);
 
 // The report as output_report takes it: the header above its lines (in
-// memory, or in its report file, read from the start). The report and the
-// header must outlive the text.
-report_text parent_report_text(const std::vector<std::string>& header, parent_report& report);
+// memory, or in its report file, read from the start), titled for a PDF by
+// the heading. The report and the header must outlive the text.
+report_text parent_report_text(const report_heading& heading, const std::vector<std::string>& header,
+                               parent_report& report);
 
 // The heading of a student's report as the class is collected: today's date,
 // the entry's display name, the class and the teacher.

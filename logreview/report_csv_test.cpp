@@ -74,7 +74,9 @@ TEST(ReportFileKind, TheExtensionTypedChoosesTheFormat) {
     } cases[] = {
         {"H:GRID.CSV", true, csv},        {"h:\\out\\grid.csv", true, csv}, {"A.CsV", true, csv},
         {"H:GRID.CSV", false, pages},     {"H:GRID.TXT", true, pages},     {"CSV", true, pages},
-        {"H:GRID.CSV.TXT", true, pages},  {".CS", true, pages},
+        {"H:GRID.CSV.TXT", true, pages},  {".CS", true, pages},            {"H:KIDS.PDF", false, pdf},
+        {"h:\\a\\kids.pdf", true, pdf}, {"K.pDf", false, pdf},          {"PDF", false, pages},
+        {"H:KIDS.PDF.TXT", false, pages}, {"H:KIDS.PD", false, pages},
     };
     for (const auto& c : cases) EXPECT_EQ(report_file_kind_of(c.name, c.has_csv), c.kind) << c.name;
 }

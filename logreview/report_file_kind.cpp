@@ -15,6 +15,7 @@ bool ends_with_extension(const std::string& file_name, std::string_view extensio
 }  // namespace
 
 report_file_kind report_file_kind_of(const std::string& file_name, bool has_csv) {
+    if (ends_with_extension(file_name, ".PDF")) return report_file_kind::pdf;
     if (has_csv && ends_with_extension(file_name, ".CSV")) return report_file_kind::csv;
     return report_file_kind::pages;
 }

@@ -1,6 +1,6 @@
 // What a saved report becomes, chosen by the extension of the file name the
 // teacher types (in any case): the one place that reads it, so that another
-// format joins here, for the screens' save and the export alike.
+// format joins here.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@ namespace logreview {
 enum class report_file_kind {
     pages,  // the printed pages as text (every name not listed below)
     csv,    // ".CSV": the report's rows for a spreadsheet, when it has them
+    pdf,    // ".PDF": the printed pages as a PDF document
 };
 
 // The kind a file name asks for; `has_csv` tells whether the report offers

@@ -13,6 +13,7 @@ namespace logreview {
 struct roster_report {
     std::vector<std::string> lines;   // by name, one per student; empty: no students
     std::vector<std::string> header;  // the page header
+    std::string document_subject;     // what a PDF of it says it covers
 };
 
 // Reads the roster; 0, or 1 after the box of a failed read.

@@ -36,6 +36,10 @@ struct lesson_report_parts {
     std::string column_header;  // as the screen shows it, trailing blanks kept
     std::vector<std::string> header;  // the printed page header
     bool activities_unread = false;   // the failure was the read of the activities
+    std::string document_title;       // what a PDF of it is called
+    std::string document_subject;     // and what it says it covers
+    platform::pdf_bar_chart chart;    // the class summary's chart page
+    bool has_chart = false;
 };
 
 // Reads the lesson's activities and builds its report, without a box.
