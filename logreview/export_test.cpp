@@ -113,7 +113,9 @@ const std::string summary_menu = "Down Down Down F10 ";
 TEST_F(ExportDemo, WritesTheBytesTheScreensSave) {
     const tovtest::run_result r = export_to(out("same"), {"--format", "txt,csv,pdf"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // No problem line (a sanitizer build may add its own summary of the
+    // font library's suppressed leaks).
+    EXPECT_EQ(r.err.find("tovreprt:"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     const auto files = tree_files(out("same"));
     for (const char* ext : {"txt", "pdf"}) {
