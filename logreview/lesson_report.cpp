@@ -47,7 +47,7 @@ int build_lesson_report(const lesson_choice& choice, lesson_report_parts* parts)
         parts->lines = build_report_lines(input);
         parts->csv_rows = report_csv_rows(input);
     } catch (const std::bad_alloc&) {
-        return read_no_memory;
+        return platform::no_memory;
     }
     parts->column_header = column_header_line(kind, activities);
     parts->band = band_line(kind);
@@ -67,7 +67,7 @@ int build_lesson_report(const lesson_choice& choice, lesson_report_parts* parts)
             parts->has_chart = true;
         }
     } catch (const std::bad_alloc&) {
-        return read_no_memory;
+        return platform::no_memory;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The report program's run: start-up checks, then the main menu, then the
 // closing notice.
 #pragma once
+#include "toolkit/fatal.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,5 +24,8 @@ std::uint8_t* take_work_area(std::unique_ptr<std::uint8_t[]>* block);
 
 // What --help shows.
 extern const char* const usage_text;
+
+// Who the program is: its name and the identification in its fatal messages.
+extern const toolkit::program_identity identity;
 
 }  // namespace logreview

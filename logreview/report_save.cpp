@@ -21,8 +21,6 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int short_write = 14;  // fewer bytes stored than asked, no DOS error code
-
 const char saving_notice[] = "Please wait ...  The file is being saved.";
 
 constexpr std::size_t sink_buffer_size = 65536;
@@ -56,7 +54,7 @@ private:
         const int rc = pending_.empty() ? 0 : platform::dos_write(handle_, pending_.data(), pending_.size(), &written);
         const bool whole = rc == 0 && written == pending_.size();
         pending_.clear();
-        if (!whole) error_ = rc != 0 ? rc : short_write;
+        if (!whole) error_ = rc != 0 ? rc : platform::short_transfer;
         return whole;
     }
 };

@@ -6,6 +6,7 @@
 #include "formats/roster.h"
 #include "logreview/roster_file.h"
 #include "logreview/work_area.h"
+#include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -20,8 +21,6 @@ bool error_box(const char* text) {
     toolkit::remove_message();
     return false;
 }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -39,9 +38,7 @@ std::string teacher_entry(startup_info& info) {
 
 void sort_entries(student_entries* entries) {
     std::stable_sort(entries->begin(), entries->end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
-        });
+        return platform::before_blind(a, b);
     });
 }
 

@@ -1,5 +1,8 @@
 #include "menuupgrade/upgrade_menu.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace menuupgrade {
 
 namespace {
@@ -36,7 +39,7 @@ int copy_rest(line_reader& tmpl, menu_writer& out) {
 // *from; *from then stands at the end of that value.
 bool find_variable(string_view old_menu, std::size_t* from, string_view prefix,
                    string_view* value) {
-    std::size_t at = find_text(old_menu, *from, prefix);
+    std::size_t at = find_blind(old_menu, *from, prefix);
     if (at == npos) return false;
     std::size_t start = at + prefix.size();
     std::size_t end = old_menu.find('\n', start);
@@ -50,7 +53,8 @@ bool find_variable(string_view old_menu, std::size_t* from, string_view prefix,
 // Writes the template's SET line with the old menu's value after its "=".
 int transfer_variable(string_view tmpl_line, string_view old_menu, std::size_t* from,
                       menu_writer& out) {
-    constexpr std::size_t prefix_length = 6;  // "SET T=" or "SET C="
+    static_assert(formats::set_teacher_prefix.size() == formats::set_class_prefix.size());
+    constexpr std::size_t prefix_length = formats::set_teacher_prefix.size();
     string_view value;
     if (!find_variable(old_menu, from, tmpl_line.substr(0, prefix_length), &value)) {
         return upgrade_failed;
@@ -80,10 +84,10 @@ int transfer_variables(line_reader& tmpl, string_view old_menu, std::size_t* fro
 // The old menu's title: the text between the two box characters of its
 // second "TITLE:" line. *from then stands at the start of the next line.
 bool find_old_title(string_view old_menu, std::size_t* from, string_view* title) {
-    constexpr string_view marker = "TITLE:";
-    std::size_t first = find_text(old_menu, *from, marker);
+    constexpr string_view marker = formats::menu_title_prefix;
+    std::size_t first = find_blind(old_menu, *from, marker);
     if (first == npos) return false;
-    std::size_t second = find_text(old_menu, first + marker.size(), marker);
+    std::size_t second = find_blind(old_menu, first + marker.size(), marker);
     if (second == npos) return false;
     std::size_t line_end = old_menu.find('\n', second);
     if (line_end == npos) line_end = old_menu.size();
@@ -127,18 +131,39 @@ int transfer_title(line_reader& tmpl, string_view old_menu, std::size_t* from, m
 
 enum class item_search { found, none, too_long };
 
-// The old menu's next user item; empty and withdrawn items and other lines
-// are passed over.
-item_search next_item(line_reader& old_lines, string_view* item) {
+// The items the template holds itself, outside its slots, each as its kind
+// marker and text. A menu that an earlier upgrade built from the template
+// holds them too; they are the template's, not the user's.
+using template_items = std::vector<string_view>;
+
+template_items items_of_template(string_view tmpl) {
+    template_items items;
+    line_reader lines{tmpl, 0};
+    string_view line;
+    for (line_status status; (status = read_line(lines, &line)) != line_status::end;) {
+        if (status == line_status::read && is_user_item(line)) items.push_back(line.substr(1));
+    }
+    return items;
+}
+
+bool template_holds(const template_items& items, string_view item) {
+    return std::find(items.begin(), items.end(), item.substr(1)) != items.end();
+}
+
+// The old menu's next user item; empty and withdrawn items, the template's
+// own items and other lines are passed over.
+item_search next_item(line_reader& old_lines, const template_items& own, string_view* item) {
     for (;;) {
         line_status status = read_line(old_lines, item);
         if (status == line_status::end) return item_search::none;
         if (!is_user_item(*item)) continue;
-        return status == line_status::read ? item_search::found : item_search::too_long;
+        if (status != line_status::read) return item_search::too_long;
+        if (!template_holds(own, *item)) return item_search::found;
     }
 }
 
 int fill_slots(line_reader& tmpl, string_view old_menu, std::size_t from, menu_writer& out) {
+    const template_items own = items_of_template(tmpl.text);
     string_view slot;
     switch (copy_until(tmpl, out, slot_line, &slot)) {
         case seek::found: break;
@@ -153,7 +178,7 @@ int fill_slots(line_reader& tmpl, string_view old_menu, std::size_t from, menu_w
     int placed = 0;
     while (placed < max_menu_items) {
         string_view item;
-        item_search search = next_item(old_lines, &item);
+        item_search search = next_item(old_lines, own, &item);
         if (search == item_search::too_long) return upgrade_failed;
         if (search == item_search::none) break;
         std::string line(1, pending[0]);
@@ -166,13 +191,13 @@ int fill_slots(line_reader& tmpl, string_view old_menu, std::size_t from, menu_w
         if (!have_pending || classify_line(pending) != slot_line) {
             // Every slot is taken: the items that are left have no place.
             string_view rest;
-            if (next_item(old_lines, &rest) != item_search::none) return too_many_items;
+            if (next_item(old_lines, own, &rest) != item_search::none) return too_many_items;
             break;
         }
     }
     if (placed == max_menu_items) {
         string_view rest;
-        if (next_item(old_lines, &rest) != item_search::none) return too_many_items;
+        if (next_item(old_lines, own, &rest) != item_search::none) return too_many_items;
     }
     if (have_pending && !write_line(out, pending)) return upgrade_failed;
     return copy_rest(tmpl, out);
@@ -184,7 +209,7 @@ int build_upgraded_menu(int kind, const menu_templates& templates, string_view o
                         menu_writer& out) {
     if (kind < administrator_menu || kind > application_menu) return upgrade_failed;
     string_view chosen = templates.first;
-    if (kind == student_menu && find_text(old_menu, 0, change_password_item) == npos) {
+    if (kind == student_menu && find_blind(old_menu, 0, change_password_item) == npos) {
         chosen = templates.second;
     }
     if (kind == class_teacher_menu) chosen = templates.second;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menuupgrade/application_menu.h"
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 #include "menuupgrade/menu_batch.h"
 #include "menuupgrade/result_lines.h"
 #include "platform/dos_files.h"
@@ -63,7 +63,7 @@ bool dot_entry(const std::string& name) { return name == "." || name == ".."; }
 bool same_name(const std::string& a, const char* b) {
     std::string_view other(b);
     if (a.size() != other.size()) return false;
-    return find_text(a, 0, other) == 0;
+    return find_blind(a, 0, other) == 0;
 }
 
 void say_template_not_loaded() { report_problem("Could not load a menu template into memory!"); }
@@ -191,6 +191,7 @@ void create_application_menus(upgrade_buffers& buffers) {
         if (!loaded) continue;
         std::string menu = make_application_menu(tmpl, teacher.name);
         bool written = replace_application_menu(path, menu);
+        if (!written) count_failed_menu();
         write_result_line((written ? "Created teacher application menu file:  "
                                    : "******** ERROR creating teacher application menu file:  ") +
                               path,
@@ -211,10 +212,11 @@ int run_menu_upgrade() {
         report_problem("Not enough memory to run this program!");
         return exit_no_memory;
     }
+    const int problems_before = problems_reported();
     for (const user_menu_kind& user : user_menu_kinds) upgrade_user_menus(user, *buffers);
     upgrade_class_menus(*buffers);
     create_application_menus(*buffers);
-    return 0;
+    return problems_reported() > problems_before ? exit_problems : 0;
 }
 
 }  // namespace menuupgrade

@@ -153,6 +153,11 @@ void session_start(const char* program_name, bool interactive) {
 // The batch back end is the one in place while no other is chosen.
 void session_start_batch(const char* program_name) { begin_session(program_name); }
 
+void write_error_bytes(const char* data, std::size_t count) {
+    std::fflush(stderr);
+    write_all(2, data, count);
+}
+
 bool standard_error_is_terminal() { return isatty(2) != 0; }
 
 bool screen_shown() { return active_back_end().shows_screen(); }
@@ -176,11 +181,6 @@ void write_error_text(const std::string& text) {
     }
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-}
-
-void write_error_bytes(const char* data, std::size_t count) {
-    std::fflush(stderr);
-    write_all(2, data, count);
 }
 
 bool capture_console_output(int handle, const void* data, std::size_t count) {
