@@ -9,6 +9,7 @@
 #include "logreview/report_flows.h"
 #include "logreview/report_output.h"
 #include "logreview/roster_file.h"
+#include "logreview/roster_report.h"
 #include "logreview/work_area.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
@@ -61,13 +62,6 @@ std::string centred(const std::string& text) {
            text;
 }
 
-std::string today_text(const startup_info& info) {
-    auto number = [&](int at, int length) {
-        return std::atoi(std::string(info.today_date + at, static_cast<std::size_t>(length)).c_str());
-    };
-    return run_date_text(number(0, 4), number(4, 2), number(6, 2));
-}
-
 void show_roster_screen(const startup_info& info, const std::string& today) {
     roster_help.help_work_area = program_work_area;
     set_colour(7, 1);
@@ -78,11 +72,18 @@ void show_roster_screen(const startup_info& info, const std::string& today) {
     run_window(roster_window, nullptr);
 }
 
-void output_roster(const startup_info& info, const std::string& today,
-                   const std::vector<std::string>& lines) {
-    const std::vector<std::string> header = {
+}  // namespace
+
+int build_roster_report(const startup_info& info, roster_report* report) {
+    *report = {};
+    std::vector<std::uint8_t> bytes;
+    if (read_roster_bytes(info.teacher_id, info.class_id, &bytes) != 0) return 1;
+    for (const roster_entry& entry : roster_entries(bytes)) report->lines.push_back(roster_line(entry));
+    // By name, then, for names that differ only in case, by user id.
+    std::stable_sort(report->lines.begin(), report->lines.end(), before_ignoring_case);
+    report->header = {
         "                            CLASS ROSTER REPORT",
-        centred(today),
+        centred(today_text(info)),
         std::string(37, ' '),
         centred(info.class_title),
         "  ",
@@ -91,36 +92,32 @@ void output_roster(const startup_info& info, const std::string& today,
         "      _________________________________              __________",
         "  ",
     };
-    report_text report;
-    report.body_lines = lines;
-    report.header_lines = header;
-    report.lines_per_page = report_lines_per_page;
-    report.document_title = "Class Roster Report";
-    report.document_subject = std::string("CLASS: ") + info.class_title;
-    output_report(report);
+    report->document_subject = std::string("CLASS: ") + info.class_title;
+    return 0;
 }
 
-}  // namespace
+report_text roster_report_text(const roster_report& report) {
+    return {.body_lines = report.lines,
+            .header_lines = report.header,
+            .lines_per_page = report_lines_per_page,
+            .document_title = "Class Roster Report",
+            .document_subject = report.document_subject};
+}
 
 void class_roster_flow(startup_info& info, int& report_flow_result) {
     report_flow_result = 0;
-    std::vector<std::uint8_t> bytes;
-    if (read_roster_bytes(info.teacher_id, info.class_id, &bytes) != 0) {
+    roster_report report;
+    if (build_roster_report(info, &report) != 0) {
         report_flow_result = 1;
         return;
     }
-    std::vector<std::string> lines;
-    for (const roster_entry& entry : roster_entries(bytes)) {
-        lines.push_back(roster_line(entry));
-    }
+    const std::vector<std::string>& lines = report.lines;
     if (lines.empty()) {
         show_message(no_students, std::strlen(no_students), '$', 'N', program_work_area);
         wait_key();
         remove_message();
         return;
     }
-    // By name, then, for names that differ only in case, by user id.
-    std::stable_sort(lines.begin(), lines.end(), before_ignoring_case);
     std::vector<const char*> items;
     for (const std::string& line : lines) {
         items.push_back(line.c_str());
@@ -135,7 +132,7 @@ void class_roster_flow(startup_info& info, int& report_flow_result) {
         if (roster_pane.last_key != key_f3) {
             break;
         }
-        output_roster(info, today, lines);
+        output_report(roster_report_text(report));
     }
     roster_pane.items = nullptr;
     roster_pane.item_count = 0;

@@ -30,4 +30,8 @@ void show_unreadable_log_box(const std::string& display_name) {
     show_naming_box("Log file for ", display_name, " could not be read.$b[Esc]=Continue$b", 'W');
 }
 
+void show_damaged_report_box(const std::string& display_name) {
+    show_key_box("The log file for " + display_name + " is damaged. Please delete this file.$b[Esc]=Continue$b", 'W');
+}
+
 }  // namespace logreview

@@ -33,37 +33,68 @@ void put_centred(const std::string& text, int row) {
 
 }  // namespace
 
-int lesson_report(const lesson_choice& choice) {
+int build_lesson_report(const lesson_choice& choice, lesson_report_parts* parts) {
     const char kind = choice.report_kind;
     const int n = std::min<int>(choice.lesson->activity_count, activity_limit(kind));
     std::vector<activity_entry> activities;
     if (int rc = read_lesson_activities(*choice.source, *choice.lesson, n, &activities); rc != 0) {
-        show_flow_box("Error accessing activity information", 'E');
+        parts->activities_unread = true;
         return rc;
     }
     const report_input input{kind, choice.students, choice.summary_roster, &activities,
                              choice.info->grid_marks};
-    std::vector<std::string> lines;
-    std::vector<std::string> csv_rows;
     try {
-        lines = build_report_lines(input);
-        csv_rows = report_csv_rows(input);
+        parts->lines = build_report_lines(input);
+        parts->csv_rows = report_csv_rows(input);
     } catch (const std::bad_alloc&) {
         return platform::no_memory;
     }
-    std::string column_header = column_header_line(kind, activities);
-    const std::string band = band_line(kind);
+    parts->column_header = column_header_line(kind, activities);
+    parts->band = band_line(kind);
     const platform::dos_date today = platform::get_date();
-    const std::string title = title_line(kind, today.year, today.month, today.day);
-    const std::string class_text = class_line(choice.info->class_title, *choice.program_title);
-    const std::string unit_text = unit_line(*choice.unit, *choice.lesson);
+    parts->title = title_line(kind, today.year, today.month, today.day);
+    parts->class_text = class_line(choice.info->class_title, *choice.program_title);
+    parts->unit_text = unit_line(*choice.unit, *choice.lesson);
+    parts->header = print_header(parts->title, parts->class_text, parts->unit_text, parts->band,
+                                 without_trailing_blanks(parts->column_header));
+    parts->document_title = report_title(kind);
+    parts->document_subject =
+        lesson_subject(choice.info->class_title, *choice.program_title, *choice.unit, *choice.lesson);
     // A PDF of the class summary ends with its chart.
-    platform::pdf_bar_chart chart;
     try {
-        if (kind == 'S') chart = class_summary_chart(input, {title, "", class_text, unit_text});
+        if (kind == 'S') {
+            parts->chart = class_summary_chart(input, {parts->title, "", parts->class_text, parts->unit_text});
+            parts->has_chart = true;
+        }
     } catch (const std::bad_alloc&) {
         return platform::no_memory;
     }
+    return 0;
+}
+
+report_text lesson_report_text(const lesson_report_parts& parts) {
+    return {.body_lines = parts.lines,
+            .header_lines = parts.header,
+            .lines_per_page = report_lines_per_page,
+            .csv_rows = parts.csv_rows,
+            .document_title = parts.document_title,
+            .document_subject = parts.document_subject,
+            .chart = parts.has_chart ? &parts.chart : nullptr};
+}
+
+int lesson_report(const lesson_choice& choice) {
+    const char kind = choice.report_kind;
+    lesson_report_parts parts;
+    if (int rc = build_lesson_report(choice, &parts); rc != 0) {
+        if (parts.activities_unread) show_flow_box("Error accessing activity information", 'E');
+        return rc;
+    }
+    const std::vector<std::string>& lines = parts.lines;
+    std::string column_header = parts.column_header;
+    const std::string& band = parts.band;
+    const std::string& title = parts.title;
+    const std::string& class_text = parts.class_text;
+    const std::string& unit_text = parts.unit_text;
 
     std::vector<const char*> items;
     items.reserve(lines.size());
@@ -88,18 +119,7 @@ int lesson_report(const lesson_choice& choice) {
         toolkit::run_window(window, nullptr);
         if (pane.last_key != key_f3) return 0;
         column_header = without_trailing_blanks(std::move(column_header));
-        const std::vector<std::string> header =
-            print_header(title, class_text, unit_text, band, column_header);
-        report_text report;
-        report.body_lines = lines;
-        report.header_lines = header;
-        report.lines_per_page = report_lines_per_page;
-        report.csv_rows = csv_rows;
-        report.document_title = report_title(kind);
-        report.document_subject =
-            lesson_subject(choice.info->class_title, *choice.program_title, *choice.unit, *choice.lesson);
-        report.chart = kind == 'S' ? &chart : nullptr;
-        output_report(report);
+        output_report(lesson_report_text(parts));
         toolkit::clear_screen();
         if (column_header.size() < redrawn_header_size) column_header.resize(redrawn_header_size, ' ');
     }

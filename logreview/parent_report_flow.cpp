@@ -30,12 +30,6 @@ constexpr std::uint32_t please_wait_ticks = 18;
 
 void notice(const char* text) { show_message(text, std::strlen(text), '$', 'N', program_work_area); }
 
-// run_date_text of a YYYYMMDD date.
-std::string heading_date(const char* date) {
-    const auto number = [date](int from, int length) { return std::stoi(std::string(date + from, static_cast<std::size_t>(length))); };
-    return run_date_text(number(0, 4), number(4, 2), number(6, 2));
-}
-
 bool review_again() {
     notice(again_box);
     int key = 0;
@@ -58,19 +52,16 @@ struct review_state {
 // error box.
 int build_student_report(review_state& state, const std::string& entry, parent_report& report) {
     const roster_entry student = student_entry(entry);
-    const std::string stem = log_file_stem(student);
     wait_ticks(0);
     notice(please_wait);
     log_reader reader;
-    reader.path = std::string(state.info.data_directory) + stem + "@";
+    reader.path = log_path(state.info, entry);
     const build_outcome outcome = build_report(reader, filter_of(state.period), report);
     switch (outcome) {
         case build_outcome::built:
             break;
         case build_outcome::damaged:
-            show_key_box("The log file for " + display_name(student) +
-                            " is damaged. Please delete this file.$b[Esc]=Continue$b",
-                        'W');
+            show_damaged_report_box(display_name(student));
             break;
         case build_outcome::log_not_opened:
             // Gone since the class was collected, or there but unreadable:
@@ -123,12 +114,7 @@ int review_pass(review_state& state, const class_lists& lists, review_marks& mar
                 discard_report_file(report);
                 return 1;
             }
-            const report_heading heading = {
-                heading_date(state.info.today_date),
-                display_name(student_entry(entry)),
-                state.info.class_title,
-                display_name(student_entry(std::string(state.info.teacher_name) + "(")),
-            };
+            const report_heading heading = student_heading(state.info, entry);
             ending = view_report(state, heading, report);
         }
         bool again = false;

@@ -17,4 +17,8 @@ enum class report_file_kind {
 // CSV rows (without them a ".CSV" name saves the pages).
 report_file_kind report_file_kind_of(const std::string& file_name, bool has_csv);
 
+// The extension (lower case, without its dot) that saves the printed pages
+// as text.
+inline constexpr char pages_extension[] = "txt";
+
 }  // namespace logreview

@@ -121,16 +121,23 @@ void normalize_field(char* text, int width) {
     }
 }
 
-bool dates_valid(int choice) {
-    normalize_date_fields(dates);
-    if (!valid_date(dates.from_month, dates.from_day, dates.from_year)) {
+bool dates_valid(int choice, date_fields& fields) {
+    normalize_date_fields(fields);
+    if (!valid_date(fields.from_month, fields.from_day, fields.from_year)) {
         return false;
     }
-    return choice != 4 || valid_date(dates.to_month, dates.to_day, dates.to_year);
+    return choice != 4 || valid_date(fields.to_month, fields.to_day, fields.to_year);
 }
 
 void form_date(char* date, const char* year, const char* month, const char* day) {
     std::snprintf(date, 9, "%.4s%.2s%.2s", year, month, day);
+}
+
+void fill_period(int choice, const date_fields& fields, report_period& period) {
+    period.period_choice = choice;
+    period.period_text = options[choice - 1].text;
+    form_date(period.from_date, fields.from_year, fields.from_month, fields.from_day);
+    form_date(period.to_date, fields.to_year, fields.to_month, fields.to_day);
 }
 
 bool is_digits(const char* text, int width) {
@@ -191,15 +198,13 @@ int period_screen(const char* class_title, const char* today_date, std::uint8_t*
     if (key == platform::key_esc) {
         return key;
     }
-    period.period_choice = choice;
-    period.period_text = options[choice - 1].text;
     key = platform::key_f10;
     if (choice >= 2 && choice <= 4) {
         for (;;) {
             draw_period_window(class_title);
             toolkit::tty_put_text_at(options[choice - 1].row, option_column, option_text[choice - 1]);
             key = run_date_form(choice, work_area);
-            if (key == platform::key_esc || dates_valid(choice)) {
+            if (key == platform::key_esc || dates_valid(choice, dates)) {
                 break;
             }
             toolkit::show_message(invalid_date, std::strlen(invalid_date), '$', 'N', work_area);
@@ -207,9 +212,15 @@ int period_screen(const char* class_title, const char* today_date, std::uint8_t*
             toolkit::remove_message();
         }
     }
-    form_date(period.from_date, dates.from_year, dates.from_month, dates.from_day);
-    form_date(period.to_date, dates.to_year, dates.to_month, dates.to_day);
+    fill_period(choice, dates, period);
     return key;
+}
+
+bool set_period(int choice, date_fields fields, report_period& period) {
+    if (choice < 1 || choice > option_count) return false;
+    if (choice >= 2 && choice <= 4 && !dates_valid(choice, fields)) return false;
+    fill_period(choice, fields, period);
+    return true;
 }
 
 bool in_report_period(const char* start_date, const char* end_date, const report_period& period) {

@@ -45,6 +45,13 @@ struct date_fields {
     char to_year[5];
 };
 
+// The period of option `choice` (1 to 5) with the dates as the date form
+// holds them (today's in fields the option does not ask for): the fields are
+// normalised and checked as the form checks them, and the period is set as
+// the period screen sets it. False, the period untouched, for a date the
+// form refuses.
+bool set_period(int choice, date_fields fields, report_period& period);
+
 // All six fields from a YYYYMMDD date.
 void fill_date_fields(date_fields& fields, const char* date);
 

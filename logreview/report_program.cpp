@@ -82,6 +82,30 @@ int read_class_title(const startup_info& info, std::uint8_t* work_area, char* ti
 
 }  // namespace
 
+int prepare_class(startup_info& info, std::uint8_t* work_area) {
+    std::string teacher, class_id, login;
+    bool have_all = platform::get_environment("C", &class_id) &&
+                    platform::get_environment("D", &teacher) &&
+                    platform::get_environment("ID", &login);
+    // C and D become directory names in the class path: anything but a DOS
+    // name could lead the path out of the class tree.
+    if (!have_all || !platform::is_dos_name(class_id) || !platform::is_dos_name(teacher)) {
+        error_box(environment_error, work_area);
+        return 0;
+    }
+    info.class_id = class_id;
+    info.teacher_id = teacher;
+    read_teacher_name(login, info.teacher_name);
+    form_today_date(info.today_date);
+    return read_class_title(info, work_area, info.class_title);
+}
+
+std::uint8_t* take_work_area(std::unique_ptr<std::uint8_t[]>* block) {
+    *block = try_allocate(toolkit::work_area_size);
+    if (*block == nullptr) error_box(memory_error, fallback_work_area);
+    return block->get();
+}
+
 int run_report_program(int argc, const char* const* argv) {
     toolkit::ignore_break();
     if (toolkit::get_video_mode() != 7) {
@@ -94,30 +118,10 @@ int run_report_program(int argc, const char* const* argv) {
     static startup_info info;
     parse_command_line(argc, argv, &info);
 
-    auto work_area_block = try_allocate(toolkit::work_area_size);
-    std::uint8_t* work_area = work_area_block.get();
-    if (work_area == nullptr) {
-        error_box(memory_error, fallback_work_area);
-        return 0;
-    }
-    int code = -1;
-    std::string teacher, class_id, login;
-    bool have_all = platform::get_environment("C", &class_id) &&
-                    platform::get_environment("D", &teacher) &&
-                    platform::get_environment("ID", &login);
-    // C and D become directory names in the class path: anything but a DOS
-    // name could lead the path out of the class tree.
-    if (!have_all || !platform::is_dos_name(class_id) || !platform::is_dos_name(teacher)) {
-        error_box(environment_error, work_area);
-        code = 0;
-    }
-    if (code < 0) {
-        info.class_id = class_id;
-        info.teacher_id = teacher;
-        read_teacher_name(login, info.teacher_name);
-        form_today_date(info.today_date);
-        code = read_class_title(info, work_area, info.class_title);
-    }
+    std::unique_ptr<std::uint8_t[]> work_area_block;
+    std::uint8_t* work_area = take_work_area(&work_area_block);
+    if (work_area == nullptr) return 0;
+    int code = prepare_class(info, work_area);
     if (code < 0) {
         program_work_area = work_area;
         main_loop(info, work_area);
