@@ -27,12 +27,16 @@ const char report_title[] = "CLASS ROSTER REPORT";
 
 help_record roster_help{"TOVDAT4.HLP", '$', nullptr};
 
-list_pane roster_pane{1, 0, nullptr, nullptr, "", "Home", "PgUp", "End", "PgDn", nullptr, -1, 0,
-                      char_keys<key_esc>, scan_keys<key_f3>, "", "", 0, nullptr};
-window_desc roster_window{1, 5, 80, 25,
-                          "             STUDENT NAME                          STUDENT ID           ",
-                          "", "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &roster_help,
-                          0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &roster_pane};
+list_pane roster_pane{
+    .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "Home", .pgup_text = "PgUp",
+    .end_text = "End", .pgdn_text = "PgDn", .current_item = -1, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f3>, .blocked_chars = "",
+    .blocked_scans = ""};
+window_desc roster_window{
+    .left = 1, .top = 5, .right = 80, .bottom = 25,
+    .title = "             STUDENT NAME                          STUDENT ID           ",
+    .subtitle = "", .key_line = "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", .help = &roster_help,
+    .colours = standard_colours, .pane_count = 1, .current_pane = 1, .first_pane = &roster_pane};
 
 // 12 blanks, the name at column 12, the bracketed user id at column 52.
 std::string roster_line(const roster_entry& entry) {

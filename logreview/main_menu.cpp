@@ -23,9 +23,10 @@ const char* const item_texts[item_count] = {
 const char menu_help[] = "TOVREPRT.HLP";
 const char no_help[] = "$cNo help available.$c $b[Esc]=Exit Help$b";
 
-toolkit::window_desc menu_window{1,    1,    80,   25,   nullptr, "Class Reporting Options",
-                                 "[F1]=Help  [F10]=Continue  [Esc]=Exit", nullptr,
-                                 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, -1, nullptr};
+toolkit::window_desc menu_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .subtitle = "Class Reporting Options",
+    .key_line = "[F1]=Help  [F10]=Continue  [Esc]=Exit", .colours = toolkit::standard_colours,
+    .pane_count = 1, .current_pane = -1};
 
 char item_text[item_count][item_width + 1];
 toolkit::form_field items[item_count];

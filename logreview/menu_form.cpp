@@ -6,8 +6,10 @@ namespace logreview {
 
 void set_menu_item(toolkit::form_field& item, int row, int column, int width, char* text,
                    const char* help_file) {
-    item = toolkit::form_field{nullptr, &item, row,      column,  width, width,
-                               text,    "",    help_file, nullptr, &item, nullptr};
+    item = toolkit::form_field{
+        .alt_prev = &item, .field_row = row, .field_col = column, .field_width = width,
+        .field_max = width, .field_text = text, .field_chars = "", .field_help = help_file,
+        .alt_next = &item};
 }
 
 void chain_fields(toolkit::form_field* fields, int count, bool stop_at_ends) {

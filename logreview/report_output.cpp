@@ -32,18 +32,23 @@ char print_text[sizeof print_alternative];
 char save_text[sizeof save_alternative];
 char file_name_text[file_name_width + 1];
 
-form_field save_choice{nullptr, nullptr, 13, 30, 18, 18, save_text, "", nullptr,
-                       nullptr, nullptr, nullptr};
-form_field print_choice{nullptr, &save_choice, 13, 30, 18, 18, print_text, "", nullptr,
-                        nullptr, &save_choice, nullptr};
-form_field file_name_field{nullptr, nullptr, 9, 30, static_cast<int>(file_name_width),
-                           static_cast<int>(file_name_width), file_name_text,
-                           file_name_characters, nullptr, nullptr, nullptr, nullptr};
+form_field save_choice{
+    .field_row = 13, .field_col = 30, .field_width = 18, .field_max = 18, .field_text = save_text,
+    .field_chars = ""};
+form_field print_choice{
+    .alt_prev = &save_choice, .field_row = 13, .field_col = 30, .field_width = 18, .field_max = 18,
+    .field_text = print_text, .field_chars = "", .alt_next = &save_choice};
+form_field file_name_field{
+    .field_row = 9, .field_col = 30, .field_width = static_cast<int>(file_name_width),
+    .field_max = static_cast<int>(file_name_width), .field_text = file_name_text,
+    .field_chars = file_name_characters};
 
-window_desc choice_window{1, 1, 80, 25, "Print/Save Options", "", key_line, nullptr,
-                          0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, nullptr};
-window_desc file_name_window{1, 1, 80, 25, "Save to a File", "", key_line, nullptr,
-                             0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, nullptr};
+window_desc choice_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Print/Save Options", .subtitle = "",
+    .key_line = key_line, .colours = standard_colours, .pane_count = 1, .current_pane = 0};
+window_desc file_name_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Save to a File", .subtitle = "",
+    .key_line = key_line, .colours = standard_colours, .pane_count = 1, .current_pane = 0};
 
 void build_file_name_characters() {
     std::size_t n = 0;

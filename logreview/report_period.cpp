@@ -41,10 +41,11 @@ const char invalid_date[] =
     "$tInvalid Date Entered$tPlease correct the date just entered, or press [Esc] to return "
     "to the 'Class Reporting Options' screen.$b[Esc]=Continue$b";
 
-toolkit::window_desc period_window{1,    1,    80,   25,   nullptr,
-                                   "Review Student Activity Report for Parents",
-                                   "[F1]=Help  [F10]=Continue  [Esc]=Exit",
-                                   nullptr, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, -1, nullptr};
+toolkit::window_desc period_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25,
+    .subtitle = "Review Student Activity Report for Parents",
+    .key_line = "[F1]=Help  [F10]=Continue  [Esc]=Exit", .colours = toolkit::standard_colours,
+    .pane_count = 1, .current_pane = -1};
 
 char option_text[option_count][option_width + 1];
 form_field option_fields[option_count];
@@ -89,12 +90,15 @@ void place_date_row(int row, int month_label_column, const char* month_label, ch
     toolkit::tty_put_text_at(row, month_label_column, month_label);
     toolkit::tty_put_text_at(row, 44, "Day:");
     toolkit::tty_put_text_at(row, 57, "Year:");
-    fields[0] = form_field{nullptr, nullptr, row, 33, 2, 2, month, date_chars, date_help,
-                           nullptr, nullptr, nullptr};
-    fields[1] = form_field{nullptr, nullptr, row, 49, 2, 2, day, date_chars, date_help,
-                           nullptr, nullptr, nullptr};
-    fields[2] = form_field{nullptr, nullptr, row, 63, 4, 4, year, date_chars, date_help,
-                           nullptr, nullptr, nullptr};
+    fields[0] = form_field{
+        .field_row = row, .field_col = 33, .field_width = 2, .field_max = 2, .field_text = month,
+        .field_chars = date_chars, .field_help = date_help};
+    fields[1] = form_field{
+        .field_row = row, .field_col = 49, .field_width = 2, .field_max = 2, .field_text = day,
+        .field_chars = date_chars, .field_help = date_help};
+    fields[2] = form_field{
+        .field_row = row, .field_col = 63, .field_width = 4, .field_max = 4, .field_text = year,
+        .field_chars = date_chars, .field_help = date_help};
 }
 
 int run_date_form(int choice, std::uint8_t* work_area) {

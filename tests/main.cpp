@@ -38,15 +38,23 @@ const char* items1[40];
 const char* items2[30];
 std::uint8_t marks1[30];
 
-list_pane pane2{2, 0, items2, nullptr, "Students Without Logs", "Home", "PgUp", "End", "PgDn",
-                "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0,
-                nullptr};
-list_pane pane1{1, 30, items1, marks1, "Students", "Home", "PgUp", "End", "PgDn",
-                "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0,
-                nullptr};
+list_pane pane2{
+    .pane_index = 2, .item_count = 0, .items = items2, .pane_title = "Students Without Logs",
+    .home_text = "Home", .pgup_text = "PgUp", .end_text = "End", .pgdn_text = "PgDn",
+    .counter_text = "Highlighted Item \xff of ", .current_item = 0, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f10>, .blocked_chars = "",
+    .blocked_scans = ""};
+list_pane pane1{
+    .pane_index = 1, .item_count = 30, .items = items1, .marks = marks1, .pane_title = "Students",
+    .home_text = "Home", .pgup_text = "PgUp", .end_text = "End", .pgdn_text = "PgDn",
+    .counter_text = "Highlighted Item \xff of ", .current_item = 0, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f10>, .blocked_chars = "",
+    .blocked_scans = ""};
 
-window_desc window{1, 1, 80, 25, "Widget List", "", "[F1]=Help  [F10]=Continue  [Esc]=Exit",
-                   &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane1};
+window_desc window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Widget List", .subtitle = "",
+    .key_line = "[F1]=Help  [F10]=Continue  [Esc]=Exit", .help = &help,
+    .colours = toolkit::standard_colours, .pane_count = 1, .current_pane = 1, .first_pane = &pane1};
 
 void print_pane(const char* name, const list_pane& pane) {
     std::printf("%s last_key=%04x current=%d top=%d marks=", name, pane.last_key,
@@ -126,15 +134,26 @@ char day[3] = "22";
 char year[5] = "2026";
 const char date_chars[] = "0123456789\xff\r";
 
-form_field year_field{nullptr, nullptr, 12, 63, 4, 4, year, date_chars, "TOVDAT2.HLP", nullptr, nullptr, nullptr};
-form_field day_field{nullptr, nullptr, 12, 49, 2, 2, day, date_chars, "TOVDAT2.HLP", nullptr, nullptr, &year_field};
-form_field month_field{nullptr, nullptr, 12, 33, 2, 2, month, date_chars, "TOVDAT2.HLP", nullptr, nullptr, &day_field};
+form_field year_field{
+    .field_row = 12, .field_col = 63, .field_width = 4, .field_max = 4, .field_text = year,
+    .field_chars = date_chars, .field_help = "TOVDAT2.HLP"};
+form_field day_field{
+    .field_row = 12, .field_col = 49, .field_width = 2, .field_max = 2, .field_text = day,
+    .field_chars = date_chars, .field_help = "TOVDAT2.HLP", .next_field = &year_field};
+form_field month_field{
+    .field_row = 12, .field_col = 33, .field_width = 2, .field_max = 2, .field_text = month,
+    .field_chars = date_chars, .field_help = "TOVDAT2.HLP", .next_field = &day_field};
 
 char description[71] = "";
 char code[6] = "12";
 char any_chars[97];
-form_field code_field{nullptr, nullptr, 14, 31, 5, 5, code, "0123456789", "CODE.HLP", nullptr, nullptr, nullptr};
-form_field description_field{nullptr, nullptr, 11, 31, 38, 70, description, any_chars, "DESC.HLP", nullptr, nullptr, &code_field};
+form_field code_field{
+    .field_row = 14, .field_col = 31, .field_width = 5, .field_max = 5, .field_text = code,
+    .field_chars = "0123456789", .field_help = "CODE.HLP"};
+form_field description_field{
+    .field_row = 11, .field_col = 31, .field_width = 38, .field_max = 70,
+    .field_text = description, .field_chars = any_chars, .field_help = "DESC.HLP",
+    .next_field = &code_field};
 
 char menu_texts[5][46];
 form_field menu_items[5];
@@ -142,9 +161,16 @@ form_field menu_items[5];
 char print_text[] = " Print the Report ";
 char save_text[] = "  Save to a File  ";
 char name_text[11] = "H:";
-form_field name_field{nullptr, nullptr, 12, 30, 10, 10, name_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ:\\.", "NAME.HLP", nullptr, nullptr, nullptr};
-form_field save_choice{nullptr, nullptr, 8, 30, 18, 18, save_text, "", "CHOICE.HLP", nullptr, nullptr, &name_field};
-form_field print_choice{nullptr, &save_choice, 8, 30, 18, 18, print_text, "", "CHOICE.HLP", nullptr, &save_choice, &name_field};
+form_field name_field{
+    .field_row = 12, .field_col = 30, .field_width = 10, .field_max = 10, .field_text = name_text,
+    .field_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ:\\.", .field_help = "NAME.HLP"};
+form_field save_choice{
+    .field_row = 8, .field_col = 30, .field_width = 18, .field_max = 18, .field_text = save_text,
+    .field_chars = "", .field_help = "CHOICE.HLP", .next_field = &name_field};
+form_field print_choice{
+    .alt_prev = &save_choice, .field_row = 8, .field_col = 30, .field_width = 18, .field_max = 18,
+    .field_text = print_text, .field_chars = "", .field_help = "CHOICE.HLP",
+    .alt_next = &save_choice, .next_field = &name_field};
 
 // A real division instruction, which the processor traps.
 __attribute__((noinline, no_sanitize("undefined"))) int divide(int a, int b) {
@@ -230,8 +256,10 @@ int run_menu(int start_field) {
     for (int i = 0; i < n; ++i) {
         std::snprintf(menu_texts[i], sizeof menu_texts[i], "\xf9%-44s", options[i]);
         form_field& f = menu_items[i];
-        f = form_field{nullptr, &f, 8 + 2 * i, 23, 45, 45, menu_texts[i], "", "TOVDATE.HLP",
-                       nullptr, &f, nullptr};
+        f = form_field{
+            .alt_prev = &f, .field_row = 8 + 2 * i, .field_col = 23, .field_width = 45,
+            .field_max = 45, .field_text = menu_texts[i], .field_chars = "",
+            .field_help = "TOVDATE.HLP", .alt_next = &f};
         fields[i] = &f;
     }
     link(fields, n);

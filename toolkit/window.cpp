@@ -13,7 +13,7 @@ namespace toolkit {
 
 pane_rect pane_rects[2];
 int pane_width = 0;
-window_colours active_colours{0x17, 0x17, 0x17, 0x07, 0x20, 0x40, false};
+window_colours active_colours{standard_colours, false};
 
 namespace {
 
@@ -27,13 +27,9 @@ bool within(int value, int low, int high) { return value >= low && value <= high
 
 void choose_colours(const window_desc& window) {
     if (get_video_mode() == 7) {
-        const std::uint8_t* m = monochrome_window_colours;
-        active_colours = window_colours{m[0], m[1], m[2], m[3], m[4], m[5], true};
+        active_colours = window_colours{monochrome_colours, true};
     } else {
-        active_colours = window_colours{window.frame_colour,  window.empty_colour,
-                                        window.item_colour,   window.current_colour,
-                                        window.mark1_colour,  window.mark2_colour,
-                                        false};
+        active_colours = window_colours{window.colours, false};
     }
 }
 
