@@ -116,11 +116,12 @@ void draw_edit_window() {
 // Runs the form until it ends with Esc, or with F10 and a description.
 int run_edit_form() {
     for (;;) {
-        toolkit::form_field* head = &description_field;
-        int field = 1;
-        const int key = toolkit::run_form(&head, &field, char_keys<key_esc>,
-                                          scan_keys<key_f10>, '[', ']', '\x11',
-                                          '\x10', '^', "tovcdes1.hlp", work_area());
+        toolkit::form_desc form{
+            .head = &description_field, .field_number = 1, .exit_chars = char_keys<key_esc>,
+            .exit_scans = scan_keys<key_f10>, .left_bracket = '[', .right_bracket = ']',
+            .left_more = '\x11', .right_more = '\x10', .help_escape = '^',
+            .fallback_help = "tovcdes1.hlp", .work_area = work_area()};
+        const int key = toolkit::run_form(form);
         toolkit::hide_cursor();
         const std::string trimmed = trim_trailing_blanks(description_text);
         std::memset(description_text, 0, sizeof description_text);

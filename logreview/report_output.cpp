@@ -61,9 +61,13 @@ void build_file_name_characters() {
 // Both forms end on Esc or F10 and show the form's help file on F1. The head
 // becomes the field that heads the chain when the form ends.
 int run_one_form(form_field*& head, const char* help_file) {
-    int field_number = 1;
-    return run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ',
-                    ' ', '$', help_file, program_work_area);
+    form_desc form{.head = head, .field_number = 1, .exit_chars = char_keys<key_esc>,
+                   .exit_scans = scan_keys<key_f10>, .left_bracket = '[', .right_bracket = ']',
+                   .left_more = ' ', .right_more = ' ', .help_escape = '$',
+                   .fallback_help = help_file, .work_area = program_work_area};
+    const int key = run_form(form);
+    head = form.head;
+    return key;
 }
 
 bool same_text_ignoring_case(const char* a, const char* b) {

@@ -112,10 +112,12 @@ int run_date_form(int choice, std::uint8_t* work_area) {
         field_count = 6;
     }
     chain_fields(date_form, field_count, false);
-    form_field* head = &date_form[0];
-    int field = 1;
-    return toolkit::run_form(&head, &field, form_exit_chars, form_exit_scans, '[', ']', ' ', ' ',
-                             '$', missing_help, work_area);
+    toolkit::form_desc form{
+        .head = &date_form[0], .field_number = 1, .exit_chars = form_exit_chars,
+        .exit_scans = form_exit_scans, .left_bracket = '[', .right_bracket = ']', .left_more = ' ',
+        .right_more = ' ', .help_escape = '$', .fallback_help = missing_help,
+        .work_area = work_area};
+    return toolkit::run_form(form);
 }
 
 void normalize_field(char* text, int width) {

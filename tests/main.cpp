@@ -197,6 +197,16 @@ void form_window(const char* key_line) {
     toolkit::run_window(window, nullptr);
 }
 
+// A form of the widgets: F10 or one of exit_chars ends it; markers holds the
+// left and right brackets and the left and right more-text markers.
+toolkit::form_desc widget_form(form_field* head, int field_number, const char* exit_chars,
+                               const char* markers, const char* fallback_help) {
+    return {.head = head, .field_number = field_number, .exit_chars = exit_chars,
+            .exit_scans = scan_keys<key_f10>, .left_bracket = markers[0],
+            .right_bracket = markers[1], .left_more = markers[2], .right_more = markers[3],
+            .help_escape = '$', .fallback_help = fallback_help, .work_area = work_area};
+}
+
 void print_form(int key, int field, form_field* head) {
     std::printf("form key=%04x field=%d", key, field);
     for (form_field* f = head; f != nullptr; f = f->next_field) {
@@ -219,11 +229,10 @@ int run_date_form() {
     write_labels(12, labels, columns, 3);
     form_field* fields[] = {&month_field, &day_field, &year_field};
     link(fields, 3);
-    form_field* head = &month_field;
-    int field = 1;
-    int key = toolkit::run_form(&head, &field, char_keys<key_enter, key_esc>, scan_keys<key_f10>,
-                                '[', ']', ' ', ' ', '$', "TOVDATE.HLP", work_area);
-    print_form(key, field, head);
+    toolkit::form_desc form =
+        widget_form(&month_field, 1, char_keys<key_enter, key_esc>, "[]  ", "TOVDATE.HLP");
+    int key = toolkit::run_form(form);
+    print_form(key, form.field_number, form.head);
     return 0;
 }
 
@@ -234,12 +243,10 @@ int run_long_form() {
     form_window("[F1]=Help  [F10]=Save Changes  [Esc]=Exit");
     form_field* fields[] = {&description_field, &code_field};
     link(fields, 2);
-    form_field* head = &description_field;
-    int field = 1;
-    int key = toolkit::run_form(&head, &field, char_keys<key_esc>, scan_keys<key_f10>, '[', ']',
-                                '<', '>', '$', "$cNo help available.$c $b[Esc]=Exit Help$b",
-                                work_area);
-    print_form(key, field, head);
+    toolkit::form_desc form = widget_form(&description_field, 1, char_keys<key_esc>, "[]<>",
+                                          "$cNo help available.$c $b[Esc]=Exit Help$b");
+    int key = toolkit::run_form(form);
+    print_form(key, form.field_number, form.head);
     return 0;
 }
 
@@ -268,11 +275,10 @@ int run_menu(int start_field) {
         fields[0]->prev_field = fields[0];
         start_field = 1;
     }
-    form_field* head = fields[0];
-    int field = start_field;
-    int key = toolkit::run_form(&head, &field, char_keys<key_enter, key_esc>, scan_keys<key_f10>,
-                                ' ', ' ', ' ', ' ', '$', "TOVDATE.HLP", work_area);
-    std::printf("menu key=%04x field=%d\n", key, field);
+    toolkit::form_desc form =
+        widget_form(fields[0], start_field, char_keys<key_enter, key_esc>, "    ", "TOVDATE.HLP");
+    int key = toolkit::run_form(form);
+    std::printf("menu key=%04x field=%d\n", key, form.field_number);
     return 0;
 }
 
@@ -282,13 +288,12 @@ int run_choice_form() {
     save_choice.alt_next = &print_choice;
     print_choice.next_field = &name_field;
     name_field.prev_field = &print_choice;
-    form_field* head = &print_choice;
-    int field = 1;
-    int key = toolkit::run_form(&head, &field, char_keys<key_esc>, scan_keys<key_f10>, '[', ']',
-                                ' ', ' ', '$', "CHOICE.HLP", work_area);
-    std::printf("choice key=%04x field=%d head=[%s] name=[%s] linked=%d\n", key, field,
-                head->field_text, name_field.field_text,
-                name_field.prev_field == head ? 1 : 0);
+    toolkit::form_desc form =
+        widget_form(&print_choice, 1, char_keys<key_esc>, "[]  ", "CHOICE.HLP");
+    int key = toolkit::run_form(form);
+    std::printf("choice key=%04x field=%d head=[%s] name=[%s] linked=%d\n", key,
+                form.field_number, form.head->field_text, name_field.field_text,
+                name_field.prev_field == form.head ? 1 : 0);
     return 0;
 }
 
