@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolkit/display.h"
 #include "toolkit/form_run.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -70,7 +71,7 @@ int run_form(form_desc& form) {
         form_field* field = fields[form.field_number - 1];
         set_cursor(field->field_row, field->field_col);
         int entry_attribute = read_attribute();
-        screen.attribute = run.edit_colour;
+        the_display().screen.attribute = run.edit_colour;
         draw_field(*field, 1, run);
 
         key = edit_field(&field, &form.head, run, entry_attribute);

@@ -2,6 +2,7 @@
 
 #include "toolkit/form_run.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/help.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -324,7 +325,7 @@ int edit_field(form_field** field, form_field** form_head, form_run& run, int en
         draw_field(**field, s.view_start, run);
     }
     set_cursor((*field)->field_row, (*field)->field_col);
-    screen.attribute = static_cast<std::uint8_t>(entry_attribute);
+    the_display().screen.attribute = static_cast<std::uint8_t>(entry_attribute);
     draw_field(**field, 1, run);
     if (choice) {
         set_mode_cursor(run);

@@ -19,8 +19,6 @@ struct message_anchor_state {
     char direction[3];
 };
 
-extern message_anchor_state message_anchor;
-
 void show_message(const char* text, std::size_t length, char escape, char kind,
                   std::uint8_t* work_area);
 void remove_message();

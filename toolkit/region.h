@@ -16,8 +16,6 @@ struct saved_region_state {
     std::uint8_t* save_area;
 };
 
-extern saved_region_state saved_region;
-
 void save_region();
 void restore_region();
 

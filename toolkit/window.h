@@ -52,12 +52,6 @@ struct window_colours : colour_set {
     bool monochrome;
 };
 
-// Pane rectangles of the window last laid out, for pane indexes 1 and 2
-// (entry 0 belongs to pane 1), and the width every pane receives; items are
-// written with pane_width, so pane_width - 2 characters show.
-extern pane_rect pane_rects[2];
-extern int pane_width;
-extern window_colours active_colours;
 
 // Chooses the colours, validates the corners, clears the window and draws
 // border, title, subtitle and key line. Returns the inner area.

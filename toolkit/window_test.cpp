@@ -1,4 +1,5 @@
 #include "platform/video.h"
+#include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/list.h"
 #include "toolkit/screen.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override {
         set_video_mode(3);
         set_window(1, 1, 80, 25);
-        screen.attribute = 7;
+        the_display().screen.attribute = 7;
         clear_screen();
     }
 };
@@ -81,13 +82,13 @@ TEST_F(WindowTest, FullScreenWindowWithTitleAndKeyLine) {
     EXPECT_EQ(attribute_at(10, 40), 0x1E);
 
     layout_pane(left, 1, inner);
-    const pane_rect& r = pane_rects[0];
+    const pane_rect& r = the_display().pane_rects[0];
     EXPECT_EQ(r.item_left, 3);
     EXPECT_EQ(r.item_top, 4);
     EXPECT_EQ(r.item_right, 78);
     EXPECT_EQ(r.item_bottom, 22);
     EXPECT_EQ(r.visible_rows, 19);
-    EXPECT_EQ(pane_width, 78);
+    EXPECT_EQ(the_display().pane_width, 78);
     EXPECT_EQ(cell(3, 2), 218);
     EXPECT_EQ(cell(3, 3), 196);
     EXPECT_EQ(cell(3, 79), 191);
@@ -128,11 +129,11 @@ TEST_F(WindowTest, TwoPanesShareTheInnerWidth) {
     window_area inner = draw_window(window);
     layout_pane(left, 2, inner);
     layout_pane(right, 2, inner);
-    EXPECT_EQ(pane_width, 39);
-    EXPECT_EQ(pane_rects[0].item_left, 3);
-    EXPECT_EQ(pane_rects[0].item_right, 39);
-    EXPECT_EQ(pane_rects[1].item_left, 42);
-    EXPECT_EQ(pane_rects[1].item_right, 78);
+    EXPECT_EQ(the_display().pane_width, 39);
+    EXPECT_EQ(the_display().pane_rects[0].item_left, 3);
+    EXPECT_EQ(the_display().pane_rects[0].item_right, 39);
+    EXPECT_EQ(the_display().pane_rects[1].item_left, 42);
+    EXPECT_EQ(the_display().pane_rects[1].item_right, 78);
     EXPECT_EQ(cell(3, 40), 191);
     EXPECT_EQ(cell(3, 41), 218);
     EXPECT_EQ(cell(23, 79), 217);
