@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t description_size = 38;
 
-toolkit::help_record help{"TOVCDES0.HLP", '^', nullptr};
+toolkit::help_record help{.help_file = "TOVCDES0.HLP", .help_escape = '^'};
 
 using toolkit::char_keys;
 using toolkit::key_esc;
@@ -120,7 +120,7 @@ int run_edit_form() {
             .head = &description_field, .field_number = 1, .exit_chars = char_keys<key_esc>,
             .exit_scans = scan_keys<key_f10>, .left_bracket = '[', .right_bracket = ']',
             .left_more = '\x11', .right_more = '\x10', .help_escape = '^',
-            .fallback_help = "tovcdes1.hlp", .work_area = work_area()};
+            .fallback_help = "tovcdes1.hlp"};
         const int key = toolkit::run_form(form);
         toolkit::hide_cursor();
         const std::string trimmed = trim_trailing_blanks(description_text);
@@ -128,7 +128,7 @@ int run_edit_form() {
         std::memcpy(description_text, trimmed.data(), trimmed.size());
         permission_text[0] = platform::ascii_upper(permission_text[0]);
         if (key == key_f10 && trimmed.empty()) {
-            toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E', work_area());
+            toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E');
             toolkit::wait_key_in(char_keys<key_esc>);
             toolkit::remove_message();
             continue;
@@ -273,8 +273,6 @@ int run_class_editor(int argc, const char* const* argv) {
         toolkit::set_video_mode(3);
         toolkit::set_colour(7, 1);
     }
-    take_work_area();
-    help.help_work_area = work_area();
     toolkit::ignore_break();
 
     editor_state state;
@@ -282,7 +280,7 @@ int run_class_editor(int argc, const char* const* argv) {
     load_classes(state);
     if (state.classes.empty()) {
         toolkit::clear_screen();
-        toolkit::show_message(no_classes, sizeof no_classes - 1, '$', 'N', work_area());
+        toolkit::show_message(no_classes, sizeof no_classes - 1, '$', 'N');
         toolkit::wait_key_in(char_keys<key_esc>);
         toolkit::remove_message();
         return exit_failed;

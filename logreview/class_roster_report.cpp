@@ -9,7 +9,6 @@
 #include "logreview/report_flows.h"
 #include "logreview/report_output.h"
 #include "logreview/roster_file.h"
-#include "logreview/work_area.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -25,7 +24,7 @@ constexpr std::size_t id_column = 52;
 const char no_students[] = "There are no students in this class...$b[Esc]=Continue.$b";
 const char report_title[] = "CLASS ROSTER REPORT";
 
-help_record roster_help{"TOVDAT4.HLP", '$', nullptr};
+help_record roster_help{.help_file = "TOVDAT4.HLP", .help_escape = '$'};
 
 list_pane roster_pane{
     .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "Home", .pgup_text = "PgUp",
@@ -79,7 +78,6 @@ std::string today_text(const startup_info& info) {
 }
 
 void show_roster_screen(const startup_info& info, const std::string& today) {
-    roster_help.help_work_area = program_work_area;
     set_colour(7, 1);
     clear_screen();
     tty_put_text_at(1, 29, report_title);
@@ -122,7 +120,7 @@ void class_roster_flow(startup_info& info, int& report_flow_result) {
         lines.push_back(roster_line(entry));
     }
     if (lines.empty()) {
-        show_message(no_students, std::strlen(no_students), '$', 'N', program_work_area);
+        show_message(no_students, std::strlen(no_students), '$', 'N');
         wait_key();
         remove_message();
         return;

@@ -2,7 +2,6 @@
 
 #include "logreview/key_box.h"
 #include "logreview/log_scan.h"
-#include "logreview/work_area.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -20,7 +19,7 @@ constexpr const char* f10_scan = scan_keys<key_f10>;
 constexpr const char* left_scan = scan_keys<key_left>;
 constexpr const char* right_scan = scan_keys<key_right>;
 
-help_record selection_help = {"TOVDAT1.HLP", '$', nullptr};
+help_record selection_help = {.help_file = "TOVDAT1.HLP", .help_escape = '$'};
 
 list_pane without_pane = {
     .pane_index = 2, .item_count = 0, .pane_title = "Students Without Logs", .home_text = "Home",
@@ -92,7 +91,6 @@ selection_result selection_screen(const char* class_title, const char* period_te
     for (std::size_t i : lists.with_logs) with_items.push_back(lists.entries[i].c_str());
     for (std::size_t i : lists.without_logs) without_items.push_back(lists.entries[i].c_str());
     if (marks.size() < with_items.size()) marks.resize(with_items.size(), 0);
-    selection_help.help_work_area = program_work_area;
 
     const bool have_with = !with_items.empty();
     const bool have_without = !without_items.empty();

@@ -1,6 +1,5 @@
 // The DOS file-error texts of the report program.
 #include "logreview/report_output.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -56,7 +55,7 @@ void show_file_error(int code, const std::string& file_name) {
     }
     text += std::string{escape, 'b'} + "[Esc]=Continue" + std::string{escape, 'b'};
     hide_cursor();
-    show_message(text.c_str(), text.size(), escape, 'E', program_work_area);
+    show_message(text.c_str(), text.size(), escape, 'E');
     wait_key();
     remove_message();
 }

@@ -9,7 +9,6 @@
 #include "logreview/report_lines.h"
 #include "logreview/report_output.h"
 #include "logreview/summary_flow.h"
-#include "logreview/work_area.h"
 #include "platform/bios_clock.h"
 #include "toolkit/toolkit.h"
 
@@ -60,7 +59,8 @@ int lesson_report(const lesson_choice& choice) {
     std::vector<const char*> items;
     items.reserve(lines.size());
     for (const std::string& line : lines) items.push_back(line.c_str());
-    toolkit::help_record help{kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP", '$', program_work_area};
+    toolkit::help_record help{.help_file = kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP",
+                              .help_escape = '$'};
     // The pane keeps its position between showings, so F3 comes back to it.
     using toolkit::key_esc;
     using toolkit::key_f3;

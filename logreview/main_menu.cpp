@@ -41,20 +41,20 @@ void build_items() {
 
 }  // namespace
 
-int main_menu(const startup_info& info, std::uint8_t* work_area, int& main_menu_choice) {
+int main_menu(const startup_info& info, int& main_menu_choice) {
     toolkit::clear_screen();
     menu_window.title = info.class_title;
     toolkit::run_window(menu_window, nullptr);
 
     build_items();
-    return run_menu(items, main_menu_choice, no_help, work_area);
+    return run_menu(items, main_menu_choice, no_help);
 }
 
-void main_loop(startup_info& info, std::uint8_t* work_area) {
+void main_loop(startup_info& info) {
     int key = platform::key_f10;
     while (key != platform::key_esc) {
         int main_menu_choice = 1;
-        key = main_menu(info, work_area, main_menu_choice);
+        key = main_menu(info, main_menu_choice);
         if (key == platform::key_esc) {
             break;
         }

@@ -20,13 +20,11 @@ void chain_fields(toolkit::form_field* fields, int count, bool stop_at_ends) {
     }
 }
 
-int run_menu(toolkit::form_field* items, int& choice, const char* fallback_help,
-             std::uint8_t* work_area) {
+int run_menu(toolkit::form_field* items, int& choice, const char* fallback_help) {
     toolkit::form_desc form{
         .head = items, .field_number = 1, .exit_chars = form_exit_chars,
         .exit_scans = form_exit_scans, .left_bracket = ' ', .right_bracket = ' ', .left_more = ' ',
-        .right_more = ' ', .help_escape = '$', .fallback_help = fallback_help,
-        .work_area = work_area};
+        .right_more = ' ', .help_escape = '$', .fallback_help = fallback_help};
     const int key = toolkit::run_form(form);
     choice = form.field_number;
     return key;

@@ -1,6 +1,5 @@
 #include "logreview/pick_list.h"
 
-#include "logreview/work_area.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -21,7 +20,7 @@ int pick_from_list(const std::vector<std::string>& items, int first, const pick_
     const std::string key_line =
         "[F1]=Help  [F10]=Investigate Highlighted " + word.substr(0, word.size() - 1) + "  [Esc]=Exit";
 
-    toolkit::help_record help{texts.help_file, '$', program_work_area};
+    toolkit::help_record help{.help_file = texts.help_file, .help_escape = '$'};
     using toolkit::key_esc;
     using toolkit::key_f10;
     toolkit::list_pane pane{

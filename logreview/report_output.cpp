@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "logreview/report_output_internal.h"
-#include "logreview/work_area.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
@@ -64,7 +63,7 @@ int run_one_form(form_field*& head, const char* help_file) {
     form_desc form{.head = head, .field_number = 1, .exit_chars = char_keys<key_esc>,
                    .exit_scans = scan_keys<key_f10>, .left_bracket = '[', .right_bracket = ']',
                    .left_more = ' ', .right_more = ' ', .help_escape = '$',
-                   .fallback_help = help_file, .work_area = program_work_area};
+                   .fallback_help = help_file};
     const int key = run_form(form);
     head = form.head;
     return key;
@@ -124,7 +123,7 @@ int run_file_name_form(const report_text& report) {
 }
 
 void error_box(const char* text) {
-    show_message(text, std::strlen(text), '$', 'E', program_work_area);
+    show_message(text, std::strlen(text), '$', 'E');
     wait_key();
     remove_message();
 }

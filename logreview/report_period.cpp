@@ -73,14 +73,14 @@ void draw_period_window(const char* class_title) {
     toolkit::run_window(period_window, nullptr);
 }
 
-int choose_option(int& choice, std::uint8_t* work_area) {
+int choose_option(int& choice) {
     for (int i = 0; i < option_count; ++i) {
         std::snprintf(option_text[i], sizeof option_text[i], "\xf9%-44s", options[i].text);
         set_menu_item(option_fields[i], options[i].row, option_column, option_width, option_text[i],
                       options[i].help_file);
     }
     chain_fields(option_fields, option_count, false);
-    return run_menu(option_fields, choice, missing_help, work_area);
+    return run_menu(option_fields, choice, missing_help);
 }
 
 // One row of the date form: its labels, and its month, day and year fields
@@ -101,7 +101,7 @@ void place_date_row(int row, int month_label_column, const char* month_label, ch
         .field_chars = date_chars, .field_help = date_help};
 }
 
-int run_date_form(int choice, std::uint8_t* work_area) {
+int run_date_form(int choice) {
     const date_layout& layout = layouts[choice - 2];
     place_date_row(layout.from_row, layout.month_label_column, layout.month_label,
                    dates.from_month, dates.from_day, dates.from_year, &date_form[0]);
@@ -115,8 +115,7 @@ int run_date_form(int choice, std::uint8_t* work_area) {
     toolkit::form_desc form{
         .head = &date_form[0], .field_number = 1, .exit_chars = form_exit_chars,
         .exit_scans = form_exit_scans, .left_bracket = '[', .right_bracket = ']', .left_more = ' ',
-        .right_more = ' ', .help_escape = '$', .fallback_help = missing_help,
-        .work_area = work_area};
+        .right_more = ' ', .help_escape = '$', .fallback_help = missing_help};
     return toolkit::run_form(form);
 }
 
@@ -188,12 +187,11 @@ bool valid_date(const char* month, const char* day, const char* year) {
     return y >= 1980 && y <= 2999;
 }
 
-int period_screen(const char* class_title, const char* today_date, std::uint8_t* work_area,
-                  report_period& period) {
+int period_screen(const char* class_title, const char* today_date, report_period& period) {
     fill_date_fields(dates, today_date);
     draw_period_window(class_title);
     int choice = 1;
-    int key = choose_option(choice, work_area);
+    int key = choose_option(choice);
     if (key == platform::key_esc) {
         return key;
     }
@@ -204,11 +202,11 @@ int period_screen(const char* class_title, const char* today_date, std::uint8_t*
         for (;;) {
             draw_period_window(class_title);
             toolkit::tty_put_text_at(options[choice - 1].row, option_column, option_text[choice - 1]);
-            key = run_date_form(choice, work_area);
+            key = run_date_form(choice);
             if (key == platform::key_esc || dates_valid(choice)) {
                 break;
             }
-            toolkit::show_message(invalid_date, std::strlen(invalid_date), '$', 'N', work_area);
+            toolkit::show_message(invalid_date, std::strlen(invalid_date), '$', 'N');
             toolkit::wait_key();
             toolkit::remove_message();
         }

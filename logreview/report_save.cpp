@@ -5,7 +5,6 @@
 #include "logreview/page_layout.h"
 #include "logreview/report_csv.h"
 #include "logreview/report_output_internal.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -52,7 +51,7 @@ int save_report_file(const report_text& report, const std::string& file_name) {
     if (file_name.empty() || platform::dos_create(file_name, 0, true, &handle) != 0) {
         return -1;
     }
-    show_message(saving_notice, std::strlen(saving_notice), '^', 'N', program_work_area);
+    show_message(saving_notice, std::strlen(saving_notice), '^', 'N');
     wait_ticks(0);
     file_sink sink(handle);
     if (!report.csv_rows.empty() && is_csv_file_name(file_name)) {

@@ -21,7 +21,7 @@ const char viewer_subtitle[] = "RUN DATE    /    TASK-TIME                      
 // F10, F3 and F4 as scan codes.
 const char viewer_exit_scans[] = {0x44, 0x3D, 0x3E, 0};
 
-help_record viewer_help = {"TOVDAT3.HLP", '$', nullptr};
+help_record viewer_help = {.help_file = "TOVDAT3.HLP", .help_escape = '$'};
 
 list_pane report_pane = {
     .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "Home", .pgup_text = "PgUp",
@@ -88,8 +88,7 @@ bool read_back_whole(parent_report& report, int* read_error) {
 }
 
 std::uint16_t show_report(const report_heading& heading, parent_report& report, bool& print_all,
-                          bool choice_remembered, std::uint8_t* work_area) {
-    viewer_help.help_work_area = work_area;
+                          bool choice_remembered) {
     std::unique_ptr<line_window> window;
     if (!report.in_memory) {
         // Each showing reads the file from its start on a handle of its own.

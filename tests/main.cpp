@@ -23,8 +23,7 @@ using toolkit::scan_keys;
 using toolkit::window_desc;
 using enum toolkit::key_value;
 
-std::uint8_t work_area[toolkit::work_area_size];
-help_record help{"LIST.HLP", '$', work_area};
+help_record help{.help_file = "LIST.HLP", .help_escape = '$'};
 
 const char* const names[30] = {
     "Adams, Amy",  "Baker, Bob",  "carter, cy",   "Davis, Dan",   "Evans, Eve", "Fox, Fay",
@@ -204,7 +203,7 @@ toolkit::form_desc widget_form(form_field* head, int field_number, const char* e
     return {.head = head, .field_number = field_number, .exit_chars = exit_chars,
             .exit_scans = scan_keys<key_f10>, .left_bracket = markers[0],
             .right_bracket = markers[1], .left_more = markers[2], .right_more = markers[3],
-            .help_escape = '$', .fallback_help = fallback_help, .work_area = work_area};
+            .help_escape = '$', .fallback_help = fallback_help};
 }
 
 void print_form(int key, int field, form_field* head) {

@@ -46,7 +46,6 @@ struct form_desc {
     char right_more;     // beside a field with text hidden on the right
     char help_escape;    // the markup escape of the help files
     const char* fallback_help;  // shown on F1 when the field's help file cannot be read
-    std::uint8_t* work_area;
 };
 
 // Runs the form from field form.field_number until a key of its exit keys

@@ -304,8 +304,7 @@ int edit_field(form_field** field, form_field** form_head, form_run& run, int en
             break;
         }
         if (key == key_f1) {
-            show_field_help((*field)->field_help, run.form.fallback_help, run.form.help_escape,
-                            run.form.work_area);
+            show_field_help((*field)->field_help, run.form.fallback_help, run.form.help_escape);
             if (choice) {
                 hide_cursor();
             }

@@ -100,9 +100,9 @@ void draw_border(int width, int height) {
 
 }  // namespace
 
-void show_message(const char* text, std::size_t length, char escape, char kind,
-                  std::uint8_t* work_area) {
+void show_message(const char* text, std::size_t length, char escape, char kind) {
     display& shown = the_display();
+    std::uint8_t* work_area = shown.work_area;
     screen_state kept = shown.screen;
     message_layout layout = layout_message(text, length, escape, work_area);
     for (const std::string& e : layout.errors) {

@@ -19,8 +19,9 @@ struct message_anchor_state {
     char direction[3];
 };
 
-void show_message(const char* text, std::size_t length, char escape, char kind,
-                  std::uint8_t* work_area);
+// Lays the text out in the display's work area, saves the cells under the
+// box there and draws the box.
+void show_message(const char* text, std::size_t length, char escape, char kind);
 void remove_message();
 void set_message_position(const char* direction, int column, int row);
 int wait_key_in(const char* keys);

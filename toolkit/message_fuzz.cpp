@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     toolkit::the_display().message_anchor = {data[0] % 81, data[1] % 26,
                                              {"NSEW"[data[0] % 4], 0, 0}};
-    show_message(text.get(), length, escape, kind, work_area.get());
+    show_message(text.get(), length, escape, kind);
     remove_message();
     return 0;
 }

@@ -178,7 +178,6 @@ std::string row_text(int row, int from, int to) {
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    std::uint8_t work_area[work_area_size] = {};
     void SetUp() override {
         set_window(1, 1, 80, 25);
         the_display().screen.attribute = 0x17;
@@ -191,7 +190,7 @@ TEST_F(MessageBoxTest, DefaultPlacementCentresAndRestores) {
     const char* text = "$tFILE ERROR$tLog file could not be opened.$b[Esc]=Continue$b";
     window_goto(3, 7);
     screen_state before = the_display().screen;
-    show_message(text, std::strlen(text), '$', 'E', work_area);
+    show_message(text, std::strlen(text), '$', 'E');
     EXPECT_EQ(the_display().saved_region.box_left, 28);
     EXPECT_EQ(the_display().saved_region.box_right, 53);
     EXPECT_EQ(the_display().saved_region.box_top, 9);
@@ -216,7 +215,7 @@ TEST_F(MessageBoxTest, DefaultPlacementCentresAndRestores) {
 }
 
 TEST_F(MessageBoxTest, PleaseWaitBoxRectangle) {
-    show_message("Please wait...", 14, '^', 'N', work_area);
+    show_message("Please wait...", 14, '^', 'N');
     EXPECT_EQ(the_display().saved_region.box_left, 29);
     EXPECT_EQ(the_display().saved_region.box_right, 51);
     EXPECT_EQ(the_display().saved_region.box_top, 11);
@@ -226,11 +225,11 @@ TEST_F(MessageBoxTest, PleaseWaitBoxRectangle) {
 
 TEST_F(MessageBoxTest, PlacementRequestAppliesToNextBoxOnly) {
     set_message_position("ne", 10, 20);  // box above and right of (10, 20)
-    show_message("Hello", 5, '$', 'N', work_area);
+    show_message("Hello", 5, '$', 'N');
     EXPECT_EQ(the_display().saved_region.box_left, 11);
     EXPECT_EQ(the_display().saved_region.box_bottom, 19);
     remove_message();
-    show_message("Hello", 5, '$', 'N', work_area);
+    show_message("Hello", 5, '$', 'N');
     EXPECT_EQ(the_display().saved_region.box_left, (80 - 15 - 8) / 2 + 1);
     remove_message();
 }
@@ -256,14 +255,14 @@ TEST_F(MessageBoxTest, MonochromeKindAttributes) {
     } cases[] = {{'N', 0x30, 0x70}, {'w', 0x0E, 0x70}, {'H', 0x20, 0x07}, {'E', 0x4F, 0x0F}, {'Q', 0x4F, 0x0F}};
     const saved_region_state& region = the_display().saved_region;
     for (const auto& c : cases) {
-        show_message("Hi", 2, '$', c.kind, work_area);
+        show_message("Hi", 2, '$', c.kind);
         EXPECT_EQ(platform::video_memory()[((region.box_top - 1) * 80 + region.box_left - 1) * 2 + 1], c.colour) << c.kind;
         remove_message();
     }
     platform::video_set_mode(7);
     set_window(1, 1, 80, 25);
     for (const auto& c : cases) {
-        show_message("Hi", 2, '$', c.kind, work_area);
+        show_message("Hi", 2, '$', c.kind);
         EXPECT_EQ(platform::video_memory()[((region.box_top - 1) * 80 + region.box_left - 1) * 2 + 1], c.mono) << c.kind;
         remove_message();
     }

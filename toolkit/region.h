@@ -7,7 +7,7 @@
 namespace toolkit {
 
 // The rectangle of the message box last shown, 1-based screen coordinates;
-// its cells are kept in the work_area from byte 1702 on.
+// its cells are kept in the display's work area from byte 1702 on.
 struct saved_region_state {
     int box_left;
     int box_top;
