@@ -39,9 +39,9 @@ struct display {
     std::uint8_t work_area[work_area_size] = {};
 };
 
-// The program's display: made once, at the start of the program (by
-// program_start, or by the first toolkit call of a program that has none),
-// and kept until it ends.
+// The program's display, the one every toolkit call uses. There is one per
+// program: it is made when the program is loaded (its parts are all
+// constants, so it needs no code to run) and kept until the program ends.
 inline display& the_display() {
     static display program_display;
     return program_display;
