@@ -175,7 +175,9 @@ TEST_F(PrintCommand, ARefusedJobIsAPrinterThatIsNotReady) {
     fake_lp(1);
     EXPECT_EQ(print("x\r\n"), ready);
     EXPECT_NE(printer_finish(), 0);
-    // No print system at all.
+    // No print system at all. The stand-in's PATH goes first: replaced in one
+    // step, its restore would come after the new one and find the real lp.
+    path.reset();
     path = std::make_unique<scoped_env>("PATH", dir / "nowhere");
     EXPECT_EQ(print("x\r\n"), ready);
     EXPECT_NE(printer_finish(), 0);
