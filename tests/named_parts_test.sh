@@ -44,6 +44,10 @@ case_of monochrome-run fail toolkit/window.h \
     'constexpr std::uint8_t m[6] = {0x07, 0x07, 0x07, 0x70, 0x0F, 0x09};'
 case_of colour-run-in-colour-file pass toolkit/colours.h \
     'constexpr colour_set s{0x17, 0x17, 0x17, 0x07, 0x20, 0x40};'
+case_of colour-by-number fail app/screen.cpp \
+    'toolkit::window_desc w{.colours = {.frame = 0x1E, .empty = 0x17}};'
+case_of colour-by-number-in-test pass app/window_test.cpp \
+    'constexpr colour_set yellow_frame{.frame = 0x1E, .empty = 0x17};'
 case_of single-colour-byte pass app/screen_test.cpp \
     'EXPECT_EQ(attribute_at(2, 38), 0x17);'
 case_of screen-defined fail toolkit/screen.cpp \
