@@ -8,6 +8,7 @@
 #include "classdesc/regenerate.h"
 #include "classdesc/text.h"
 #include "platform/ascii.h"
+#include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
@@ -68,6 +69,10 @@ const char parameter_error[] =
     "SMITH_JO.__.$b[Esc]=Continue.$b";
 const char environment_error[] =
     "$tENVIRONMENT ERROR$tThe menu variable V is missing.$b[Esc]=Continue.$b";
+const char batch_path_error[] =
+    "$tPARAMETER ERROR$tV gives a batch file path over 64 characters.$b[Esc]=Continue.$b";
+const char no_index_record[] =
+    "$tCLASS INDEX$tThe class index holds no entry for this class.$b[Esc]=Continue$b";
 
 std::string with_separator(std::string dir) {
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
@@ -83,8 +88,13 @@ bool take_parameters(int argc, const char* const* argv, editor_paths* paths) {
     paths->teacher_id = argv[1];
     paths->admin_dir = argc > 2 ? with_separator(argv[2]) : "SYS:ADMIN\\";
     paths->classes_root = argc > 3 ? with_separator(argv[3]) : "SYS:CLASSES\\";
-    if (!platform::get_environment("V", &paths->menu_prefix)) {
+    // An empty V names no batch file: as good as unset.
+    if (!platform::get_environment("V", &paths->menu_prefix) || paths->menu_prefix.empty()) {
         show_box_and_wait(environment_error, 'E');
+        return false;
+    }
+    if (paths->batch_file().size() > platform::dos_path_length) {
+        show_box_and_wait(batch_path_error, 'E');
         return false;
     }
     return true;
@@ -146,25 +156,48 @@ std::vector<std::string> other_descriptions(const editor_state& state) {
     return others;
 }
 
-enum class rename_result { refused, not_saved, saved };
+// The permission as the form shows it, and as the file held it when the
+// form was filled or last saved.
+struct permission_edit {
+    std::string class_dir;
+    char saved;
+};
+
+// Writes the permission the form shows when it changed; a blank is no
+// permission and is not written.
+void save_changed_permission(permission_edit& permission) {
+    const char shown = permission_text[0];
+    if (shown == permission.saved || shown == ' ') return;
+    write_permission(permission.class_dir, shown);
+    permission.saved = shown;
+}
+
+enum class rename_result { refused, no_record, not_saved, saved };
 
 // Checks the new description against the index and saves the renamed index,
-// all under one hold of the index, which no box waits inside.
+// all under one hold of the index, which no question waits inside. Nothing
+// is written unless the description is unique and the index holds the
+// teacher's record of the class.
 rename_result rename_in_held_index(editor_state& state, const std::string& old_description,
                                    const std::string& new_description) {
     index_hold hold(state.paths);
     index_records records = load_index(state.paths);
-    if (!description_is_unique(records, new_description) &&
-        !resumes_cut_short_rename(records, state.paths.teacher_id, old_description, new_description,
-                                  other_descriptions(state))) {
-        return rename_result::refused;
+    const std::string& teacher = state.paths.teacher_id;
+    const bool unique = description_is_unique(records, new_description);
+    const bool resumed = !unique && resumes_cut_short_rename(records, teacher, old_description,
+                                                             new_description,
+                                                             other_descriptions(state));
+    if (!unique && !resumed) return rename_result::refused;
+    if (!resumed && !holds_own_record(records, teacher, old_description)) {
+        return rename_result::no_record;
     }
-    rename_in_index(records, state.paths.teacher_id, old_description, new_description);
+    rename_in_index(records, teacher, old_description, new_description);
     show_please_wait();
     return save_index(state.paths, records) ? rename_result::saved : rename_result::not_saved;
 }
 
-// The form for the selected class until the user leaves it with Esc.
+// The form for the selected class until the user leaves it with Esc, or
+// the class is gone from the list or from the index.
 void edit_class(editor_state& state) {
     draw_edit_window();
     std::string class_id = state.classes[static_cast<std::size_t>(state.selected_class)].id;
@@ -172,29 +205,36 @@ void edit_class(editor_state& state) {
         state.classes[static_cast<std::size_t>(state.selected_class)].description;
     std::memset(description_text, 0, sizeof description_text);
     std::memcpy(description_text, current.data(), std::min(current.size(), description_size));
-    char loaded = read_permission(state.paths.class_dir(class_id));
-    permission_text[0] = loaded;
+    permission_edit permission{state.paths.class_dir(class_id), '\0'};
+    permission.saved = read_permission(permission.class_dir);
+    permission_text[0] = permission.saved;
     permission_text[1] = '\0';
     for (;;) {
         if (run_edit_form() == key_esc) return;
-        const std::string class_dir = state.paths.class_dir(class_id);
-        if (permission_text[0] != loaded && !state.rejected && permission_text[0] != ' ') {
-            write_permission(class_dir, permission_text[0]);
-            loaded = permission_text[0];
-        }
         const std::string old_description =
             state.classes[static_cast<std::size_t>(state.selected_class)].description;
         const std::string new_description = description_text;
-        if (same_text(new_description, old_description)) continue;
+        if (same_text(new_description, old_description)) {
+            save_changed_permission(permission);
+            continue;
+        }
         const rename_result result = rename_in_held_index(state, old_description, new_description);
         if (result == rename_result::refused) {
             show_box_and_wait(not_unique, 'E');
-            state.rejected = true;
+            continue;
         }
-        if (result == rename_result::not_saved) toolkit::remove_message();  // its "Please wait..."
-        if (result != rename_result::saved) continue;
+        if (result == rename_result::no_record) {
+            show_box_and_wait(no_index_record, 'E');
+            return;
+        }
+        // The F10 is taken: a rerun after a stop here finds the rename in
+        // the index and writes the permission then.
+        save_changed_permission(permission);
+        if (result == rename_result::not_saved) {
+            toolkit::remove_message();  // its "Please wait..."
+            continue;
+        }
         state.new_description = new_description;
-        state.rejected = false;
         regenerate(state.paths, {class_id, old_description, new_description});
         load_classes(state);
         toolkit::remove_message();
@@ -253,15 +293,20 @@ const char* const usage_text =
     "  ADMIN_DIR\\CLASSIDS.TOV (through classids.bak), the menu file of every\n"
     "  student of the class's roster (.USE), the teacher's V + \"g.bat\", the\n"
     "  class's S.MNU and T.MNU, SYS:\\TEACHERS\\MENUS\\TEACHER_ID#, and last the\n"
-    "  class item file (.ITM, through .BAK). A changed message permission is\n"
-    "  written to the class's CLASINFO.TOV.\n"
+    "  class item file (.ITM, through .BAK). A file the roster names is changed\n"
+    "  only when it is a user's menu file (its extension ends in \"#\") on the\n"
+    "  server drive, named in at most 64 characters; any other is left alone\n"
+    "  after a warning. Nothing is changed for a class that the class index\n"
+    "  holds no entry for. A changed message permission is written to the\n"
+    "  class's CLASINFO.TOV at every F10 that is not refused.\n"
     "\n"
     "Exit codes:\n"
     "  0    left with Esc, or a file was locked\n"
     "  2    no terminal (and no TOV_KEYS)\n"
     "  3    not enough memory\n"
-    "  8    no classes for this teacher, a bad teacher id, V unset, or a file\n"
-    "       error that ends the program\n"
+    "  8    no classes for this teacher, a bad teacher id, V unset or empty,\n"
+    "       V + \"g.bat\" over 64 characters, or a file error that ends the\n"
+    "       program\n"
     "  124  scripted run: the keys ran out\n";
 
 

@@ -17,7 +17,6 @@ struct editor_state {
     int selected_class = 0;
     std::string new_description;
     bool quit_requested = false;
-    bool rejected = false;
 };
 
 // The whole run after the start routines; returns the exit code.

@@ -13,6 +13,11 @@ bool owned_by(const formats::index_record& record, const std::string& owner_key)
     return record.owner_text.compare(0, owner_key.size(), owner_key) == 0;
 }
 
+bool is_own_record(const formats::index_record& record, const std::string& owner_key,
+                   const std::string& description) {
+    return same_text(record.description, description) && owned_by(record, owner_key);
+}
+
 // A missing index offers a way out; any other failure is the DOS error box.
 void report_index_open_failure(int code, const std::string& path) {
     if (code != platform::dos_file_not_found) {
@@ -101,7 +106,7 @@ bool resumes_cut_short_rename(const index_records& records, const std::string& t
             if (!owned_by(r, owner)) return false;
             ++carriers;
         }
-        if (owned_by(r, owner) && same_text(r.description, current_description)) return false;
+        if (is_own_record(r, owner, current_description)) return false;
     }
     for (const std::string& d : other_class_descriptions) {
         if (same_text(trim_trailing_blanks(d), new_description)) return false;
@@ -109,13 +114,20 @@ bool resumes_cut_short_rename(const index_records& records, const std::string& t
     return carriers == 1;
 }
 
+bool holds_own_record(const index_records& records, const std::string& teacher_id,
+                      const std::string& description) {
+    const std::string owner = formats::index_owner_key(teacher_id);
+    for (const formats::index_record& r : records) {
+        if (is_own_record(r, owner, description)) return true;
+    }
+    return false;
+}
+
 void rename_in_index(index_records& records, const std::string& teacher_id,
                      const std::string& old_description, const std::string& new_description) {
     const std::string owner = formats::index_owner_key(teacher_id);
     for (formats::index_record& r : records) {
-        if (same_text(r.description, old_description) && owned_by(r, owner)) {
-            r.description = new_description;
-        }
+        if (is_own_record(r, owner, old_description)) r.description = new_description;
     }
     shell_sort(records, [](const formats::index_record& a, const formats::index_record& b) {
         return compare_text(a.description, b.description, formats::index_description_size) > 0;

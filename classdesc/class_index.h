@@ -49,6 +49,12 @@ bool resumes_cut_short_rename(const index_records& records, const std::string& t
                               const std::string& new_description,
                               const std::vector<std::string>& other_class_descriptions);
 
+// Whether the index holds a record of the teacher with the description, as
+// the rename below finds them: the description equal, letter case ignored,
+// and the owner text beginning with the teacher's owner key.
+bool holds_own_record(const index_records& records, const std::string& teacher_id,
+                      const std::string& description);
+
 // Gives the teacher's records with the old description the new one and
 // sorts the records by description, letter case ignored.
 void rename_in_index(index_records& records, const std::string& teacher_id,

@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "classdesc/class_editor.h"
 #include "classdesc/test_tree.h"
 #include "platform/dos_files.h"
-#include "toolkit/toolkit.h"
 
 namespace classdesc::testing {
 namespace {
@@ -31,19 +29,12 @@ int inject(platform::file_op, const std::string& path) {
     return 0;
 }
 
-// Runs the program in this (forked) process with the keys, the fault hook
-// set; ends the process.
+// The program run in this (forked) process with the keys, ended at the
+// change `end` (0: never).
 [[noreturn]] void run_here(const class_tree& t, const std::string& keys, int end) {
-    for (const auto& [name, value] : t.env()) setenv(name.c_str(), value.c_str(), 1);
-    setenv("TOV_KEYS", keys.c_str(), 1);
-    unsetenv("TOV_SCREEN");
-    if (chdir(t.server.c_str()) != 0) std::_Exit(126);
     changes = 0;
     end_at = end;
-    platform::set_fault_hook(inject);
-    toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
-    const char* argv[] = {"tovcdesc", "SMITH___.__", nullptr};
-    toolkit::exit_program(run_class_editor(2, argv));
+    run_in_this_process(t, keys, inject);
 }
 
 void restore(const class_tree& t, const std::map<std::string, std::string>& files) {

@@ -112,4 +112,10 @@ bool is_batch_target(const std::string& path) {
     return path.size() >= 4 && same_text(path.substr(path.size() - 4), ".bat");
 }
 
+bool is_user_menu_name(const std::string& path) {
+    const std::size_t name = path.find_last_of("\\/:");
+    const std::size_t dot = path.find('.', name == std::string::npos ? 0 : name + 1);
+    return dot != std::string::npos && dot + 1 < path.size() && path.back() == '#';
+}
+
 }  // namespace classdesc

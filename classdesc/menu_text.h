@@ -49,4 +49,8 @@ constexpr std::size_t list_description_limit = 49;
 // four-character extension is ".bat", letter case ignored.
 bool is_batch_target(const std::string& path);
 
+// Whether a path names a user's menu file: its name has an extension, and
+// that ends in "#" ("\STUDENTS\MENUS\DOEA____.__#").
+bool is_user_menu_name(const std::string& path);
+
 }  // namespace classdesc

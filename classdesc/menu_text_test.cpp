@@ -56,6 +56,21 @@ TEST(entry_lines, TheTeachersTargetIsTheBatchFile) {
 
 const std::string marker = "TITLE:\xBA";
 
+TEST(entry_lines, AUsersMenuFileIsANameWhoseExtensionEndsInHash) {
+    const struct {
+        const char* path;
+        bool menu;
+    } cases[] = {
+        {"\\STUDENTS\\MENUS\\DOEA____.__#", true},
+        {"SYS:\\TEACHERS\\MENUS\\SMITH___.__#", true},
+        {"\\ADMIN\\CLASSIDS.TOV", false},
+        {"\\STUDENTS\\MENUS\\DOEA____#", false},  // no extension
+        {"\\STUDENTS\\MENUS.__#\\DOEA", false},   // the directory's, not the name's
+        {"\\STUDENTS\\MENUS\\DOEA____.", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_user_menu_name(c.path), c.menu) << c.path;
+}
+
 TEST(title_line, NewDescriptionIsCentredAndTheLengthKept) {
     // A box of 20 with "Science" (7) at (20 - 7 + 1) / 2 = 7.
     const std::string line = marker + "       Science      \xBA\r\n";

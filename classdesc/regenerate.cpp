@@ -44,9 +44,19 @@ bool inside_server(const std::string& path) {
            (rc == 0 && within);
 }
 
-void warn_outside_server(const std::string& path) {
-    std::string text =
-        "The menu file, " + path + ", is not on the server drive and is not changed.";
+// Why a roster's path is no file to rewrite, or nothing when it is one: a
+// roster is outside input, and only a user's menu file on the server drive,
+// in a path DOS can take, carries a class's entry line.
+std::string refusal_of(const std::string& path) {
+    if (!is_user_menu_name(path) || path.size() > platform::dos_path_length) {
+        return "is not a user's menu file";
+    }
+    if (!inside_server(path)) return "is not on the server drive";
+    return "";
+}
+
+void warn_not_rewritten(const std::string& path, const std::string& refusal) {
+    std::string text = "The menu file, " + path + ", " + refusal + " and is not changed.";
     const char e = escape_for(text);
     text =
         e + std::string("tWARNING") + e + "t" + text + e + "n" + e + "nPress any key to continue.";
@@ -116,8 +126,7 @@ std::vector<std::string> rewrite_targets(const editor_paths& paths, const std::s
 }
 
 int rewrite_entry_line(const editor_paths& paths, const description_change& change,
-                       const std::string& target, std::string* failed_path) {
-    *failed_path = target;
+                       const std::string& target) {
     std::uint32_t semaphore = 0;
     if (toolkit::semaphore_open(target.c_str(), 1, &semaphore) != 0) return code_semaphore_failed;
     if (toolkit::semaphore_wait(semaphore, menu_file_timeout) != 0) {
@@ -129,8 +138,9 @@ int rewrite_entry_line(const editor_paths& paths, const description_change& chan
     if (rc == 0) {
         const std::string rest = entry_line_rest(change.new_description, paths.teacher_id,
                                                  change.class_id, is_batch_target(target));
+        std::string failed_path;
         rc = replace_file(target, backup_name(target),
-                          rewrite_entry_lines(content, change.old_description, rest), failed_path);
+                          rewrite_entry_lines(content, change.old_description, rest), &failed_path);
     }
     toolkit::semaphore_signal(semaphore);
     toolkit::semaphore_close(semaphore);
@@ -142,14 +152,14 @@ void regenerate(const editor_paths& paths, const description_change& change) {
     const std::vector<std::string> targets = rewrite_targets(paths, change.class_id);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const std::string& target = targets[i];
-        // Only the teacher's own batch file may lie off the server.
-        if (i + 1 < targets.size() && !inside_server(target)) {
-            warn_outside_server(target);
+        // The teacher's own batch file, last, may lie anywhere.
+        const std::string refusal = i + 1 < targets.size() ? refusal_of(target) : "";
+        if (!refusal.empty()) {
+            warn_not_rewritten(target, refusal);
             continue;
         }
-        std::string failed;
-        const int rc = rewrite_entry_line(paths, change, target, &failed);
-        if (rc != 0) report_dos_error(rc, failed);
+        const int rc = rewrite_entry_line(paths, change, target);
+        if (rc != 0) report_dos_error(rc, target);
     }
     const std::string dir = paths.class_dir(change.class_id);
     rewrite_title_line(dir + "S.MNU", change);

@@ -26,12 +26,15 @@ std::vector<std::string> rewrite_targets(const editor_paths& paths, const std::s
 
 // Rewrites the class's entry line of one target under the semaphore named
 // by its path. 0, or the code of the failure (253: the semaphore was not
-// obtained); `failed_path` names the file it is about.
+// obtained). Whichever step failed, the code is reported for the target:
+// its backup is no file the user knows.
 int rewrite_entry_line(const editor_paths& paths, const description_change& change,
-                       const std::string& target, std::string* failed_path);
+                       const std::string& target);
 
 // Every file but the class index, in the order above; failures show the
-// DOS error box.
+// DOS error box. A roster's path is rewritten only when it names a user's
+// menu file on the server drive in a path DOS takes; any other is left alone
+// after a warning.
 void regenerate(const editor_paths& paths, const description_change& change);
 
 }  // namespace classdesc

@@ -16,13 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "classdesc/class_editor.h"
 #include "formats/class_index.h"
 #include "formats/class_item.h"
 #include "formats/roster.h"
 #include "formats/user_id.h"
+#include "platform/dos_files.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/toolkit.h"
 
 namespace classdesc::testing {
 
@@ -170,6 +173,27 @@ struct class_tree {
         return out;
     }
 };
+
+// Runs tovcdesc against the tree in this (forked) process, as the teacher
+// SMITH, with the keys and the fault hook that the file services ask before
+// every change; the screen's frames go to `screen` when one is named. Ends
+// the process with the program's exit code.
+[[noreturn]] inline void run_in_this_process(const class_tree& t, const std::string& keys,
+                                             platform::fault_hook hook,
+                                             const std::string& screen = "") {
+    for (const auto& [name, value] : t.env()) setenv(name.c_str(), value.c_str(), 1);
+    setenv("TOV_KEYS", keys.c_str(), 1);
+    if (screen.empty()) {
+        unsetenv("TOV_SCREEN");
+    } else {
+        setenv("TOV_SCREEN", screen.c_str(), 1);
+    }
+    if (chdir(t.server.c_str()) != 0) std::_Exit(126);
+    platform::set_fault_hook(hook);
+    toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
+    const char* argv[] = {"tovcdesc", "SMITH___.__", nullptr};
+    toolkit::exit_program(run_class_editor(2, argv));
+}
 
 // Keys that type a text: words as "=" tokens, blanks as Space.
 inline std::string typed(const std::string& text) {

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "classdesc/test_tree.h"
 #include "platform/named_semaphores.h"
 #include "tools/demo_class.h"
@@ -203,24 +205,38 @@ TEST(tovcdesc, DescriptionThatIsNotUniqueIsRefused) {
     EXPECT_TRUE(shown);
 }
 
-// After a refusal, a new permission waits for the first F10 after a
-// description was accepted.
-TEST(tovcdesc, PermissionAfterARefusalIsWrittenOnlyOnceADescriptionIsTaken) {
-    const std::string info_file = "CLASINFO.TOV";
+// After a refusal, the next F10 whose description is taken writes the
+// permission the form shows; a refused F10 writes nothing.
+TEST(tovcdesc, PermissionAfterARefusalIsWrittenWithTheNextDescriptionTaken) {
     const std::string refused = change_to("Music") + " Enter Tab =N";
+    const std::string physics = " BackTab" + change_to("Physics").substr(3);
+    const std::string reopen = " Esc F10";
+    class_tree clean;
+    clean.standard();
+    const auto before = clean.files();
+    clean.run("F10 Tab =N" + physics + leave);
+    const auto taken = clean.files();
+    ASSERT_EQ(taken.at("server/CLASSES/SMITH___.__/TOVSCI/CLASINFO.TOV"),
+              std::string("\x00\x07rest", 6));
     struct {
         std::string keys;
-        char byte;
+        const std::map<std::string, std::string>& files;
+        const char* reopened;
     } cases[] = {
-        {refused + " F10 Enter" + leave, '\x01'},  // refused again: not written
-        {refused + " BackTab" + change_to("Physics").substr(3) + leave, '\x01'},
-        {refused + " BackTab" + change_to("Physics").substr(3) + " F10" + leave, '\x00'},
+        {refused + " F10 Enter" + reopen + leave, before, "[Y]"},  // refused again
+        {refused + physics + reopen + leave, taken, "[N]"},
+        {refused + physics + " F10" + reopen + leave, taken, "[N]"},
     };
     for (const auto& c : cases) {
         class_tree t;
         t.standard();
-        EXPECT_EQ(t.run(c.keys).exit_code, 0) << c.keys;
-        EXPECT_EQ(slurp(t.class_dir() / info_file)[0], c.byte) << c.keys;
+        const tovtest::run_result r = t.run(c.keys);
+        EXPECT_EQ(r.exit_code, 0) << c.keys;
+        EXPECT_EQ(t.files(), c.files) << c.keys;
+        ASSERT_GE(r.frames.size(), 3u) << c.keys;
+        const tovtest::frame& form = r.frames[r.frames.size() - 3];
+        EXPECT_NE(row(form, 14).find(std::string("(Y/N/A).. ") + c.reopened), std::string::npos)
+            << screen(form);
     }
 }
 
@@ -435,6 +451,161 @@ TEST(tovcdesc, DemoTreeTakesANewDescription) {
         EXPECT_NE(text.find("Grade 5 Physics"), std::string::npos) << p;
         EXPECT_EQ(text.find(demo::demo_class_title), std::string::npos) << p;
     }
+}
+
+// The files of the standard tree after a run with the keys: what a run
+// that should differ from it in nothing else is compared with.
+std::map<std::string, std::string> standard_files_after(const std::string& keys) {
+    class_tree t;
+    t.standard();
+    t.run(keys);
+    return t.files();
+}
+
+bool any_frame_has(const std::vector<tovtest::frame>& frames, const std::string& text) {
+    for (const auto& f : frames) {
+        if (has_row(f, text)) return true;
+    }
+    return false;
+}
+
+// A roster is outside input: a record whose path names anything but a
+// user's menu file on the server drive, in a path DOS takes, gets a warning
+// and is left alone; every other file is as a roster without it leaves it.
+TEST(tovcdesc, RosterRecordThatNamesNoUsersMenuFileIsLeftAlone) {
+    const std::string keys = change_to("Grade 5 Physics");
+    const auto clean = standard_files_after(keys + leave);
+    // 68 characters: the whole record up to its line end.
+    const std::string deep =
+        "\\STUDENTS\\MENUS\\DIR1____\\DIR2____\\DIR3____\\DIR4____\\DIR5____\\EVE.__#";
+    ASSERT_EQ(deep.size(), 68u);
+    const std::string index_path = "\\ADMIN\\CLASSIDS.TOV";
+    for (const std::string& path : {index_path, std::string("\\STUDENTS\\MENUS\\EVE.MNU"), deep}) {
+        class_tree t;
+        t.standard();
+        std::string native = path.substr(1);
+        std::replace(native.begin(), native.end(), '\\', '/');
+        if (path != index_path) put(t.server / native, user_menu("Grade 5 Science", false));
+        std::vector<std::uint8_t> record;
+        if (path.size() <= formats::roster_menu_path_size) {
+            formats::encode_roster_record({"Eve, Il", "EVE", path}, &record);
+        } else {
+            record.assign(path.begin(), path.end());
+            record.insert(record.end(), {'\r', '\n'});
+        }
+        std::string roster = slurp(t.class_dir() / "TOVSCI.USE");
+        roster.append(record.begin(), record.end());
+        put(t.class_dir() / "TOVSCI.USE", roster);
+        auto expected = clean;
+        expected["server/CLASSES/SMITH___.__/TOVSCI/TOVSCI.USE"] = roster;
+        if (path != index_path) expected["server/" + native] = slurp(t.server / native);
+        std::string index = slurp(t.index());
+        index.replace(formats::index_record_size, 15, "Grade 5 Physics");
+
+        const tovtest::run_result r = t.run(keys + " Enter" + leave);
+        EXPECT_EQ(r.exit_code, 0) << path;
+        EXPECT_EQ(t.files(), expected) << path;
+        EXPECT_EQ(slurp(t.index()), index) << path;
+        EXPECT_TRUE(any_frame_has(r.frames, "WARNING")) << path;
+        // A word of a box keeps its first 40 characters.
+        const std::string word = (path + ",").substr(0, 40);
+        EXPECT_TRUE(any_frame_has(r.frames, "The menu file, " + word +
+                                                " is not a user's menu file and is not changed."))
+            << path;
+    }
+}
+
+// The rename finds the teacher's record of the class before anything is
+// written; without one the box says so, no file changes (the permission
+// neither) and the class list is shown again.
+TEST(tovcdesc, ClassTheIndexHoldsNoEntryForChangesNoFile) {
+    const std::vector<formats::index_record> indexes[] = {
+        {{"Art", "BAKER"}, {"Music", "JONES"}},
+        {{"Art", "BAKER"}, {"Grade 5 Sci", "SMITH"}, {"Music", "JONES"}},
+        {{"Art", "BAKER"}, {"Grade 5 Science", "SMITHSON"}, {"Music", "JONES"}},
+    };
+    const std::string keys =
+        "F10 Tab =N BackTab" + change_to("Grade 5 Physics").substr(3) + " Enter Esc";
+    for (const auto& records : indexes) {
+        class_tree t;
+        t.standard();
+        put(t.index(), index_bytes(records));
+        const auto before = t.files();
+        const tovtest::run_result r = t.run(keys);
+        EXPECT_EQ(r.exit_code, 0) << records[1].description;
+        EXPECT_EQ(t.files(), before) << records[1].description;
+        ASSERT_GE(r.frames.size(), 3u);
+        const tovtest::frame& box = r.frames[r.frames.size() - 3];
+        EXPECT_TRUE(has_row(box, "CLASS INDEX")) << screen(box);
+        EXPECT_TRUE(has_row(box, "The class index holds no entry for this class. [Esc]=Continue"))
+            << screen(box);
+        const tovtest::frame& list = r.frames[r.frames.size() - 2];
+        EXPECT_TRUE(has_row(list, "[F10]=Modify Highlighted")) << screen(list);
+        EXPECT_EQ(row(list, 4), pane_row("Grade 5 Science"));
+    }
+}
+
+// The variable V names the teacher's batch file: an empty one names none,
+// and one whose path DOS cannot take is refused before any file is touched.
+TEST(tovcdesc, VThatNamesNoUsableBatchFileIsRefusedBeforeAnyFile) {
+    const struct {
+        std::string v;
+        int exit_code;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"", 8, "ENVIRONMENT ERROR", "The menu variable V is missing."},
+        {"H:\\" + std::string(57, 'S'), 8, "PARAMETER ERROR",
+         "V gives a batch file path over 64 characters."},
+        // V + "g.bat" of exactly 64 characters is a path DOS takes.
+        {"H:\\" + std::string(56, 'S'), 0, "Modify Class Information Utility",
+         "Grade 5 Science"},
+    };
+    for (const auto& c : cases) {
+        class_tree t;
+        t.standard();
+        const auto before = t.files();
+        auto env = t.env();
+        env["V"] = c.v;
+        const tovtest::run_result r = t.run("Esc", {"SMITH___.__"}, env);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.v;
+        ASSERT_FALSE(r.frames.empty()) << c.v;
+        EXPECT_TRUE(has_row(r.frames[0], c.title)) << screen(r.frames[0]);
+        EXPECT_TRUE(has_row(r.frames[0], c.text)) << screen(r.frames[0]);
+        EXPECT_EQ(t.files(), before) << c.v;
+    }
+}
+
+// Every write to drive H: finds it full.
+std::string full_drive;
+int fill_drive(platform::file_op op, const std::string& native_path) {
+    return op == platform::file_op::write && native_path.rfind(full_drive, 0) == 0
+               ? platform::fault_disk_full
+               : 0;
+}
+
+// A full H: while the teacher's batch file is rewritten: the box names the
+// batch file, which stays as it was with no backup beside it; the students'
+// menus and the index, rewritten before it, have the new description.
+TEST(tovcdesc, FullHomeDriveNamesTheBatchFileInItsBox) {
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    const std::string keys = change_to("Grade 5 Physics");
+    const auto clean = standard_files_after(keys + leave);
+    class_tree t;
+    t.standard();
+    auto expected = t.files();
+    for (const fs::path& p : {t.index(), t.student_menu("DOEA"), t.student_menu("KIML")}) {
+        const std::string rel = fs::relative(p, t.root).string();
+        expected[rel] = clean.at(rel);
+    }
+    full_drive = (t.root / "home").string();
+    const tovtest::scratch_dir screens("tovcdesc-screen");
+    const std::string screen_path = screens.path() + "/screen";
+    EXPECT_EXIT(run_in_this_process(t, keys + " Enter", fill_drive, screen_path),
+                ::testing::ExitedWithCode(8), "");
+    EXPECT_EQ(t.files(), expected);
+    EXPECT_TRUE(any_frame_has(tovtest::read_frames(screen_path),
+                              "Unable to write file: H:\\SMITHg.bat Press any key to continue."));
 }
 
 }  // namespace

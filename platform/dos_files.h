@@ -22,8 +22,9 @@
 
 namespace platform {
 
-// A DOS path buffer: 64 characters and a NUL.
-constexpr std::size_t dos_path_size = 65;
+// The longest path DOS takes, and a path buffer: those characters and a NUL.
+constexpr std::size_t dos_path_length = 64;
+constexpr std::size_t dos_path_size = dos_path_length + 1;
 
 enum dos_access : int { dos_read_only = 0, dos_write_only = 1, dos_read_write = 2 };
 

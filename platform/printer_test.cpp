@@ -175,8 +175,9 @@ TEST_F(PrintCommand, ARefusedJobIsAPrinterThatIsNotReady) {
     fake_lp(1);
     EXPECT_EQ(print("x\r\n"), ready);
     EXPECT_NE(printer_finish(), 0);
-    // No print system at all. The stand-in's PATH goes first: replaced in one
-    // step, its restore would come after the new one and find the real lp.
+    // No print system at all.
+    // The stand-in's PATH goes first: dropped after the new one was set, it
+    // would put back the PATH before it, where a real lp may take the job.
     path.reset();
     path = std::make_unique<scoped_env>("PATH", dir / "nowhere");
     EXPECT_EQ(print("x\r\n"), ready);
