@@ -40,10 +40,13 @@ struct form_desc {
     // keys that end the run.
     const char* exit_chars;
     const char* exit_scans;
-    char left_bracket;   // beside a field whose text starts in view
-    char right_bracket;  // beside a field whose text ends in view
-    char left_more;      // beside a field scrolled to the right
-    char right_more;     // beside a field with text hidden on the right
+    // The markers left and right of a field: brackets where its view starts
+    // at the first character (left) or reaches its maximum (right), "more"
+    // markers where it could show more on that side.
+    char left_bracket;
+    char right_bracket;
+    char left_more;
+    char right_more;
     char help_escape;    // the markup escape of the help files
     const char* fallback_help;  // shown on F1 when the field's help file cannot be read
 };

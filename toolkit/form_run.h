@@ -9,7 +9,7 @@
 namespace toolkit {
 
 struct form_run {
-    const form_desc& form;
+    const form_desc& form;     // what the caller asked for
     std::uint8_t edit_colour;  // the field being edited
     int overwrite_shape[2];    // cursor scan lines
     int insert_shape[2];

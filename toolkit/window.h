@@ -52,7 +52,6 @@ struct window_colours : colour_set {
     bool monochrome;
 };
 
-
 // Chooses the colours, validates the corners, clears the window and draws
 // border, title, subtitle and key line. Returns the inner area.
 window_area draw_window(const window_desc& window);
