@@ -1,5 +1,7 @@
 # `cmake --install` puts the four programs under the prefix, each with a
-# manual page made from its --help text when the program is built.
+# manual page made from its --help text when the program is built, and the
+# programs' help files in share/tov/help, where an installed program finds
+# them beside its bin directory.
 include(GNUInstallDirs)
 
 set(tov_programs tovreprt tovtally tovcdesc tovmenup)
@@ -28,8 +30,10 @@ foreach(p IN ZIP_LISTS tov_programs tov_summaries)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/logreview/help/ ${PROJECT_SOURCE_DIR}/classdesc/help/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/tov/help)
 
 if(TOV_TESTS)
-  add_test(NAME install.man_pages
+  add_test(NAME install.man_pages_and_help
     COMMAND ${PROJECT_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR} ${tov_programs})
 endif()

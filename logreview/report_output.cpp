@@ -31,9 +31,11 @@ char print_text[sizeof print_alternative];
 char save_text[sizeof save_alternative];
 char file_name_text[file_name_width + 1];
 
+// The two alternatives are a ring: Left and Right each step to the other.
+extern form_field print_choice;
 form_field save_choice{
-    .field_row = 13, .field_col = 30, .field_width = 18, .field_max = 18, .field_text = save_text,
-    .field_chars = ""};
+    .alt_prev = &print_choice, .field_row = 13, .field_col = 30, .field_width = 18,
+    .field_max = 18, .field_text = save_text, .field_chars = "", .alt_next = &print_choice};
 form_field print_choice{
     .alt_prev = &save_choice, .field_row = 13, .field_col = 30, .field_width = 18, .field_max = 18,
     .field_text = print_text, .field_chars = "", .alt_next = &save_choice};

@@ -30,6 +30,9 @@ public:
     // error (handle 1 or 2) that the back end keeps while its screen is
     // shown (false: the caller writes it itself).
     virtual void teletype(unsigned char character) = 0;
+    // From now on teletype output stays after the screen is gone, also in
+    // a program whose teletype lines are otherwise part of its screens.
+    virtual void keep_teletype() = 0;
     virtual bool capture_console_output(int handle, const void* data, std::size_t count) = 0;
 
     // The keyboard: key_none when no key is waiting; read blocks.
@@ -63,7 +66,10 @@ const char* session_program_name();
 
 // The three back ends. The terminal and the script may fail to open: null
 // (the script after writing why on standard error).
-std::unique_ptr<back_end> open_terminal_back_end();
+// The terminal's back end keeps teletype output for after the run when
+// keep_teletype is true (a program without a dialogue: its lines report what
+// it did).
+std::unique_ptr<back_end> open_terminal_back_end(bool keep_teletype);
 std::unique_ptr<back_end> open_scripted_back_end();
 std::unique_ptr<back_end> make_batch_back_end();
 

@@ -55,6 +55,7 @@ public:
     bool has_colours() const override { return true; }
     bool shows_screen() const override { return false; }
 
+    void keep_teletype() override {}
     void teletype(unsigned char character) override {
         if (character != '\r') {
             repeats.end();

@@ -60,7 +60,36 @@ const std::array<reverse_entry, 256>& reverse_table() {
     return table;
 }
 
+// The line-drawing letters of 0xB0..0xDF, "." where the set has none.
+constexpr char line_drawing_of[] =
+    "aaaxuuukkuxkjjjk"  // B0..BF: shades, verticals, right tees, top right corners
+    "mvwtqnttmlvwtqnv"  // C0..CF: bottom left corners, tees, horizontals, crosses
+    "vwwmmllnnjl0....";  // D0..DF: tees, corners, crosses, the full block
+
+// The stand-ins of 0x00..0x1F, then of 0x7F..0xFF.
+constexpr char low_stand_ins[] = " oo*****#o#*****><|!PS-|^v><L-^v";
+constexpr char high_stand_ins[] =
+    "^"
+    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--%%!<>" "###|++++++|+++++"
+    "++++-++++++++=++" "+++++++++++#####" "aBGpSsutFOOd8fen" "=+><()/~o..vn2# ";
+static_assert(sizeof low_stand_ins == 0x20 + 1 && sizeof high_stand_ins == 0x81 + 1);
+
 }  // namespace
+
+char cp437_line_drawing(std::uint8_t code) {
+    if (code < 0xB0 || code > 0xDF) {
+        return 0;
+    }
+    char c = line_drawing_of[code - 0xB0];
+    return c == '.' ? 0 : c;
+}
+
+char cp437_ascii_stand_in(std::uint8_t code) {
+    if (code < 0x20) {
+        return low_stand_ins[code];
+    }
+    return code < 0x7F ? static_cast<char>(code) : high_stand_ins[code - 0x7F];
+}
 
 char32_t cp437_to_unicode(std::uint8_t code) {
     return code == 0 ? U' ' : static_cast<char32_t>(unicode_of[code]);

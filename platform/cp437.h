@@ -18,6 +18,14 @@ void append_utf8(char32_t ch, std::string* out);
 // Async-signal-safe.
 std::size_t encode_utf8(char32_t ch, char* out);
 
+// For a terminal that does not speak UTF-8: the letter of the VT100
+// line-drawing set (the terminfo acsc keys) that draws a box-drawing or
+// shading character, 0 for any other code. Double lines are drawn single.
+char cp437_line_drawing(std::uint8_t code);
+// A plain ASCII character that stands in for the code: the code itself when
+// it is printable ASCII, the letter without its accent, a look-alike sign.
+char cp437_ascii_stand_in(std::uint8_t code);
+
 // The box-drawing characters of the screens and the menu files.
 enum box_glyph : std::uint8_t {
     box_double_top_left = 0xC9,

@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/cp437.h"
 
@@ -111,6 +112,15 @@ decoded_key decode_escape(const std::uint8_t* b, std::size_t n, bool complete) {
     return k ? make(decode_status::key, i + 1, k) : make(decode_status::ignored, i + 1);
 }
 
+// The key of a character: its code page 437 byte, refused when it has none.
+decoded_key cp437_key(char32_t ch, std::size_t used) {
+    int code = unicode_to_cp437(ch);
+    if (code < 0) {
+        return make(decode_status::refused, used);
+    }
+    return make(decode_status::key, used, static_cast<key_value>(code));
+}
+
 decoded_key decode_utf8(const std::uint8_t* b, std::size_t n) {
     std::size_t len = (b[0] & 0xE0) == 0xC0 ? 2 : (b[0] & 0xF0) == 0xE0 ? 3 : (b[0] & 0xF8) == 0xF0 ? 4 : 0;
     if (len == 0) {
@@ -133,16 +143,27 @@ decoded_key decode_utf8(const std::uint8_t* b, std::size_t n) {
     if (ch < shortest[len]) {
         return make(decode_status::refused, len);
     }
-    int code = unicode_to_cp437(ch);
-    if (code < 0) {
-        return make(decode_status::refused, len);
+    return cp437_key(ch, len);
+}
+
+// A character of the locale's set, whatever its length there.
+decoded_key decode_locale(const std::uint8_t* b, std::size_t n, bool complete) {
+    std::mbstate_t state{};
+    wchar_t ch = 0;
+    std::size_t len = std::mbrtowc(&ch, reinterpret_cast<const char*>(b), n, &state);
+    if (len == static_cast<std::size_t>(-2)) {
+        return complete ? make(decode_status::refused, n) : make(decode_status::need_more, 0);
     }
-    return make(decode_status::key, len, static_cast<key_value>(code));
+    if (len == static_cast<std::size_t>(-1) || len == 0) {
+        return make(decode_status::refused, 1);
+    }
+    return cp437_key(static_cast<char32_t>(ch), len);
 }
 
 }  // namespace
 
-decoded_key decode_key(const std::uint8_t* bytes, std::size_t count, bool complete) {
+decoded_key decode_key(const std::uint8_t* bytes, std::size_t count, bool complete,
+                       key_charset set) {
     if (count == 0) {
         return make(decode_status::need_more, 0);
     }
@@ -158,7 +179,7 @@ decoded_key decode_key(const std::uint8_t* bytes, std::size_t count, bool comple
     if (c < 0x80) {
         return make(decode_status::key, 1, static_cast<key_value>(c));
     }
-    return decode_utf8(bytes, count);
+    return set == key_charset::utf8 ? decode_utf8(bytes, count) : decode_locale(bytes, count, complete);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Turns the bytes a terminal sends into PC key values: escape sequences of
 // the common terminals (xterm, VT220, the Linux console, tmux/screen) into
-// scan code * 256, UTF-8 characters into code page 437.
+// scan code * 256, characters (UTF-8 or the locale's) into code page 437.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +24,13 @@ struct decoded_key {
     key_value key;
 };
 
+// The character set of the typed characters: UTF-8, or the one of the
+// locale (LC_CTYPE) when the locale's is another.
+enum class key_charset { utf8, locale };
+
 // Decodes the first key of `bytes`. `complete` says that no more bytes are
 // coming soon (the terminal went quiet), so a lone Esc is the Esc key.
-decoded_key decode_key(const std::uint8_t* bytes, std::size_t count, bool complete);
+decoded_key decode_key(const std::uint8_t* bytes, std::size_t count, bool complete,
+                       key_charset set = key_charset::utf8);
 
 }  // namespace platform

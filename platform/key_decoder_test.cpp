@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "tests/support/latin1_locale.h"
 
 namespace {
 
@@ -105,6 +108,45 @@ TEST(KeyDecoder, CtrlCIsBreakAndForeignCharactersAreRefused) {
     d = decode_key(reinterpret_cast<const std::uint8_t*>(unknown.data()), unknown.size(), false);
     EXPECT_EQ(d.status, decode_status::ignored);
     EXPECT_EQ(d.used, unknown.size());
+}
+
+// A terminal of another character set than UTF-8 types the locale's bytes:
+// one byte for an accented letter of ISO 8859-1, none beyond ASCII in "C".
+TEST(KeyDecoder, CharactersOfTheLocalesSet) {
+    std::string locpath = tovtest::latin1_locale_path();
+    if (locpath.empty()) {
+        GTEST_SKIP() << "localedef could not build an ISO 8859-1 locale";
+    }
+    struct locale_case {
+        const char* locale;
+        const char* bytes;
+        decode_status status;
+        std::uint16_t key;
+        std::size_t used;
+    };
+    const locale_case cases[] = {
+        {tovtest::latin1_locale_name, "\xe9", decode_status::key, 0x82, 1},  // e acute
+        {tovtest::latin1_locale_name, "\xfc", decode_status::key, 0x81, 1},  // u umlaut
+        {tovtest::latin1_locale_name, "\xa4", decode_status::refused, 0, 1},  // currency sign
+        {tovtest::latin1_locale_name, "\xc3\xa9", decode_status::refused, 0, 1},  // not UTF-8 here
+        {tovtest::latin1_locale_name, "\x1b[D", decode_status::key, key_left, 3},
+        {"C", "\xe9", decode_status::refused, 0, 1},
+        {"C", "e", decode_status::key, 'e', 1},
+    };
+    setenv("LOCPATH", locpath.c_str(), 1);
+    for (const locale_case& c : cases) {
+        ASSERT_NE(std::setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
+        std::string bytes = c.bytes;
+        auto d = decode_key(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false,
+                            platform::key_charset::locale);
+        EXPECT_EQ(d.status, c.status) << c.locale << " " << bytes;
+        EXPECT_EQ(d.used, c.used) << c.locale << " " << bytes;
+        if (c.status == decode_status::key) {
+            EXPECT_EQ(d.key, c.key) << c.locale << " " << bytes;
+        }
+    }
+    std::setlocale(LC_CTYPE, "C");
+    unsetenv("LOCPATH");
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ public:
     bool shows_screen() const override { return true; }
 
     void teletype(unsigned char) override {}
+    void keep_teletype() override {}
     bool capture_console_output(int, const void*, std::size_t) override { return false; }
 
     // No key is ever waiting.

@@ -33,4 +33,43 @@ TEST(CodePage437, EveryCodeRoundTrips) {
     EXPECT_EQ(platform::cp437_to_unicode(0x82), U'\u00e9');
 }
 
+// Outside UTF-8 every code has a printable ASCII stand-in, and the lines of
+// the boxes are drawn by the terminal's line-drawing set.
+TEST(CodePage437, StandInsAndLineDrawing) {
+    for (int code = 0; code < 256; ++code) {
+        char c = platform::cp437_ascii_stand_in(static_cast<std::uint8_t>(code));
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << code;
+        if (code >= 0x20 && code < 0x7F) {
+            EXPECT_EQ(c, code);
+        }
+    }
+    struct glyph {
+        std::uint8_t code;
+        char stand_in;
+        char line;
+    };
+    const glyph glyphs[] = {
+        {0x82, 'e', 0},  // e acute
+        {0x9A, 'U', 0},  // U umlaut
+        {0xF9, '.', 0},  // the menus' bullet
+        {0xFE, '#', 0},  // the square of the option lines
+        // Double lines are drawn single.
+        {platform::box_double_top_left, '+', 'l'},     {platform::box_single_top_left, '+', 'l'},
+        {platform::box_double_top_right, '+', 'k'},    {platform::box_single_top_right, '+', 'k'},
+        {platform::box_double_bottom_left, '+', 'm'},  {platform::box_single_bottom_left, '+', 'm'},
+        {platform::box_double_bottom_right, '+', 'j'}, {platform::box_single_bottom_right, '+', 'j'},
+        {platform::box_double_horizontal, '=', 'q'},   {platform::box_single_horizontal, '-', 'q'},
+        {platform::box_double_vertical, '|', 'x'},     {platform::box_single_vertical, '|', 'x'},
+        {0xC5, '+', 'n'},  // cross
+        {0xB1, '#', 'a'},  // shade
+        {0xDB, '#', '0'},  // full block
+        {0xDC, '#', 0},    // lower half block: none in the set
+    };
+    for (const glyph& g : glyphs) {
+        EXPECT_EQ(platform::cp437_ascii_stand_in(g.code), g.stand_in) << int{g.code};
+        EXPECT_EQ(platform::cp437_line_drawing(g.code), g.line) << int{g.code};
+    }
+    EXPECT_EQ(platform::cp437_line_drawing('q'), 0);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/session.h"
 
-#include <langinfo.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -65,14 +65,35 @@ void install_signals() {
     signal(SIGPIPE, SIG_IGN);
 }
 
-// The screen shows code page 437 as Unicode: the terminal needs UTF-8.
-void choose_locale() {
-    std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
-        if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
-            std::setlocale(LC_CTYPE, "en_US.UTF-8");
+// The locale's character set is the terminal's, as for any curses program
+// (unset is "C"): UTF-8, or another set in which the screen is drawn with
+// the terminal's line drawing and stand-ins. A UTF-8 locale named in the
+// environment but not installed still says the terminal speaks UTF-8.
+bool names_utf8(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    for (const char* p = name; *p != '\0'; ++p) {
+        if (strncasecmp(p, "UTF-8", 5) == 0 || strncasecmp(p, "UTF8", 4) == 0) {
+            return true;
         }
+    }
+    return false;
+}
+
+const char* locale_name_in_environment() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return nullptr;
+}
+
+void choose_locale() {
+    if (std::setlocale(LC_ALL, "") == nullptr && names_utf8(locale_name_in_environment())) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     std::setlocale(LC_NUMERIC, "C");
 }
@@ -87,7 +108,7 @@ std::unique_ptr<back_end> choose_back_end(const char* program_name, bool interac
         }
         return scripted;
     }
-    if (std::unique_ptr<back_end> terminal = open_terminal_back_end()) {
+    if (std::unique_ptr<back_end> terminal = open_terminal_back_end(!interactive)) {
         return terminal;
     }
     if (interactive) {
@@ -149,6 +170,8 @@ bool capture_console_output(int handle, const void* data, std::size_t count) {
 }
 
 void teletype_output(unsigned char character) { active_back_end().teletype(character); }
+
+void keep_teletype_output() { active_back_end().keep_teletype(); }
 
 void set_fault_text(const std::string& text) {
     fault_length = text.size() < sizeof fault_text ? text.size() : sizeof fault_text;

@@ -35,10 +35,15 @@ void write_batch_message(const std::string& text);
 void write_error_bytes(const char* data, std::size_t count);
 
 // A character the program wrote by teletype output (code page 437). Without
-// a terminal it goes to standard error at once. On a terminal the lines are
-// kept and written to the terminal again once it is restored at exit, so
-// that what the program reported stays readable after its screen is gone.
+// a terminal it goes to standard error at once. On a terminal the lines of a
+// program without a dialogue (interactive false) are kept and written to the
+// terminal again once it is restored at exit, so that what the program
+// reported stays readable after its screen is gone; an interactive
+// program's lines are part of its screens and go with them.
 void teletype_output(unsigned char character);
+// From now on the teletype lines are kept for after the exit, also in an
+// interactive program (a fatal message).
+void keep_teletype_output();
 
 // Ends the process: restores the terminal, writes the scripted exit frame,
 // and exits with the code.

@@ -11,14 +11,18 @@
 #include <term.h>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cwchar>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -43,18 +47,36 @@ bool too_small = false;
 char reset_sequence[256];
 std::size_t reset_length = 0;
 
-// The cursor style last sent (DECSCUSR: 2 block, 4 underline), 0 none.
+// The cursor style last sent (2 block, 4 underline), 0 none, through the
+// terminfo string that sets it (Ss), null when the terminal has none.
 int cursor_style = 0;
-bool styles_supported = false;
+const char* set_style = nullptr;
+
+// The character set of the locale: UTF-8, or another in which each code
+// shows as its character where the set has it (in_locale), through the
+// line-drawing set where it is a line, else as its ASCII stand-in; in
+// narrow_byte the one byte that shows it outside the screen.
+bool utf8 = true;
+bool in_locale[256];
+char narrow_byte[256];
 
 std::uint8_t pending[64];
 std::size_t pending_count = 0;
 
 void on_winch(int) { resized = 1; }
 
-void append_cap(const char* name) {
+// A terminfo string capability, null when the terminal has none.
+const char* capability(const char* name) {
     char* cap = tigetstr(const_cast<char*>(name));
-    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) {
+    if (cap == nullptr || cap == reinterpret_cast<char*>(-1) || *cap == '\0') {
+        return nullptr;
+    }
+    return cap;
+}
+
+void append_cap(const char* name) {
+    const char* cap = capability(name);
+    if (cap == nullptr) {
         return;
     }
     std::size_t n = std::strlen(cap);
@@ -122,6 +144,50 @@ void cell_rendition(std::uint8_t attribute, bool mono, attr_t* attrs, short* pai
     }
     short p = pair_of(fg, bg);
     *pair = p < COLOR_PAIRS ? p : 0;
+}
+
+void choose_character_set() {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    for (int code = 0; code < 256; ++code) {
+        auto c = static_cast<std::uint8_t>(code);
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(cp437_to_unicode(c)), &state);
+        in_locale[code] = n != static_cast<std::size_t>(-1) && (code >= 0x20 || code == 0);
+        narrow_byte[code] = in_locale[code] && n == 1 ? bytes[0] : cp437_ascii_stand_in(c);
+    }
+}
+
+// NO_COLOR set and not empty asks for no colours, as on a terminal that has
+// none.
+bool colours_wanted() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    return no_colour == nullptr || *no_colour == '\0';
+}
+
+// One cell outside a UTF-8 locale.
+void put_narrow_cell(int row, int col, std::uint8_t code, attr_t attrs, short pair) {
+    if (char letter = cp437_line_drawing(code)) {
+        mvaddch(row, col, NCURSES_ACS(letter) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+        return;
+    }
+    wchar_t wch[2] = {in_locale[code] ? static_cast<wchar_t>(cp437_to_unicode(code))
+                                      : static_cast<wchar_t>(cp437_ascii_stand_in(code)),
+                      0};
+    cchar_t cc;
+    setcchar(&cc, wch, attrs, pair, nullptr);
+    mvadd_wch(row, col, &cc);
+}
+
+// The alternate screen gives the shell's screen back by itself; without one
+// the last frame is cleared, and ending the screen leaves the cursor on the
+// last row.
+void clear_without_alternate_screen() {
+    if (capability("smcup") == nullptr) {
+        erase();
+        refresh();
+    }
 }
 
 void update_size() {
@@ -208,21 +274,19 @@ bool terminal_open() {
     nonl();
     keypad(stdscr, FALSE);
     intrflush(stdscr, FALSE);
-    colours = has_colors();
+    choose_character_set();
+    colours = has_colors() && colours_wanted();
     if (colours) {
         start_color();
         sixteen_colours = COLORS >= 16 && COLOR_PAIRS >= 128;
         init_pairs();
     }
-    // xterm and the terminals that follow it take the cursor style sequence;
-    // the Linux console does not.
-    styles_supported = std::strncmp(termname(), "linux", 5) != 0;
+    // Cursor shapes only where terminfo says the terminal takes them.
+    set_style = capability("Ss");
     cursor_style = 0;
     reset_length = 0;
-    if (styles_supported) {
-        static const char default_style[] = "\x1b[0 q";
-        std::memcpy(reset_sequence, default_style, sizeof default_style - 1);
-        reset_length = sizeof default_style - 1;
+    if (set_style != nullptr) {
+        append_cap("Se");
     }
     append_cap("sgr0");
     append_cap("cnorm");
@@ -243,10 +307,12 @@ void terminal_close() {
     }
     open_now = false;
     if (cursor_style != 0) {
-        ssize_t ignored = write(tty_fd, "\x1b[0 q", 5);
-        (void)ignored;
+        if (const char* reset_style = capability("Se")) {
+            write_all(tty_fd, reset_style, std::strlen(reset_style));
+        }
         cursor_style = 0;
     }
+    clear_without_alternate_screen();
     endwin();
     delscreen(term_screen);
     term_screen = nullptr;
@@ -280,8 +346,10 @@ void terminal_fault_stop(const char* text, std::size_t length) {
         auto c = static_cast<std::uint8_t>(text[i]);
         if (c == '\n') {
             write_all(tty_fd, "\r\n", 2);
-        } else {
+        } else if (utf8) {
             write_all(tty_fd, bytes, encode_utf8(cp437_to_unicode(c), bytes));
+        } else {
+            write_all(tty_fd, &narrow_byte[c], 1);
         }
     }
     // One key, unechoed; keys typed before the message are dropped.
@@ -321,6 +389,10 @@ void terminal_present(const video_state& v) {
             attr_t attrs;
             short pair;
             cell_rendition(v.cells[i + 1], mono, &attrs, &pair);
+            if (!utf8) {
+                put_narrow_cell(row, col, v.cells[i], attrs, pair);
+                continue;
+            }
             wchar_t wch[2] = {static_cast<wchar_t>(cp437_to_unicode(v.cells[i])), 0};
             cchar_t cc;
             setcchar(&cc, wch, attrs, pair, nullptr);
@@ -341,10 +413,10 @@ void terminal_present(const video_state& v) {
         move(v.cursor_row, v.cursor_column);
     }
     refresh();
-    if (styles_supported && style != 0 && style != cursor_style) {
-        char seq[8] = {'\x1b', '[', static_cast<char>('0' + style), ' ', 'q'};
-        ssize_t ignored = write(tty_fd, seq, 5);
-        (void)ignored;
+    if (set_style != nullptr && style != 0 && style != cursor_style) {
+        if (const char* seq = tiparm(set_style, style)) {
+            write_all(tty_fd, seq, std::strlen(seq));
+        }
         cursor_style = style;
     }
 }
@@ -367,12 +439,13 @@ key_value terminal_read_key(bool wait) {
             }
             continue;
         }
-        decoded_key d = decode_key(pending, pending_count, false);
+        key_charset set = utf8 ? key_charset::utf8 : key_charset::locale;
+        decoded_key d = decode_key(pending, pending_count, false, set);
         if (d.status == decode_status::need_more) {
             // An escape sequence arrives in one burst; a lone Esc is
             // followed by silence and answers at once after it.
             if (!read_bytes(25)) {
-                d = decode_key(pending, pending_count, true);
+                d = decode_key(pending, pending_count, true, set);
                 if (d.status == decode_status::need_more) {
                     d = decoded_key{decode_status::ignored, 1, key_none};
                 }
@@ -390,6 +463,14 @@ key_value terminal_read_key(bool wait) {
         if (!wait && pending_count == 0) {
             return key_none;
         }
+    }
+}
+
+void append_terminal_character(std::uint8_t code, std::string* out) {
+    if (utf8) {
+        append_utf8(cp437_to_unicode(code), out);
+    } else {
+        *out += narrow_byte[code];
     }
 }
 

@@ -26,6 +26,9 @@ void terminal_present(const video_state& v);
 // break_pending and gives 0.
 key_value terminal_read_key(bool wait);
 void terminal_bell();
+// Appends a code page 437 character in the terminal's character set (its
+// ASCII stand-in where the set has none).
+void append_terminal_character(std::uint8_t code, std::string* out);
 // Writes text to the terminal outside the screen (after terminal_close).
 void write_terminal_text(const std::string& text);
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/back_end.h"
-#include "platform/cp437.h"
 #include "platform/real_clock.h"
 #include "platform/terminal.h"
 
@@ -20,6 +19,8 @@ constexpr std::size_t transcript_limit = 64 * 1024;
 
 class terminal_back_end final : public back_end {
 public:
+    explicit terminal_back_end(bool keep) : keeping(keep) {}
+
     void present(const video_state& v) override {
         terminal_present(v);
         last_present = std::chrono::steady_clock::now();
@@ -36,10 +37,17 @@ public:
     bool has_colours() const override { return terminal_has_colours(); }
     bool shows_screen() const override { return true; }
 
-    // The lines are kept and written to the terminal again once it is
-    // restored, so that what the program reported stays readable after its
-    // screen is gone.
-    void teletype(unsigned char character) override { keep_in_transcript(character); }
+    // The lines of a program that reports by them (or of a fatal message)
+    // are kept and written to the terminal again once it is restored, so
+    // that they stay readable after the program's screen is gone. Another
+    // program's lines are part of its screens and go with them.
+    void teletype(unsigned char character) override {
+        if (keeping) {
+            keep_in_transcript(character);
+        }
+    }
+
+    void keep_teletype() override { keeping = true; }
 
     bool capture_console_output(int handle, const void* data, std::size_t count) override {
         if ((handle != 1 && handle != 2) || isatty(handle) == 0) {
@@ -70,7 +78,8 @@ public:
         real_sleep_ticks(n);
     }
 
-    void ending() override {}
+    // The last frame (a closing notice) is seen before the screen is left.
+    void ending() override { present(video()); }
 
     void close() override {
         terminal_close();
@@ -92,24 +101,25 @@ private:
         if (character == '\n') {
             transcript += '\n';
         } else if (character >= 0x20) {
-            append_utf8(cp437_to_unicode(character), &transcript);
+            append_terminal_character(character, &transcript);
         }
         if (transcript.size() > transcript_limit) {
             transcript.erase(0, transcript.size() - transcript_limit / 2);
         }
     }
 
+    bool keeping;
     std::string transcript;
     std::chrono::steady_clock::time_point last_present;
 };
 
 }  // namespace
 
-std::unique_ptr<back_end> open_terminal_back_end() {
+std::unique_ptr<back_end> open_terminal_back_end(bool keep_teletype) {
     if (!terminal_open()) {
         return nullptr;
     }
-    return std::make_unique<terminal_back_end>();
+    return std::make_unique<terminal_back_end>(keep_teletype);
 }
 
 }  // namespace platform

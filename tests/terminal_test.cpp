@@ -73,4 +73,17 @@ TEST_F(WidgetsTerminal, DivisionByZeroShowsItsMessageAndWaitsForAKey) {
     ASSERT_TRUE(pane.wait_for("EXIT=3")) << pane.text();
 }
 
+// A fatal stop of an interactive program: its message, after the key that
+// answers it, is all the program leaves on the shell's screen.
+TEST_F(WidgetsTerminal, FatalMessageIsAllThatStaysAfterTheProgram) {
+    tovtest::tmux_pane pane("widgets-fatal");
+    std::string d = pane.dir().string();
+    pane.start("cd " + d + "; echo BEFORE; " + TOV_BIN_DIR + "/tovwidgets corners; echo EXIT=$?; sleep 60\n");
+    ASSERT_TRUE(pane.wait_for("Press any key")) << pane.text();
+    pane.send_keys("x");
+    ASSERT_TRUE(pane.wait_for("EXIT=3")) << pane.text();
+    EXPECT_EQ(pane.shown_rows(),
+              "BEFORE\n\nInvalid Corners Specified for Window in\nThis Program\nPress any key\nEXIT=3");
+}
+
 }  // namespace

@@ -55,6 +55,8 @@ void fatal_stop(const char* message) {
     }
     stopping = true;
     speaker_off();
+    // The message stays readable on the terminal after the program ends.
+    platform::keep_teletype_output();
     tty_put_text(fatal_text(message).c_str());
     // Keys typed before the message do not answer it.
     while (platform::keyboard_poll() != 0) {

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/dos_files.h"
+#include "platform/program_files.h"
 #include "toolkit/clock.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message.h"
@@ -26,6 +28,20 @@ help_buffer allocate_help_buffer() {
 }
 
 void refusal_beep() { beep(300, 4); }
+
+// A help file from the current directory, else, when its name has no
+// directory of its own, from the help directory of the installation.
+std::size_t read_help_file(const char* file_name, char* buffer, std::size_t size) {
+    std::size_t length = read_text_file(file_name, buffer, size);
+    if (length > 0 || file_name == nullptr || std::strpbrk(file_name, ":\\/") != nullptr) {
+        return length;
+    }
+    const std::string& installed = platform::installed_help_directory();
+    if (installed.empty()) {
+        return 0;
+    }
+    return read_text_file((installed + "/" + file_name).c_str(), buffer, size);
+}
 
 }  // namespace
 
@@ -59,7 +75,7 @@ void show_list_help(const help_record* help) {
         error_beep();
         return;
     }
-    std::size_t length = read_text_file(help->help_file, text.get(), help_buffer_size);
+    std::size_t length = read_help_file(help->help_file, text.get(), help_buffer_size);
     if (length == 0) {
         error_beep();
         return;
@@ -81,7 +97,7 @@ void show_field_help(const char* help_file, const char* fallback_text, char esca
         set_cursor_shape(shape >> 8, shape & 0xFF);
         return;
     }
-    std::size_t length = read_text_file(help_file, text.get(), help_buffer_size);
+    std::size_t length = read_help_file(help_file, text.get(), help_buffer_size);
     if (length > 0) {
         show_message(text.get(), length, escape, 'H');
     } else {

@@ -13,7 +13,7 @@ constexpr std::size_t help_buffer_size = 2000;
 // The help of a window's lists; a program usually keeps one record, points
 // every window at it and sets help_file before each run.
 struct help_record {
-    const char* help_file;           // e.g. "TOVDATE.HLP"; no path: current directory
+    const char* help_file;           // e.g. "TOVDATE.HLP"; no path: current directory, else installed
     char help_escape;                // escape character of the file's markup
 };
 

@@ -75,13 +75,15 @@ int parse_demo_arguments(int argc, const char* const* argv, demo_options& option
         } else if (arg == "--seed") {
             if (!value(0, 4294967295LL, n)) return 2;
             options.seed = static_cast<std::uint32_t>(n);
-        } else if (arg == "--end-date") {
+        } else if (arg == "--end-date" || arg == "--today") {
             if (!value(19800101, 29991231, n)) return 2;
             if (!valid_date(n)) {
-                error = "--end-date needs a date YYYYMMDD";
+                error = std::string(arg) + " needs a date YYYYMMDD";
                 return 2;
             }
-            options.end_date = static_cast<int>(n);
+            (arg == "--today" ? options.today : options.end_date) = static_cast<int>(n);
+        } else if (arg == "--wide-lessons") {
+            options.wide_lessons = true;
         } else if (arg == "--grouped") {
             options.interleave = false;
         } else if (arg == "--no-menus") {

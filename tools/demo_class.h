@@ -63,6 +63,15 @@ struct demo_options {
     // A busier class: runs of 2 to 6 activities, each program with 6 units
     // of 8 lessons of 12 activities (instead of 1 to 4, and 3 x 4 x 3).
     bool dense = false;
+    // The day the demo is shown, YYYYMMDD, 0 for none: the runs then lie in
+    // the school days before the day before it, and a third of the students
+    // have a run on it, another third one on the day before, whatever
+    // weekdays those are, so that every report period finds students.
+    int today = 0;
+    // The first program's lessons hold 40, 20, 27 and 34 activities (one
+    // unit after the other), the class's students starting its first lesson
+    // each at an activity of their own: grids wider than the screen.
+    bool wide_lessons = false;
     demo_shapes shapes;
 };
 
@@ -100,7 +109,8 @@ std::vector<std::uint8_t> student_log_bytes(const demo_options& options, int ind
 int generate_class(const demo_options& options, const std::string& dir, std::string* error = nullptr);
 
 // Command line: DIR [--students N] [--runs R] [--programs P] [--seed S]
-// [--grouped] [--end-date YYYYMMDD] [--no-menus] [--dense] [--shapes] [--shape LIST].
+// [--grouped] [--end-date YYYYMMDD] [--today YYYYMMDD] [--wide-lessons] [--no-menus]
+// [--dense] [--shapes] [--shape LIST].
 // Returns 0 and fills `options` and `dir`, or 2 with a message in `error`.
 int parse_demo_arguments(int argc, const char* const* argv, demo_options& options,
                          std::string& dir, std::string& error);

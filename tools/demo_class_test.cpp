@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "formats/user_id.h"
+#include "tools/demo_calendar.h"
 #include "tools/log_check.h"
 
 namespace {
@@ -318,6 +319,82 @@ TEST(DemoLogs, DenseClassSpreadsOverALargeCourseAndFitsItsRecords) {
         largest = std::max(largest, length);
     }
     EXPECT_LE(largest, 0xFFFFu);
+}
+
+// The demo's day: whatever weekday it is, a third of the class has its last
+// run on it and another third on the day before; no run comes after it, and
+// the other runs keep to the school days before those two.
+TEST(DemoLogs, DemosDayAndTheDayBeforeHaveRuns) {
+    struct day_case {
+        int today;
+        int yesterday;
+    };
+    const day_case days[] = {
+        {20270102, 20270101},  // Saturday, after a Friday
+        {20270103, 20270102},  // Sunday
+        {20270104, 20270103},  // Monday, after a Sunday
+        {20270106, 20270105},  // Wednesday
+        {20240301, 20240229},  // Friday, after a leap day
+    };
+    for (const day_case& c : days) {
+        SCOPED_TRACE(c.today);
+        demo_options o = small(25, 12);
+        o.today = c.today;
+        int on_today = 0, on_yesterday = 0;
+        for (int i = 0; i < o.students; ++i) {
+            const std::vector<block_seen> blocks = parse_log(demo::student_log_bytes(o, i)).blocks;
+            ASSERT_EQ(blocks.size(), 12u);
+            for (std::size_t b = 0; b < blocks.size(); ++b) {
+                const block_seen& k = blocks[b];
+                const int day = k.start_year * 10000 + k.start_month * 100 + k.start_day;
+                const bool last = b + 1 == blocks.size();
+                EXPECT_LE(day, c.today);
+                if (day >= c.yesterday) {
+                    EXPECT_TRUE(last) << "student " << i << " block " << b;
+                    EXPECT_EQ(i % 3, day == c.today ? 0 : 1) << "student " << i;
+                    (day == c.today ? on_today : on_yesterday) += 1;
+                } else {
+                    const long d = demo::days_from_civil({k.start_year, k.start_month, k.start_day});
+                    EXPECT_NE(demo::weekday(d), 0);
+                    EXPECT_NE(demo::weekday(d), 6);
+                }
+            }
+        }
+        EXPECT_EQ(on_today, 9);
+        EXPECT_EQ(on_yesterday, 8);
+    }
+}
+
+// Wide lessons: the first program's lessons hold 40, 20, 27 and 34
+// activities, and the class reaches so many of them that a grid of the
+// first lesson is wider than the screen's 34 columns; the others keep 3.
+TEST(DemoLogs, WideLessonsOfTheFirstProgram) {
+    demo_options o = small(25, 12);
+    o.wide_lessons = true;
+    const std::string wide = demo::demo_programs(o)[0].name;
+    const unsigned sizes[] = {40, 20, 27, 34};
+    std::map<std::tuple<std::string, unsigned, unsigned>, std::set<unsigned>> codes;  // by lesson
+    for (int i = 0; i < o.students; ++i) {
+        for (const block_seen& k : parse_log(demo::student_log_bytes(o, i)).blocks) {
+            for (const activity_seen& a : activities_of(k)) {
+                codes[{k.program_name, demo_check::word_at(a.record, 0), demo_check::word_at(a.record, 2)}].insert(
+                    a.record[4]);
+            }
+        }
+    }
+    std::size_t widest = 0;
+    for (const auto& [lesson, reached] : codes) {
+        const auto& [program, unit, number] = lesson;
+        SCOPED_TRACE(program + " " + std::to_string(unit) + " " + std::to_string(number));
+        if (program == wide) {  // activities and lessons numbered from 1
+            EXPECT_GE(*reached.begin(), 1u);
+            EXPECT_LE(*reached.rbegin(), sizes[(number - 1) % 4]);
+            widest = std::max(widest, reached.size());
+        } else {
+            EXPECT_LE(reached.size(), 3u);
+        }
+    }
+    EXPECT_GE(widest, 34u);
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ struct course_size {
 constexpr course_size plain_course{3, 4, 3};
 constexpr course_size dense_course{6, 8, 12};
 
+// With wide lessons: the program whose lessons are wide, and the number of
+// activities of its lessons in turn.
+constexpr int wide_program = 0;
+constexpr std::array<int, 4> wide_lesson_activities = {40, 20, 27, 34};
+
 // Tuple ids that no reader knows, with the data a courseware might put there.
 constexpr std::array<std::uint16_t, 6> unknown_ids = {2, 23, 33, 99, 0x7FFF, 0xFFFF};
 
@@ -231,7 +236,7 @@ struct log_writer {
         // anyway); the last lesson of the last unit starts over.
         const course_size& size = options.dense ? dense_course : plain_course;
         if (good || rng.one_in(3)) {
-            if (++p.activity == size.activities) {
+            if (++p.activity == activities_in_lesson(program, p.lesson, size)) {
                 p.activity = 0;
                 if (++p.lesson == size.lessons) {
                     p.lesson = 0;
@@ -240,6 +245,13 @@ struct log_writer {
             }
         }
         return minutes;
+    }
+
+    int activities_in_lesson(int program, int lesson, const course_size& size) const {
+        if (options.wide_lessons && program == wide_program) {
+            return wide_lesson_activities[static_cast<std::size_t>(lesson) % wide_lesson_activities.size()];
+        }
+        return size.activities;
     }
 
     void write_run(int program, long day, int start_minute, bool last_of_day) {
@@ -324,6 +336,11 @@ std::vector<std::uint8_t> student_log_bytes(const demo_options& options, int ind
             p.lesson = w.rng.below(dense_course.lessons);
         }
     }
+    if (options.wide_lessons) {
+        // Spread over the wide first lesson, so that the class reaches most
+        // of its activities.
+        w.where[wide_program] = {0, 0, index * 7 % wide_lesson_activities[0]};
+    }
     const int runs = std::max(0, options.runs);
     const int programs = std::clamp(options.programs, 1, program_count);
 
@@ -337,23 +354,41 @@ std::vector<std::uint8_t> student_log_bytes(const demo_options& options, int ind
         std::stable_sort(run_program.begin(), run_program.end());
     }
 
-    // The school days (Monday to Friday) up to the end date.
-    const int school_days = std::max(15, (runs + 3) / 4);
+    // The school days (Monday to Friday) up to the end date; on the demo's
+    // day, up to two days before it, and then the day or the day before.
+    const int wanted_days = std::max(15, (runs + 3) / 4);
     std::vector<long> days;
-    civil_date end{options.end_date / 10000, options.end_date / 100 % 100, options.end_date % 100};
-    for (long d = days_from_civil(end); static_cast<int>(days.size()) < school_days; --d) {
+    const int last = options.today != 0 ? options.today : options.end_date;
+    long end = days_from_civil({last / 10000, last / 100 % 100, last % 100});
+    std::vector<long> recent;
+    if (options.today != 0) {
+        if (index % 3 == 0) recent.push_back(end);
+        if (index % 3 == 1) recent.push_back(end - 1);
+        end -= 2;
+    }
+    for (long d = end; static_cast<int>(days.size()) < wanted_days; --d) {
         int wd = weekday(d);
         if (wd != 0 && wd != 6) {
             days.push_back(d);
         }
     }
     std::reverse(days.begin(), days.end());
+    days.insert(days.end(), recent.begin(), recent.end());
+    // The runs spread evenly over the days; on the demo's day the last run
+    // falls on the last day.
+    const long school_days = static_cast<long>(days.size());
+    auto day_of_run = [&](long j) {
+        if (options.today != 0 && runs > 1) {
+            return static_cast<std::size_t>(j * (school_days - 1) / (runs - 1));
+        }
+        return static_cast<std::size_t>(j * school_days / runs);
+    };
 
     int cursor = 0;
     long current_day = -1;
     for (int j = 0; j < runs; ++j) {
-        long day = days[static_cast<std::size_t>(static_cast<long>(j) * school_days / runs)];
-        long next_day = j + 1 < runs ? days[static_cast<std::size_t>(static_cast<long>(j + 1) * school_days / runs)] : -1;
+        long day = days[day_of_run(j)];
+        long next_day = j + 1 < runs ? days[day_of_run(j + 1)] : -1;
         if (day != current_day) {
             current_day = day;
             cursor = 8 * 60 + 30 + w.rng.below(90);

@@ -90,6 +90,9 @@ TEST(DemoArguments, ParsesOptionsAndRefusesNonsense) {
         {{"d", "--students", "499", "--runs", "200", "--programs", "8", "--seed", "4294967295"}, 0},
         {{"d", "--grouped", "--no-menus", "--dense", "--end-date", "19880229"}, 0},
         {{"d", "--shape", "past-midnight,long-titles"}, 0},
+        {{"d", "--today", "20270102", "--wide-lessons"}, 0},
+        {{"d", "--today", "2027010"}, 2},
+        {{"d", "--today", "20270230x"}, 2},
         {{}, 2},
         {{"d", "e"}, 2},
         {{"d", "--students", "0"}, 2},
@@ -115,10 +118,13 @@ TEST(DemoArguments, ParsesOptionsAndRefusesNonsense) {
 TEST(DemoArguments, FillsTheOptions) {
     const char* argv[] = {"tovdemo", "out",       "--students", "30",       "--runs",   "7",
                           "--programs", "3",      "--seed",     "42",       "--grouped", "--end-date",
-                          "19900105",  "--shape", "past-midnight,big-blocks"};
+                          "19900105",  "--shape", "past-midnight,big-blocks", "--today", "19900108",
+                          "--wide-lessons"};
     demo::demo_options o;
     std::string dir, error;
-    ASSERT_EQ(demo::parse_demo_arguments(15, argv, o, dir, error), 0);
+    ASSERT_EQ(demo::parse_demo_arguments(18, argv, o, dir, error), 0);
+    EXPECT_EQ(o.today, 19900108);
+    EXPECT_TRUE(o.wide_lessons);
     EXPECT_EQ(dir, "out");
     EXPECT_EQ(o.students, 30);
     EXPECT_EQ(o.runs, 7);

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "tovdemo: %s\n"
                      "usage: tovdemo DIR [--students N] [--runs R] [--programs P] [--seed S]\n"
-                     "               [--end-date YYYYMMDD] [--grouped] [--no-menus]\n"
+                     "               [--end-date YYYYMMDD] [--today YYYYMMDD] [--wide-lessons]\n"
+                     "               [--grouped] [--no-menus]\n"
                      "               [--dense]\n"
                      "               [--shapes] [--shape NAME,...]\n"
                      "shapes: missing-parts own-identifier-missing long-titles untitled-blocks\n"

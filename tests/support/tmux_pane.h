@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,35 @@ public:
              " env TERM=xterm-256color LANG=C.UTF-8 sh " + (dir_ / "run.sh").string());
     }
 
+    // As start, with every byte the pane's programs send to the terminal
+    // copied into the file "raw" of the pane's directory (tmux pipe-pane):
+    // the script begins once the copy runs.
+    void start_recorded(const std::string& script, int columns = 80, int rows = 25) {
+        std::string go = (dir_ / "go").string();
+        start("while [ ! -e " + go + " ]; do sleep 0.05; done\n" + script, columns, rows);
+        tmux("pipe-pane -t t 'cat > " + (dir_ / "raw").string() + "'");
+        std::ofstream{go};
+    }
+
+    // The bytes recorded so far, once they hold `last` (what the script
+    // writes at its end); "" after `ms` milliseconds without it.
+    std::string raw(const std::string& last, int ms = 5000) const {
+        for (int i = 0; i < ms / 50; ++i) {
+            std::ifstream in(dir_ / "raw", std::ios::binary);
+            std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (bytes.find(last) != std::string::npos) return bytes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+
+    // The screen's rows without trailing blanks, trailing empty rows dropped.
+    std::string shown_rows() const {
+        std::string s = text();
+        while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+        return s;
+    }
+
     void resize(int columns, int rows) const {
         tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     }
@@ -88,6 +120,17 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // Sends each step's keys and waits until the pane shows the step's
+    // text. Returns the text of the first step that did not show, "" when
+    // every one did.
+    std::string walk(const std::vector<std::pair<std::string, std::string>>& steps) const {
+        for (const auto& [keys, then_shown] : steps) {
+            send_keys(keys);
+            if (!wait_for(then_shown)) return then_shown;
+        }
+        return "";
     }
 
     std::string read_file(const std::string& name) const {
