@@ -44,20 +44,7 @@ double best_of(int trials, F&& work) {
 
 // A log whose report has three lines per run: title with comment, date line,
 // separator.
-std::vector<std::uint8_t> report_log(int runs) {
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < runs; ++i) {
-        formats::log_block_builder b("MATH", 10, 50, 11, 10);
-        b.header.start_year = b.header.end_year = 1988;
-        b.header.start_month = b.header.end_month = 5;
-        b.header.start_day = b.header.end_day = static_cast<std::uint8_t>(1 + i % 28);
-        b.text(formats::TUPLE_PROGRAM_TITLE, "Math Blaster")
-            .activity(formats::blank_activity(1, 1, 1, 0))
-            .text(formats::TUPLE_COMMENT, "Run " + std::to_string(i + 1) + " done.");
-        b.append_to(&bytes);
-    }
-    return bytes;
-}
+std::vector<std::uint8_t> report_log(int runs) { return formats::numbered_runs_log(runs, "Math Blaster"); }
 
 void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -143,7 +130,6 @@ int main(int argc, char** argv) {
         logreview::log_reader reader;
         reader.path = (report_dir / "BIG_____.__@").string();
         logreview::parent_report report;
-        report.file_path = (report_dir / "BIG_____.__R").string();
         logreview::build_report(reader, [](const logreview::run_dates&) { return true; }, report);
         std::ifstream in(report.file_path, std::ios::binary);
         lines = static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));

@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
 
     double start = now_seconds();
     std::vector<program_entry> programs;
-    collect_programs(dir, "*.SUM", &programs);
+    std::vector<std::string> unreadable;
+    collect_programs(dir, "*.SUM", &programs, &unreadable);
     sort_programs(&programs);
     const double collect = now_seconds() - start;
 

@@ -13,50 +13,11 @@
 namespace classdesc::testing {
 namespace {
 
+using tovtest::box_text;
 using tovtest::row;
 using tovtest::screen;
 
 const std::string leave = " Esc Esc";
-
-// The code points of a row.
-std::u32string cells(const std::string& utf8) {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t u = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) u = (u << 6) | (utf8[i + k] & 0x3F);
-        out += u;
-        i += 1 + extra;
-    }
-    return out;
-}
-
-// The text of the message box on the screen (the double frame that does not
-// start in column 1), its rows joined by blanks, blanks collapsed: a box text
-// wrapped over several rows reads as one line.
-std::string box_text(const tovtest::frame& f) {
-    for (int top = 1; top <= 25; ++top) {
-        const std::u32string line = cells(f.text.at(top - 1));
-        const std::size_t left = line.find(U'\u2554', 1);
-        if (left == std::u32string::npos) continue;
-        const std::size_t right = line.find(U'\u2557', left);
-        std::string out;
-        for (int r = top + 1; r <= 25; ++r) {
-            const std::u32string inner = cells(f.text.at(r - 1));
-            if (inner.size() <= right || inner[left] == U'\u255A') break;
-            for (std::size_t c = left + 1; c < right; ++c) {
-                const char32_t u = inner[c];
-                const char ch = u < 0x80 ? static_cast<char>(u) : '?';
-                if (ch != ' ' || (!out.empty() && out.back() != ' ')) out += ch;
-            }
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        }
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-        return out;
-    }
-    return "";
-}
 
 bool has_row(const tovtest::frame& f, const std::string& text) {
     return screen(f).find(text) != std::string::npos || box_text(f).find(text) != std::string::npos;

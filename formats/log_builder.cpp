@@ -59,6 +59,21 @@ void log_block_builder::append_to(std::vector<std::uint8_t>* log) const {
     log->insert(log->end(), tuples.begin(), tuples.end());
 }
 
+std::vector<std::uint8_t> numbered_runs_log(int count, const std::string& title) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < count; ++i) {
+        log_block_builder b("MATH", 10, 50, 11, 10);
+        b.header.start_year = b.header.end_year = 1988;
+        b.header.start_month = b.header.end_month = 5;
+        b.header.start_day = b.header.end_day = static_cast<std::uint8_t>(1 + i % 28);
+        b.text(TUPLE_PROGRAM_TITLE, title + " " + std::to_string(i + 1))
+            .activity(blank_activity(1, 1, 1, 0))
+            .text(TUPLE_COMMENT, "Run " + std::to_string(i + 1) + " done.");
+        b.append_to(&bytes);
+    }
+    return bytes;
+}
+
 activity_record blank_activity(std::uint16_t unit_id, std::uint16_t lesson_id,
                                std::uint8_t activity_code, std::uint8_t activity_qualifier) {
     activity_record r{};

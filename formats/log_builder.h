@@ -40,4 +40,9 @@ struct log_block_builder {
 activity_record blank_activity(std::uint16_t unit_id, std::uint16_t lesson_id,
                                std::uint8_t activity_code, std::uint8_t activity_qualifier);
 
+// A log of `count` runs of May 1988 (days 1 to 28 in turn, 10:50 to 11:10),
+// run N holding the title `title` + " N", one activity and the comment
+// "Run N done.": three lines each in a parent report.
+std::vector<std::uint8_t> numbered_runs_log(int count, const std::string& title);
+
 }  // namespace formats

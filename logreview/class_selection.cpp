@@ -60,8 +60,15 @@ int collect_class(startup_info& info, const report_period& period, class_lists& 
     for (std::size_t i = 0; i < lists.entries.size(); ++i) {
         log_reader reader;
         reader.path = log_path(info, lists.entries[i]);
-        if (open_log(reader) != 0) {
-            lists.without_logs.push_back(i);
+        if (const int rc = open_log(reader); rc != 0) {
+            // A log that is there but cannot be read is named, and listed so
+            // that it can be marked for deletion; a missing one is no log.
+            if (log_missing(rc)) {
+                lists.without_logs.push_back(i);
+            } else {
+                show_unreadable_log_box(display_name(student_entry(lists.entries[i])));
+                lists.with_logs.push_back(i);
+            }
             continue;
         }
         int read_error = 0;

@@ -29,8 +29,9 @@ using review_marks = std::vector<std::uint8_t>;
 // The run filter of a report period.
 period_filter filter_of(const report_period& period);
 
-// Collects the class. Damaged logs are shown in a warning box naming the
-// student. Returns 0, or 1 after an error box (roster, log read or close).
+// Collects the class. Damaged logs, and logs that are there but cannot be
+// opened, are shown in a warning box naming the student, who is listed with
+// logs. Returns 0, or 1 after an error box (roster, log read or close).
 int collect_class(startup_info& info, const report_period& period, class_lists& lists);
 
 struct selection_result {

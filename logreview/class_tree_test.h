@@ -32,9 +32,16 @@ protected:
         std::ofstream(root / name, std::ios::binary) << bytes;
     }
 
+    // How the runs are made: as another user (tovtest::unprivileged_user),
+    // killed after a time limit in seconds.
+    int uid = -1;
+    int time_limit = 0;
+
     // The program with the given environment (T: and the date added).
     tovtest::run_result run(std::map<std::string, std::string> env, const std::string& keys) {
         tovtest::run_options o;
+        o.uid = uid;
+        o.time_limit = time_limit;
         o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
         o.env = std::move(env);
         o.env["TOV_DRIVE_T"] = root.string();

@@ -1,4 +1,5 @@
 // The DOS file-error texts of the report program.
+#include "logreview/key_box.h"
 #include "logreview/report_output.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
@@ -43,21 +44,9 @@ void show_file_error(int code, const std::string& file_name) {
     if (code == platform::dos_ok) {
         return;
     }
-    // The file name is the teacher's typing: the markup character must be
-    // one that it does not hold, so that the name shows as it stands.
-    std::string text = file_error_text(code, file_name);
-    char escape = '$';
-    for (char candidate : {'$', '^', '~', '|', '#', '`'}) {
-        escape = candidate;
-        if (text.find(candidate) == std::string::npos) {
-            break;
-        }
-    }
-    text += std::string{escape, 'b'} + "[Esc]=Continue" + std::string{escape, 'b'};
+    // The file name is the teacher's typing: it must show as it stands.
     hide_cursor();
-    show_message(text.c_str(), text.size(), escape, 'E');
-    wait_key();
-    remove_message();
+    show_naming_box("", file_error_text(code, file_name), "$b[Esc]=Continue$b", 'E');
 }
 
 }  // namespace logreview

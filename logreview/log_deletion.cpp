@@ -53,7 +53,9 @@ int deletion_pass(const startup_info& info, const class_lists& lists, review_mar
         const std::string path = log_path(info, entry);
         const std::string name = log_file_stem(student) + "@";
         if (!confirmed(display_name(student))) continue;
-        if (delete_log(path, name) != 0) {
+        // A log already gone (another session, or the summarizer, deleted
+        // it since the lists were made) is as good as deleted.
+        if (const int rc = delete_log(path, name); rc != 0 && rc != platform::dos_file_not_found) {
             show_key_box(delete_error_box, 'E');
             return 1;
         }

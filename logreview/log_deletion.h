@@ -7,7 +7,8 @@
 
 namespace logreview {
 
-// Returns 0, or 1 after the error box of a deletion that failed.
+// Returns 0, or 1 after the error box of a log that is there and could not
+// be deleted; a log already gone counts as deleted.
 int deletion_pass(const startup_info& info, const class_lists& lists, review_marks& marks);
 
 // Deletes the log at `path` while holding the semaphore `name` (the file

@@ -8,7 +8,7 @@
 namespace logreview {
 
 int open_log(log_reader& reader) {
-    int rc = platform::dos_open(reader.path, platform::dos_read_only, false, &reader.handle);
+    int rc = platform::dos_open_file(reader.path, false, &reader.handle);
     if (rc != 0) {
         reader.handle = 0;
         return rc;
@@ -22,6 +22,10 @@ int open_log(log_reader& reader) {
     reader.chunk_length = 0;
     reader.buffer.assign(log_chunk_size, 0);
     return 0;
+}
+
+bool log_missing(int open_error) {
+    return open_error == platform::dos_file_not_found || open_error == platform::dos_path_not_found;
 }
 
 int close_log(log_reader& reader) {

@@ -28,8 +28,12 @@ struct log_reader {
 };
 
 // Opens reader.path read-only, untranslated, and sets up an empty chunk.
-// Returns 0 or the DOS error code.
+// Returns 0 or the DOS error code; anything but a regular file in the log's
+// place is access denied.
 int open_log(log_reader& reader);
+// Whether open_log's error means that there is no log (rather than one that
+// cannot be read).
+bool log_missing(int open_error);
 // Closes the log; returns 0 or the DOS error code.
 int close_log(log_reader& reader);
 

@@ -1,13 +1,14 @@
 #include "logreview/parent_report.h"
 
 #include "platform/dos_files.h"
+#include "platform/temporary_files.h"
 
 namespace logreview {
 
 bool write_report_lines(parent_report& report) {
     if (!report.file_created) {
         int handle = 0;
-        if (platform::dos_create(report.file_path, 0, false, &handle) != 0) {
+        if (platform::dos_create_temporary("tovreprt-", false, &handle, &report.file_path) != 0) {
             report.file_error = report_file_error::create;
             return false;
         }
@@ -56,7 +57,7 @@ int discard_report_file(parent_report& report) {
     }
     if (!report.file_created) return 0;
     report.file_created = false;
-    return platform::dos_delete(report.file_path);
+    return platform::dos_remove_temporary(report.file_path);
 }
 
 }  // namespace logreview

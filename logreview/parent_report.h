@@ -1,6 +1,8 @@
 // One student's parent activity report while it is built and shown: its
 // lines in memory, or all but the last batch in the temporary report file
-// once the report has grown past what the table holds.
+// once the report has grown past what the table holds. The report file is
+// the session's own, in the temporary directory: two sessions reviewing
+// the same student never share one.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +24,7 @@ enum class report_file_error { none, create, write };
 struct parent_report {
     std::vector<std::string> lines;  // report_lines
     bool in_memory = true;
-    std::string file_path;           // report_file
+    std::string file_path;           // report_file, once created
     int file_handle = 0;             // 0 when not open
     bool file_created = false;       // the file exists and must be deleted with the report
     report_file_error file_error = report_file_error::none;
@@ -34,7 +36,8 @@ struct parent_report {
 bool add_report_line(parent_report& report, std::string line);
 
 // Writes the lines of the table to the report file (created on the first
-// write), each ended by CR LF, and empties the table.
+// write, exclusively, in the temporary directory), each ended by CR LF, and
+// empties the table.
 bool write_report_lines(parent_report& report);
 
 // Ends the building: a spilled report writes its last batch and closes the

@@ -20,7 +20,6 @@ using namespace toolkit;
 namespace {
 
 const char please_wait[] = "Please wait...";
-const char log_open_box[] = "$tFILE ERROR$tLog file could not be opened.$b[Esc]=Continue$b";
 const char report_open_box[] = "$tFILE ERROR$tReport file could not be opened.$b[Esc]=Continue$b";
 const char report_write_box[] = "$tFILE ERROR!$tCould not write to report file.$b[Esc]=Continue.$b";
 const char report_delete_box[] = "$tFILE ERROR!$tUnable to delete log file.$b[Esc]=Continue.$b";
@@ -63,7 +62,6 @@ int build_student_report(review_state& state, const std::string& entry, parent_r
     notice(please_wait);
     log_reader reader;
     reader.path = std::string(state.info.data_directory) + stem + "@";
-    report.file_path = std::string(state.info.data_directory) + stem + "R";
     const build_outcome outcome = build_report(reader, filter_of(state.period), report);
     switch (outcome) {
         case build_outcome::built:
@@ -74,8 +72,10 @@ int build_student_report(review_state& state, const std::string& entry, parent_r
                         'W');
             break;
         case build_outcome::log_not_opened:
-            show_key_box(log_open_box, 'E');
-            return 1;
+            // Gone since the class was collected, or there but unreadable:
+            // the report is empty and the review goes on.
+            show_unreadable_log_box(display_name(student));
+            break;
         case build_outcome::log_not_read:
             show_key_box(read_failure_box, 'E');
             return 1;

@@ -8,69 +8,18 @@
 #include <algorithm>
 #include <fstream>
 
-#include "formats/log_builder.h"
-#include "formats/roster.h"
 #include "formats/user_id.h"
-#include "logreview/class_tree_test.h"
+#include "logreview/parent_report_run.h"
 
 namespace logreview {
 namespace {
 
 namespace fs = std::filesystem;
+using logreview_test::all_activity;
+using logreview_test::leave;
+using logreview_test::ParentReport;
 using logreview_test::shows;
-
-// Menu item 1, then the period: "today" (F10) or "all activity".
-const std::string today_period = "Enter F10 ";
-const std::string all_activity = "Enter Down Down Down Down F10 ";
-// Back out of the selection screen, the period screen and the menu.
-const std::string leave = " Esc Esc Esc";
-
-struct student {
-    const char* name;
-    const char* id;
-};
-
-class ParentReport : public logreview_test::ClassTreeRun {
-protected:
-    void roster(std::initializer_list<student> students) {
-        std::vector<std::uint8_t> bytes;
-        for (const student& s : students) {
-            formats::encode_roster_record({s.name, s.id, std::string("\\STUDENTS\\MENUS\\") + s.id}, &bytes);
-        }
-        write("CLASSES/SMITH/SCI/SCI.USE", std::string(bytes.begin(), bytes.end()));
-    }
-    std::string log_name(const char* id) const { return formats::user_file_name(id, '@'); }
-    void log(const char* id, const std::vector<std::uint8_t>& bytes) {
-        write(log_name(id), std::string(bytes.begin(), bytes.end()));
-    }
-    // A log of `runs` runs of 1988, each a title, an activity and a comment.
-    static std::vector<std::uint8_t> runs(int count, const std::string& title = "Math Blaster") {
-        std::vector<std::uint8_t> bytes;
-        for (int i = 0; i < count; ++i) {
-            formats::log_block_builder b("MATH", 10, 50, 11, 10);
-            b.header.start_year = b.header.end_year = 1988;
-            b.header.start_month = b.header.end_month = 5;
-            b.header.start_day = b.header.end_day = static_cast<std::uint8_t>(1 + i % 28);
-            b.text(formats::TUPLE_PROGRAM_TITLE, title + " " + std::to_string(i + 1))
-                .activity(formats::blank_activity(1, 1, 1, 0))
-                .text(formats::TUPLE_COMMENT, "Run " + std::to_string(i + 1) + " done.");
-            b.append_to(&bytes);
-        }
-        return bytes;
-    }
-    tovtest::run_result run_with(const std::string& keys, std::map<std::string, std::string> extra = {}) {
-        extra["C"] = "SCI";
-        extra["D"] = "SMITH";
-        extra["ID"] = "root";
-        return run(std::move(extra), keys);
-    }
-    // The first frame at or after `from` that shows the text; -1 when none.
-    static int frame_showing(const tovtest::run_result& r, const std::string& text, std::size_t from = 0) {
-        for (std::size_t i = from; i < r.frames.size(); ++i)
-            if (shows(r.frames[i], text)) return static_cast<int>(i);
-        return -1;
-    }
-};
+using logreview_test::today_period;
 
 TEST_F(ParentReport, WithoutLogsInThePeriodTheScreenStartsInTheRightPaneAndF10Beeps) {
     roster({{"Doe, Ann", "DOEA"}});
@@ -240,6 +189,32 @@ TEST_F(ParentReport, EscInTheViewerEndsThePassWithoutTheQuestion) {
     EXPECT_EQ(frame_showing(r, "Would you like"), -1);
     const int lists = frame_showing(r, "Students With Logs", static_cast<std::size_t>(frame_showing(r, "Amy Adams")));
     EXPECT_GE(lists, 0);
+}
+
+TEST_F(ParentReport, ADamagedRunTimeKeepsTheCommentsInTheirColumn) {
+    // A minute byte of 255: the task time is still HH:MM, and the comment
+    // after it starts in the comment column.
+    formats::log_block_builder b("MATH", 10, 255, 11, 0);
+    b.header.start_year = b.header.end_year = 1988;
+    b.header.start_month = b.header.end_month = 5;
+    b.header.start_day = b.header.end_day = 5;
+    b.text(formats::TUPLE_PROGRAM_TITLE, "Math Blaster")
+        .activity(formats::blank_activity(1, 1, 1, 0))
+        .text(formats::TUPLE_COMMENT, "First comment.")
+        .text(formats::TUPLE_COMMENT, std::string(37, 'w') + ".");
+    std::vector<std::uint8_t> bytes;
+    b.append_to(&bytes);
+    roster({{"Doe, Ann", "DOEA"}});
+    log("DOEA", bytes);
+    const tovtest::run_result r = run_with(all_activity + "Ins F10 Esc" + leave);
+    ASSERT_EQ(r.exit_code, 0);
+    const int report = frame_showing(r, "LOG ACTIVITY REPORT FOR PARENTS");
+    ASSERT_GE(report, 0);
+    const tovtest::frame& f = r.frames[static_cast<std::size_t>(report)];
+    // The pane shows 76 columns of each line.
+    EXPECT_EQ(tovtest::text_at(f, 9, 3, 76), "Math Blaster                         First comment." + std::string(25, ' '));
+    EXPECT_EQ(tovtest::text_at(f, 10, 3, 76), "  May 5, 1988         20:45          " + std::string(37, 'w') + ". ")
+        << tovtest::screen(f);
 }
 
 TEST_F(ParentReport, DamagedLogsAreNamedInTheCollectionAndInTheReport) {

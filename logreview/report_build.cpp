@@ -144,17 +144,17 @@ std::string date_line_of(const formats::run_header& h) {
 }  // namespace
 
 std::string task_time_text(int start_hour, int start_minute, int end_hour, int end_minute) {
-    int hours = end_hour - start_hour;
-    int minutes = end_minute - start_minute;
-    if (minutes < 0) {
-        minutes += 60;
-        --hours;
-    }
-    hours %= 24;
-    if (hours < 0) hours += 24;
+    // The difference of the two times in minutes, round the day: for times
+    // in range this is the hour difference with a borrow of 60 minutes for
+    // a negative minute count, the hours taken modulo 24. Bytes out of range
+    // in a damaged header count as they stand (a minute byte of 75 is an
+    // hour and 15 minutes, an hour byte of 30 is 30 hours), so that the
+    // text is always HH:MM with minutes 00 to 59.
+    constexpr int day = 24 * 60;
+    int minutes = ((end_hour - start_hour) * 60 + (end_minute - start_minute)) % day;
+    if (minutes < 0) minutes += day;
     char text[8];
-    // Minute bytes beyond 59 in a damaged header must not widen the column.
-    std::snprintf(text, sizeof text, "%02d:%02d", hours, minutes % 100);
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
     return text;
 }
 

@@ -20,11 +20,13 @@ enum class build_outcome {
 };
 
 // "HH:MM" from the run's start to its end time, ignoring its dates: a
-// negative minute count borrows an hour, the hours go round at 24.
+// negative minute count borrows an hour, the hours go round at 24. Out of
+// range hour and minute values count as the hours and minutes they hold,
+// so the text is always 5 characters with minutes 00 to 59.
 std::string task_time_text(int start_hour, int start_minute, int end_hour, int end_minute);
 
-// Reads the log at reader.path and fills `report` (whose file_path names the
-// temporary report file). The log is closed again before the return.
+// Reads the log at reader.path and fills `report`. The log is closed again
+// before the return.
 build_outcome build_report(log_reader& reader, const period_filter& in_period, parent_report& report);
 
 // Builds the lines of one run block (header included) into the report.

@@ -22,12 +22,14 @@ constexpr std::size_t longest_line = 77;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace logreview;
     const std::string log_path = (platform::fuzz::scratch_dir() / "FUZZ____.__@").string();
+    // A long report spills into a temporary file: on the scratch file system.
+    static const bool spill_to_scratch = setenv("TMPDIR", platform::fuzz::scratch_dir().c_str(), 1) == 0;
+    (void)spill_to_scratch;
     if (!platform::fuzz::write_file(log_path, data, size)) std::abort();
 
     // Runs in the period by the parity of their start day.
     const period_filter odd_days = [](const run_dates& d) { return (d.start[7] - '0') % 2 == 1; };
     parent_report report;
-    report.file_path = (platform::fuzz::scratch_dir() / "FUZZ____.__R").string();
     log_reader reader;
     reader.path = log_path;
     build_report(reader, size % 3 == 0 ? period_filter([](const run_dates&) { return true; }) : odd_days, report);

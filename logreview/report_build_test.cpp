@@ -12,6 +12,7 @@
 #include "formats/log_builder.h"
 #include "logreview/log_scan.h"
 #include "platform/dos_files.h"
+#include "platform/test_support.h"
 #include "tests/support/scratch_dir.h"
 
 namespace logreview {
@@ -25,6 +26,9 @@ class LogFiles : public ::testing::Test {
 protected:
     tovtest::scratch_dir scratch{"tovreprt-build"};
     fs::path dir = scratch.path();
+    // A report that spills goes to a temporary file: in the scratch
+    // directory, where the test sees it.
+    platform::testing::scoped_env temporary{"TMPDIR", dir.string()};
 
     std::string write_log(const std::vector<std::uint8_t>& bytes) {
         const std::string path = (dir / "STUDENT_.__@").string();
@@ -32,13 +36,18 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    std::string report_path() const { return (dir / "STUDENT_.__R").string(); }
+    // The files beside the log: the report files of the session.
+    std::vector<std::string> spilled() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != "STUDENT_.__@") names.push_back(e.path().string());
+        return names;
+    }
 
     build_outcome build(const std::vector<std::uint8_t>& bytes, parent_report& report,
                         const period_filter& filter = [](const run_dates&) { return true; }) {
         log_reader reader;
         reader.path = write_log(bytes);
-        report.file_path = report_path();
         return build_report(reader, filter, report);
     }
     log_status scan(const std::vector<std::uint8_t>& bytes, const period_filter& filter) {
@@ -95,6 +104,28 @@ TEST(TaskTime, BorrowsAnHourAndGoesRoundAtMidnight) {
     for (const auto& c : cases) EXPECT_EQ(task_time_text(c.sh, c.sm, c.eh, c.em), c.text);
 }
 
+TEST(TaskTime, DamagedBytesCountAsTheyStandAndStayFiveCharacters) {
+    struct {
+        int sh, sm, eh, em;
+        const char* text;
+    } cases[] = {
+        {0, 0, 0, 75, "01:15"},      // a minute byte of 75: an hour and 15 minutes
+        {10, 255, 11, 0, "20:45"},   // 60 - 255 minutes, round the day
+        {30, 0, 0, 0, "18:00"},      // an hour byte of 30: 30 hours
+        {255, 255, 0, 0, "04:45"},   {0, 0, 255, 255, "19:15"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(task_time_text(c.sh, c.sm, c.eh, c.em), c.text);
+    for (int sh : {0, 23, 24, 255})
+        for (int eh : {0, 23, 24, 255})
+            for (int sm = 0; sm < 256; ++sm)
+                for (int em = 0; em < 256; em += 5) {
+                    const std::string t = task_time_text(sh, sm, eh, em);
+                    ASSERT_EQ(t.size(), 5u) << sh << ':' << sm << ' ' << eh << ':' << em;
+                    ASSERT_LT(std::stoi(t.substr(3)), 60) << t;
+                    ASSERT_LT(std::stoi(t.substr(0, 2)), 24) << t;
+                }
+}
+
 TEST_F(LogFiles, RunsGiveTitleDateCommentAndSeparatorLines) {
     // The first comment stands on the title line, the second on the date
     // line, further ones on comment lines; a run outside the period is left
@@ -130,7 +161,7 @@ TEST_F(LogFiles, RunsGiveTitleDateCommentAndSeparatorLines) {
               "Spelling                             |\n"
               "  ????? 5, 1988       00:45          |\n"
               "  |\n");
-    EXPECT_FALSE(fs::exists(report_path()));
+    EXPECT_TRUE(spilled().empty());
 }
 
 TEST_F(LogFiles, TitleWithoutOtherTuplesGivesDateAndBlankLine) {
@@ -197,11 +228,10 @@ TEST_F(LogFiles, LongCommentsAreCutAtTheLastBlankWithin39Characters) {
 
 TEST_F(LogFiles, NineHundredNinetyNineLinesStayInMemoryAndTheThousandthSpills) {
     parent_report report;
-    report.file_path = report_path();
     for (int i = 0; i < 999; ++i) ASSERT_TRUE(add_report_line(report, "line " + std::to_string(i)));
     EXPECT_TRUE(report.in_memory);
     EXPECT_EQ(report.lines.size(), 999u);
-    EXPECT_FALSE(fs::exists(report_path()));
+    EXPECT_TRUE(spilled().empty());
 
     ASSERT_TRUE(add_report_line(report, "line 999"));
     EXPECT_FALSE(report.in_memory);
@@ -211,13 +241,16 @@ TEST_F(LogFiles, NineHundredNinetyNineLinesStayInMemoryAndTheThousandthSpills) {
     for (int i = 0; i < 999; ++i) expected += "line " + std::to_string(i) + "\r\n";
     ASSERT_NE(report.file_handle, 0);
     platform::dos_commit(report.file_handle);
-    EXPECT_EQ(slurp(report_path()), expected);
+    // The session's own file in the temporary directory, for the user alone.
+    ASSERT_EQ(spilled(), std::vector<std::string>{report.file_path});
+    EXPECT_EQ(fs::status(report.file_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(slurp(report.file_path), expected);
 
     ASSERT_TRUE(finish_report(report));
     EXPECT_EQ(report.file_handle, 0);
-    EXPECT_EQ(slurp(report_path()), expected + "line 999\r\n");
+    EXPECT_EQ(slurp(report.file_path), expected + "line 999\r\n");
     EXPECT_EQ(discard_report_file(report), 0);
-    EXPECT_FALSE(fs::exists(report_path()));
+    EXPECT_TRUE(spilled().empty());
 }
 
 // A log of blocks with one comment each, so that its runs give known line
@@ -240,7 +273,7 @@ TEST_F(LogFiles, ALongReportEndsInTheReportFileWhole) {
     parent_report report;
     ASSERT_EQ(build(log_of_runs(400), report), build_outcome::built);
     EXPECT_FALSE(report.in_memory);
-    const std::string text = slurp(report_path());
+    const std::string text = slurp(report.file_path);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1200);
     EXPECT_EQ(text.substr(0, 44), "Run 0                                Done.\r\n");
 }

@@ -73,27 +73,8 @@ std::string inside(const tovtest::frame& f, int r) {
     return s;
 }
 
-// Whether the screen shows the words of `text` in order, a message box's
-// line breaks and frames taken as blanks.
-bool shows(const tovtest::frame& f, const std::string& text) {
-    auto words = [](std::string s) {
-        for (const char* glyph : {"║", "╔", "╗", "╚", "╝", "═"}) {
-            for (std::size_t at = s.find(glyph); at != std::string::npos; at = s.find(glyph)) {
-                s.replace(at, std::string(glyph).size(), " ");
-            }
-        }
-        std::string out;
-        for (char c : s) {
-            if (c == ' ' || c == '\n') {
-                if (!out.empty() && out.back() != ' ') out += ' ';
-            } else {
-                out += c;
-            }
-        }
-        return out;
-    };
-    return words(tovtest::screen(f)).find(words(text)) != std::string::npos;
-}
+// Whether the screen shows the words of `text` in order.
+bool shows(const tovtest::frame& f, const std::string& text) { return tovtest::shows_words(f, text); }
 
 int count(const std::string& s, char c) { return static_cast<int>(std::count(s.begin(), s.end(), c)); }
 

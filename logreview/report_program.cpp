@@ -44,7 +44,8 @@ int read_class_title(const startup_info& info, char* title) {
                         info.class_id + ".ITM")
                            .substr(0, platform::dos_path_size - 1);
     int handle = 0;
-    int rc = platform::dos_open(path, platform::dos_read_only, false, &handle);
+    // Anything but a regular file in its place cannot be opened.
+    int rc = platform::dos_open_file(path, false, &handle);
     if (rc != 0) {
         error_box(item_open_error);
         return 1;

@@ -1,11 +1,14 @@
 // Saving a report as a text file: the printed pages without form feeds, or
-// the CSV rows a report offers when the file name ends in ".CSV".
+// the CSV rows a report offers when the file name ends in ".CSV". The file
+// is written beside its target and put in its place only once it is whole,
+// so that a failed save (a full disk) leaves an older file as it was.
 #include <cstring>
 
 #include "logreview/page_layout.h"
 #include "logreview/report_csv.h"
 #include "logreview/report_output_internal.h"
 #include "platform/dos_files.h"
+#include "platform/file_replacement.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -47,13 +50,13 @@ private:
 }  // namespace
 
 int save_report_file(const report_text& report, const std::string& file_name) {
-    int handle = 0;
-    if (file_name.empty() || platform::dos_create(file_name, 0, true, &handle) != 0) {
+    platform::file_replacement file;
+    if (file_name.empty() || platform::dos_begin_replacement(file_name, true, &file) != 0) {
         return -1;
     }
     show_message(saving_notice, std::strlen(saving_notice), '^', 'N');
     wait_ticks(0);
-    file_sink sink(handle);
+    file_sink sink(file.handle);
     if (!report.csv_rows.empty() && is_csv_file_name(file_name)) {
         // The grid for a spreadsheet: its rows alone, each ended by CR LF.
         for (const std::string& row : report.csv_rows) {
@@ -73,7 +76,9 @@ int save_report_file(const report_text& report, const std::string& file_name) {
         }
     }
     int error = sink.error();
-    if (int rc = platform::dos_close(handle); rc != 0) {
+    // A failed flush, close or rename replaces the error of a write, as a
+    // failed close does.
+    if (int rc = platform::dos_end_replacement(&file, error == 0); rc != 0) {
         error = rc;
     }
     if (error == 0) {

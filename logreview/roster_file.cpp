@@ -43,9 +43,12 @@ int read_roster_bytes(const std::string& teacher_id, const std::string& class_id
                       std::vector<std::uint8_t>* bytes) {
     bytes->clear();
     int handle = 0;
-    if (platform::dos_open(roster_path(teacher_id, class_id), platform::dos_read_only, false,
-                           &handle) != 0) {
-        return 0;
+    if (const int rc = platform::dos_open_file(roster_path(teacher_id, class_id), false, &handle); rc != 0) {
+        // A missing roster is an empty one; one that is there but cannot be
+        // read (no permission, not a regular file) is a failed read.
+        if (rc == platform::dos_file_not_found || rc == platform::dos_path_not_found) return 0;
+        error_box(read_error);
+        return 1;
     }
     long length = 0;
     if (platform::dos_file_length(handle, &length) != 0 || length <= 0) {

@@ -21,7 +21,9 @@ struct roster_entry {
 std::string roster_path(const std::string& teacher_id, const std::string& class_id);
 
 // The roster file's bytes. A missing or empty file gives no bytes and no
-// message. Returns 0, or 1 after the error box of a failed read or close.
+// message. Returns 0, or 1 after the error box of a failed read or close;
+// a roster that is there but cannot be opened (no permission, not a regular
+// file) is a failed read.
 int read_roster_bytes(const std::string& teacher_id, const std::string& class_id,
                       std::vector<std::uint8_t>* bytes);
 

@@ -83,9 +83,16 @@ int read_program_title(const summary_source& source, std::string* title, bool* i
     return 0;
 }
 
+int open_summary(const std::string& path, int* handle) {
+    // Only read, so read-only: a summary the user may read but not write is
+    // still a summary.
+    return platform::dos_open_file(path, false, handle);
+}
+
 int collect_programs(const std::string& directory, const std::string& pattern,
-                     std::vector<program_entry>* programs) {
+                     std::vector<program_entry>* programs, std::vector<std::string>* unreadable) {
     programs->clear();
+    unreadable->clear();
     platform::find_data found;
     int rc = platform::dos_find_first(directory + pattern, 0, &found);
     try {
@@ -93,8 +100,7 @@ int collect_programs(const std::string& directory, const std::string& pattern,
             program_entry entry;
             entry.summary_file_name = found.name;
             int handle = 0;
-            int status = platform::dos_open(directory + entry.summary_file_name, platform::dos_read_write,
-                                            false, &handle);
+            int status = open_summary(directory + entry.summary_file_name, &handle);
             if (status == 0) {
                 bool is_title = false;
                 status = read_program_title(file_source(&handle), &entry.program_title, &is_title);
@@ -103,15 +109,15 @@ int collect_programs(const std::string& directory, const std::string& pattern,
                 if (status == 0 && !is_title) entry.program_title = entry.summary_file_name;
             }
             if (status != 0) {
-                platform::dos_find_close(&found);
-                programs->clear();
-                return status;
+                unreadable->push_back(entry.summary_file_name);
+                continue;
             }
             programs->push_back(std::move(entry));
         }
     } catch (const std::bad_alloc&) {
         platform::dos_find_close(&found);
         programs->clear();
+        unreadable->clear();
         return read_no_memory;
     }
     // The search ends with "no more files"; a directory that cannot be

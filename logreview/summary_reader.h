@@ -46,10 +46,16 @@ struct program_entry {
 };
 
 // Every file of `directory` + `pattern` with its title, in directory order.
-// A file that cannot be opened or whose title cannot be read fails the whole
-// list: it is emptied and the DOS error code or read_no_data is returned.
+// A file that cannot be opened (read-only: tovtally may have written it as
+// another user; anything but a regular file) or whose title cannot be read
+// (an empty file included) is left out and its name added to `unreadable`.
+// Returns 0, read_no_memory (the list emptied), or the DOS error code of a
+// directory that cannot be searched.
 int collect_programs(const std::string& directory, const std::string& pattern,
-                     std::vector<program_entry>* programs);
+                     std::vector<program_entry>* programs, std::vector<std::string>* unreadable);
+
+// Opens a summary file for the readers; 0 or a DOS error code.
+int open_summary(const std::string& path, int* handle);
 
 // The title of the file's first record (at most 38 characters, up to its
 // first NUL). A first record that is not a title gives an empty title and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -30,7 +32,9 @@ TEST(CollectPrograms, ListsEverySummaryByTitleWithoutRegardToCase) {
     platform::testing::write_file(dir / "C.SUM", text_of(summary_bytes("ALPHA2", {}, {})));
     platform::testing::write_file(dir / "NOTES.TXT", "not a summary");
     std::vector<program_entry> programs;
-    ASSERT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs), 0);
+    std::vector<std::string> unreadable;
+    ASSERT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs, &unreadable), 0);
+    EXPECT_TRUE(unreadable.empty());
     sort_programs(&programs);
     ASSERT_EQ(programs.size(), 3u);
     EXPECT_EQ(programs[0].program_title, "Alpha");
@@ -39,19 +43,29 @@ TEST(CollectPrograms, ListsEverySummaryByTitleWithoutRegardToCase) {
     EXPECT_EQ(programs[2].program_title, "beta");
 }
 
-TEST(CollectPrograms, OneUnreadableSummaryFailsTheWholeList) {
+TEST(CollectPrograms, UnreadableSummariesAreLeftOutAndNamed) {
     platform::testing::temp_dir dir;
     platform::testing::write_file(dir / "A.SUM", text_of(summary_bytes("Alpha", {}, {})));
     platform::testing::write_file(dir / "EMPTY.SUM", "");
+    platform::testing::write_file(dir / "ONE.SUM", "x");  // no whole record head
+    platform::testing::make_dirs(dir / "SUB.SUM");        // not found by the search
+    ASSERT_EQ(mkfifo((dir / "PIPE.SUM").c_str(), 0644), 0);
+    platform::testing::write_file(dir / "Z.SUM", text_of(summary_bytes("Zeta", {}, {})));
     std::vector<program_entry> programs;
-    EXPECT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs), read_no_data);
-    EXPECT_TRUE(programs.empty());
+    std::vector<std::string> unreadable;
+    EXPECT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs, &unreadable), 0);
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[0].program_title, "Alpha");
+    EXPECT_EQ(programs[1].program_title, "Zeta");
+    // A FIFO is not even found by the directory search.
+    EXPECT_EQ(unreadable, (std::vector<std::string>{"EMPTY.SUM", "ONE.SUM"}));
 }
 
 TEST(CollectPrograms, NoSummaryAndTitleEdges) {
     platform::testing::temp_dir dir;
     std::vector<program_entry> programs;
-    EXPECT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs), 0);
+    std::vector<std::string> unreadable;
+    EXPECT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs, &unreadable), 0);
     EXPECT_TRUE(programs.empty());
 
     // A title of 50 characters keeps 38; a file that starts with another
@@ -60,7 +74,7 @@ TEST(CollectPrograms, NoSummaryAndTitleEdges) {
     std::vector<std::uint8_t> odd = summary_bytes("x", {"AB"}, {});
     odd.erase(odd.begin(), odd.begin() + 6);  // the title record
     platform::testing::write_file(dir / "ODD.SUM", text_of(odd));
-    ASSERT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs), 0);
+    ASSERT_EQ(collect_programs(dir.path() + "/", "*.SUM", &programs, &unreadable), 0);
     ASSERT_EQ(programs.size(), 2u);
     EXPECT_EQ(programs[0].program_title, std::string(38, 'T'));
     EXPECT_EQ(programs[1].program_title, "ODD.SUM");

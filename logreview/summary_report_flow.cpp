@@ -2,6 +2,7 @@
 // files to a program, a unit and a lesson, whose report is then shown.
 #include <cstring>
 
+#include "logreview/key_box.h"
 #include "logreview/pick_list.h"
 #include "logreview/report_flows.h"
 #include "logreview/report_headings.h"
@@ -49,8 +50,7 @@ void lesson_level(lesson_choice choice, int* last_status) {
 void unit_level(char report_kind, startup_info& info, const student_entries& students,
                 const program_entry& program) {
     int handle = 0;
-    if (platform::dos_open(std::string(info.data_directory) + program.summary_file_name, platform::dos_read_write,
-                           false, &handle) != 0) {
+    if (open_summary(std::string(info.data_directory) + program.summary_file_name, &handle) != 0) {
         show_flow_box("Error processing summary file", 'E');
         return;
     }
@@ -92,9 +92,14 @@ void program_level(char report_kind, startup_info& info, const student_entries& 
     toolkit::wait_ticks(0);
     toolkit::show_message(please_wait, std::strlen(please_wait), '$', 'N');
     std::vector<program_entry> programs;
-    const int status = collect_programs(info.data_directory, "*.SUM", &programs);
+    std::vector<std::string> unreadable;
+    const int status = collect_programs(info.data_directory, "*.SUM", &programs, &unreadable);
     toolkit::wait_ticks(please_wait_ticks);
     toolkit::remove_message();
+    // Each summary left out is named once; the others are listed.
+    for (const std::string& name : unreadable) {
+        show_naming_box("$tFILE ERROR$tSummary file ", name, " could not be read.$b[Esc]=Continue$b", 'E');
+    }
     if (status != 0 || programs.empty()) {
         show_flow_box("No Program information found", 'N');
         return;

@@ -14,6 +14,7 @@
 
 #include "formats/roster.h"
 #include "formats/summary_builder.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
@@ -50,7 +51,12 @@ protected:
                                                                           lesson_of(1, "Fractions", 1, "Halves")}) {
         write(class_dir / file, summary_bytes(title, {"ANN", "BOB"}, lessons));
     }
-    tovtest::run_result run(const std::string& keys) {
+    tovtest::run_result run(const std::string& keys, int uid = -1) {
+        tovtest::run_options o = options(keys);
+        o.uid = uid;
+        return tovtest::run_program(o);
+    }
+    tovtest::run_options options(const std::string& keys) {
         tovtest::run_options o;
         o.program = std::string(TOV_BIN_DIR) + "/tovreprt";
         // An unknown login: the teacher's name is empty and the teacher's
@@ -59,7 +65,7 @@ protected:
                  {"TOV_DRIVE_H", (root / "HOME").string()}, {"TOV_TODAY", "19871221"}};
         o.keys = keys;
         o.cwd = class_dir.string();
-        return tovtest::run_program(o);
+        return o;
     }
 };
 
@@ -89,12 +95,10 @@ TEST_F(SummaryReportRun, ProgramsListedByTitleWithoutRegardToCase) {
     EXPECT_NE(row_of(list, "Highlighted Item 1 of 3"), 0);
 }
 
-TEST_F(SummaryReportRun, AnEmptySummaryFailsTheListAndOnlyEscLeaves) {
-    summary("A.SUM", "Alpha");
-    write(class_dir / "EMPTY.SUM", {});
+TEST_F(SummaryReportRun, WithoutSummariesOnlyEscLeavesTheNotice) {
     const tovtest::run_result r = run(summary_menu + "Enter F10 Esc Esc");
     EXPECT_EQ(r.exit_code, 0);
-    ASSERT_GE(r.frames.size(), 8u);
+    ASSERT_GE(r.frames.size(), 6u);
     for (int k = 4; k <= 6; ++k) {
         const int at = row_of(r.frames[k], "║   No Program        ║");
         ASSERT_NE(at, 0) << tovtest::screen(r.frames[k]);
@@ -105,6 +109,57 @@ TEST_F(SummaryReportRun, AnEmptySummaryFailsTheListAndOnlyEscLeaves) {
     EXPECT_EQ(r.frames[5].beeps, std::vector<std::string>{"beep 100 2"});
     // Back on the main menu.
     EXPECT_NE(row_of(r.frames[7], "Class Reporting Options"), 0);
+}
+
+// The frames (by index) whose screen holds the text.
+std::vector<std::size_t> frames_with(const tovtest::run_result& r, const std::string& text) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        if (row_of(r.frames[i], text) != 0) found.push_back(i);
+    }
+    return found;
+}
+
+TEST_F(SummaryReportRun, SummariesOfAnotherUserAreReadAndTheUnreadableOnesNamedOnce) {
+    // tovtally ran as another user: the teacher may read its summaries but
+    // not write them. One summary the teacher may not read at all, one empty.
+    summary("A.SUM", "Alpha");
+    summary("B.SUM", "Beta");
+    summary("LOCKED.SUM", "Locked");
+    write(class_dir / "EMPTY.SUM", {});
+    const int teacher = tovtest::unprivileged_user();
+    for (const char* name : {"A.SUM", "B.SUM", "EMPTY.SUM"}) {
+        // Run as root the files are root's, so a mode of rw-r--r-- keeps the
+        // teacher from writing; otherwise they are the teacher's own.
+        fs::permissions(class_dir / name, teacher >= 0 ? fs::perms(0644) : fs::perms(0444));
+    }
+    fs::permissions(class_dir / "LOCKED.SUM", fs::perms::none);
+    fs::permissions(root, fs::perms(0755));
+    // Two boxes, the list, Alpha's units and back, out to the menu; then the
+    // list once more: the boxes come again, once each.
+    const std::string keys = summary_menu + "Esc Esc F10 Esc Esc " + summary_menu + "Esc Esc Esc Esc";
+    const tovtest::run_result r = run(keys, teacher);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::size_t> empty = frames_with(r, "EMPTY.SUM could");
+    const std::vector<std::size_t> locked = frames_with(r, "LOCKED.SUM could");
+    ASSERT_EQ(empty.size(), 2u) << tovtest::screen(r.frames.at(4));
+    ASSERT_EQ(locked.size(), 2u) << tovtest::screen(r.frames.at(empty.at(0) + 1));
+    for (int pass = 0; pass < 2; ++pass) {
+        const tovtest::frame& box = r.frames[empty[pass]];
+        EXPECT_NE(row_of(box, "FILE ERROR"), 0);
+        EXPECT_NE(row_of(box, "Summary file"), 0);
+        EXPECT_NE(row_of(box, "[Esc]=Continue"), 0);
+        EXPECT_EQ(locked[pass], empty[pass] + 1);
+        // Then the list of the two others.
+        const tovtest::frame& list = r.frames[locked[pass] + 1];
+        EXPECT_NE(row_of(list, "│Alpha"), 0) << tovtest::screen(list);
+        EXPECT_NE(row_of(list, "│Beta"), 0);
+        EXPECT_EQ(row_of(list, "Locked"), 0);
+        EXPECT_NE(row_of(list, "Highlighted Item 1 of 2"), 0);
+    }
+    // Alpha, opened for its units, too.
+    EXPECT_NE(row_of(r.frames.at(locked[0] + 2), "PROGRAM: Alpha"), 0) << tovtest::screen(r.frames.at(locked[0] + 2));
+    EXPECT_TRUE(frames_with(r, "No Program").empty());
 }
 
 TEST_F(SummaryReportRun, UnitsGroupedAndNamedAsTheFileHasThem) {
@@ -278,6 +333,23 @@ TEST_F(SummaryReportRun, ReportsSavedUnderACsvNameAreTheirGrid) {
               "\"Roe, Bob\",BOB,S,40,40,40\r\n"
               "\"Roe, Bob\",BOB,T,1:05,1:05,1:05\r\n"
               "\"Roe, Bob\",BOB,H,0,0,0\r\n");
+}
+
+TEST_F(SummaryReportRun, ACsvSaveOnAFullDiskLeavesTheOldFileAsItWas) {
+    summary("MATH.SUM", "Math Facts", {lesson_of(1, "Fractions", 3, "Halves", activities(2))});
+    const tovtest::scratch_dir old("tovreprt-old"), after("tovreprt-after");
+    std::ofstream(old.path() + "/GRID.CSV", std::ios::binary) << "old grid\r\n";
+    // One Esc more than a save that succeeds: the box of the full disk.
+    tovtest::run_options o =
+        options(mastered_menu + "F10 F10 F10 F3 Right F10 =H:\\GRID.CSV F10 Esc Esc Esc Esc Esc Esc Esc Esc");
+    const tovtest::run_result r = tovtest::run_on_full_disk(o, (root / "HOME").string(), old.path(), after.path());
+    ASSERT_NE(r.exit_code, tovtest::full_disk_not_mounted) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    bool full = false;
+    for (const tovtest::frame& f : r.frames) full = full || tovtest::box_text(f) == "The disk is full. [Esc]=Continue";
+    EXPECT_TRUE(full);
+    EXPECT_EQ(file_text(fs::path(after.path()) / "GRID.CSV"), "old grid\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(after.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SummaryReportRun, EighteenActivitiesPrintCondensed) {

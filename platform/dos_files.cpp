@@ -275,6 +275,14 @@ int ask_fault_hook(file_op op, const std::string& native_path) {
     return current_hook != nullptr ? current_hook(op, native_path) : dos_ok;
 }
 
+int create_new_native(const std::string& native, unsigned mode, bool text, int* handle) {
+    int rc = ask_fault_hook(file_op::create, native);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    return open_native(native, O_RDWR | O_CREAT | O_EXCL, static_cast<mode_t>(mode), text, handle);
+}
+
 void dos_date_time(std::time_t when, std::uint16_t* date, std::uint16_t* time) {
     std::tm tm{};
     localtime_r(&when, &tm);
@@ -311,6 +319,12 @@ int resolve_existing(const std::string& path, std::string* native, struct stat* 
     return status_of(*native, entry, exists, st) ? dos_ok : detail::dos_error_from_errno(errno);
 }
 
+// resolve_existing for a name that DOS would open.
+int resolve_to_open(const std::string& path, std::string* native, struct stat* st) {
+    int rc = dos_name_error(last_component(path));
+    return rc != dos_ok ? rc : resolve_existing(path, native, st);
+}
+
 }  // namespace
 
 int dos_open(const std::string& path, int access, bool text, int* handle) {
@@ -330,10 +344,7 @@ int dos_open(const std::string& path, int access, bool text, int* handle) {
     }
     std::string native;
     struct stat st {};
-    int rc = dos_name_error(last_component(path));
-    if (rc == dos_ok) {
-        rc = resolve_existing(path, &native, &st);
-    }
+    int rc = resolve_to_open(path, &native, &st);
     if (rc != dos_ok) {
         return rc;
     }
@@ -341,6 +352,35 @@ int dos_open(const std::string& path, int access, bool text, int* handle) {
         return dos_access_denied;
     }
     return open_native(native, flags, 0, text, handle);
+}
+
+int dos_open_file(const std::string& path, bool text, int* handle) {
+    std::string native;
+    struct stat st {};
+    int rc = resolve_to_open(path, &native, &st);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return dos_access_denied;
+    }
+    // Opened without blocking, in case a FIFO took the file's place since
+    // the lookup, and checked again on the descriptor itself.
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return detail::dos_error_from_errno(errno);
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return dos_access_denied;
+    }
+    open_file f;
+    f.fd = fd;
+    f.text = text;
+    f.path = native;
+    return add_file(std::move(f), handle);
 }
 
 int dos_create(const std::string& path, int attributes, bool text, int* handle) {

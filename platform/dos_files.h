@@ -43,6 +43,11 @@ enum dos_seek_origin : int { seek_set = 0, seek_cur = 1, seek_end = 2 };
 // Files. `text` selects text mode: reading turns CR LF into LF and stops at
 // Ctrl-Z, writing turns LF into CR LF.
 int dos_open(const std::string& path, int access, bool text, int* handle);
+// Opens an existing regular file read-only without ever waiting on it:
+// anything else in its place (a directory, FIFO, socket or device) is access
+// denied (5). The readers of files others write use it, so that such an
+// entry cannot hang them.
+int dos_open_file(const std::string& path, bool text, int* handle);
 // Creates or truncates; `attributes` as for dos_set_attributes.
 int dos_create(const std::string& path, int attributes, bool text, int* handle);
 // Creates only if it does not exist yet (access denied otherwise).

@@ -19,6 +19,10 @@ int dos_error_from_errno(int error_number);
 // Asks the fault hook (if one is set) before a mutating operation.
 int ask_fault_hook(file_op op, const std::string& native_path);
 
+// Creates a file that must not exist yet at a native path, with the given
+// permission bits (the umask applies), once the fault hook agreed.
+int create_new_native(const std::string& native, unsigned mode, bool text, int* handle);
+
 // resolve_path, and whether the entry the path names exists: then *entry
 // is its own status (not following a link), which spares the caller
 // another lookup.

@@ -21,6 +21,7 @@
 #include "platform/bios_clock.h"
 #include "platform/dos_internal.h"
 #include "platform/real_clock.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -41,9 +42,7 @@ std::string semaphore_directory() {
     if (dir != nullptr && dir[0] != '\0') {
         return dir;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp";
-    return base + "/tov-semaphores";
+    return temporary_directory() + "/tov-semaphores";
 }
 
 // Makes the directory and its parents; true when it exists afterwards.

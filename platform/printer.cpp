@@ -4,8 +4,10 @@
 // to lp as plain text. Any failure makes the printer not ready until the job
 // ends.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 
 #include "platform/print_job.h"
 #include "platform/printer.h"
+#include "platform/temporary_files.h"
 
 extern char** environ;
 
@@ -32,6 +35,7 @@ struct printer_port {
     bool failed = false;
     int fd = -1;
     pid_t command = -1;  // the print command, or -1 for a file or device
+    bool gave_up = false;  // it took no byte for the limit
     bool command_ended = false;
     int command_status = 0;
     bool print_system = false;
@@ -40,19 +44,32 @@ struct printer_port {
 
 printer_port port;
 
-// The longest a print command may take to accept a job; a print system that
-// does not answer by then has refused it.
+// The longest the printer may go without taking a byte, and the longest a
+// print command may take to end after the job's last byte (a print system
+// that does not answer by then has refused the job). A printer that keeps
+// taking bytes, however slowly, is waited for.
 constexpr auto print_command_limit = std::chrono::seconds(30);
+using clock_type = std::chrono::steady_clock;
 
 std::string destination() {
     const char* value = std::getenv("TOV_LPT1");
     return value != nullptr ? value : "";
 }
 
+// Ends a print command and whatever it started: each runs in a process group
+// of its own.
+void end_command(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // Waits for the process, at most until the limit; one that takes longer is
-// killed. Returns whether it ended with exit code 0.
-bool wait_for_command(pid_t pid, std::chrono::steady_clock::duration limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+// ended. Returns whether it ended with exit code 0.
+bool wait_for_command(pid_t pid, clock_type::duration limit) {
+    const auto deadline = clock_type::now() + limit;
     for (;;) {
         int status = 0;
         pid_t r = waitpid(pid, &status, WNOHANG);
@@ -62,10 +79,8 @@ bool wait_for_command(pid_t pid, std::chrono::steady_clock::duration limit) {
         if (r < 0 && errno != EINTR) {
             return false;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+        if (clock_type::now() >= deadline) {
+            end_command(pid);
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -79,9 +94,7 @@ bool submit_to_print_system(const std::string& bytes) {
     if (job.text.empty()) {
         return true;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") +
-                       "/tov-print-XXXXXX";
+    std::string path = temporary_directory() + "/tov-print-XXXXXX";
     int fd = mkstemp(path.data());
     if (fd < 0) {
         return false;
@@ -118,8 +131,13 @@ bool submit_to_print_system(const std::string& bytes) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, "lp", &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, "lp", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     bool taken = rc == 0 && wait_for_command(pid, print_command_limit);
     unlink(path.c_str());
@@ -138,14 +156,17 @@ bool start_command(const std::string& command) {
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // The command gets the usual SIGPIPE behaviour back.
+    // The command gets the usual SIGPIPE behaviour back, and a process group
+    // of its own, so that a command that hangs can be ended with all it
+    // started.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes,
@@ -159,6 +180,65 @@ bool start_command(const std::string& command) {
     }
     port.fd = pipe_fds[1];
     port.command = pid;
+    // Bytes the command does not take are waited for with a limit.
+    fcntl(port.fd, F_SETFL, fcntl(port.fd, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+// Opens the file or device without waiting on it: a FIFO that nobody reads
+// yet is tried again until someone does, at most for the limit.
+int open_device(const std::string& target) {
+    const auto deadline = clock_type::now() + print_command_limit;
+    for (;;) {
+        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                      0666);
+        if (fd >= 0 || errno != ENXIO || clock_type::now() >= deadline) {
+            return fd;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Waits until the port can take a byte; false when it took none for the
+// limit.
+bool wait_writable() {
+    const auto deadline = clock_type::now() + print_command_limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd p{port.fd, POLLOUT, 0};
+        int r = poll(&p, 1, static_cast<int>(left.count()));
+        if (r > 0) {
+            return true;
+        }
+        if (r < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+bool command_failed(bool wait);
+
+// Waits until the command has read every byte of the pipe; false when it
+// read none of them for the limit.
+bool wait_drained() {
+    int pending = 0;
+    auto deadline = clock_type::now() + print_command_limit;
+    while (ioctl(port.fd, FIONREAD, &pending) == 0 && pending > 0) {
+        command_failed(false);
+        if (port.command_ended) {
+            return true;  // nobody reads the rest; the command's end tells
+        }
+        int before = pending;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ioctl(port.fd, FIONREAD, &pending) == 0 && pending < before) {
+            deadline = clock_type::now() + print_command_limit;
+        } else if (clock_type::now() >= deadline) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -204,8 +284,7 @@ void open_port() {
         signal(SIGPIPE, SIG_IGN);
         port.failed = !start_command(target.substr(1));
     } else {
-        port.fd = open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY,
-                       0666);
+        port.fd = open_device(target);
         port.failed = port.fd < 0;
     }
 }
@@ -242,6 +321,13 @@ int printer_put(unsigned char byte) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
+        if (n < 0 && errno == EAGAIN) {
+            if (wait_writable()) {
+                continue;
+            }
+            // A printer that took no byte for the limit is given up.
+            port.gave_up = true;
+        }
         port.failed = true;
         return status_failed;
     }
@@ -256,11 +342,24 @@ int printer_finish() {
     if (port.print_system && !submit_to_print_system(port.job)) {
         failed = true;
     }
+    if (port.command >= 0 && !port.gave_up && port.fd >= 0 && !wait_drained()) {
+        port.gave_up = true;
+    }
     if (port.fd >= 0 && close(port.fd) != 0) {
         failed = true;
     }
     port.fd = -1;
-    if (command_failed(true)) {
+    if (port.command >= 0 && !port.command_ended) {
+        if (port.gave_up) {
+            end_command(port.command);
+            failed = true;
+        } else if (!wait_for_command(port.command, print_command_limit)) {
+            failed = true;
+        }
+        port.command_ended = true;
+        port.command_status = failed ? -1 : 0;
+    }
+    if (port.gave_up || command_failed(true)) {
         failed = true;
     }
     port = printer_port{};

@@ -12,6 +12,7 @@
 #include "platform/back_end.h"
 #include "platform/break_flag.h"
 #include "platform/raw_write.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -40,12 +41,15 @@ void on_interrupt(int) { break_pending = 1; }
 // in the signal handler, so the back end uses only async-signal-safe calls.
 void on_fpe(int) {
     active_back_end().fault_stop(fault_text, fault_length);
+    remove_temporary_files();
     _exit(3);
 }
 
-// Any other deadly signal: give the terminal back, then die of it.
+// Any other deadly signal: give the terminal back and leave no temporary
+// file behind, then die of it.
 void on_deadly(int sig) {
     active_back_end().restore_from_signal();
+    remove_temporary_files();
     signal(sig, SIG_DFL);
     raise(sig);
 }

@@ -50,7 +50,8 @@ std::size_t read_text_file(const char* file_name, char* buffer, std::size_t size
         return 0;
     }
     int handle = 0;
-    if (platform::dos_open(file_name, platform::dos_read_only, true, &handle) != 0) {
+    // Only a regular file is read: a FIFO or device must not hang the help.
+    if (platform::dos_open_file(file_name, true, &handle) != 0) {
         return 0;
     }
     std::size_t total = 0;

@@ -3,6 +3,9 @@
 // for the tests of every program.
 #pragma once
 
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +104,48 @@ inline std::string screen(const frame& f) {
 // Attribute (two hex digits) of a cell, 1-based.
 inline int attribute(const frame& f, int r, int column) { return f.attribute(r, column); }
 
+// The text of the message box on the screen (the double frame that does not
+// start in column 1), its rows joined by blanks, blanks collapsed: a box text
+// wrapped over several rows reads as one line; "" when there is no box.
+inline std::string box_text(const frame& f) {
+    for (int r = 1; r <= 25; ++r) {
+        for (int c = 2; c <= 80; ++c) {
+            if (f.cells(r, c, 1) != "╔") continue;
+            int right = c + 1;
+            while (right <= 80 && f.cells(r, right, 1) != "╗") ++right;
+            std::string words;
+            for (int inner = r + 1; inner <= 25 && f.cells(inner, c, 1) != "╚"; ++inner) {
+                std::istringstream line(f.cells(inner, c + 1, right - c - 1));
+                for (std::string word; line >> word;) words += (words.empty() ? "" : " ") + word;
+            }
+            return words;
+        }
+    }
+    return "";
+}
+
+// Whether the screen shows the words of `text` in order, a message box's
+// line breaks and frames taken as blanks.
+inline bool shows_words(const frame& f, const std::string& text) {
+    auto words = [](std::string s) {
+        for (const char* glyph : {"║", "╔", "╗", "╚", "╝", "═"}) {
+            for (std::size_t at = s.find(glyph); at != std::string::npos; at = s.find(glyph)) {
+                s.replace(at, std::string(glyph).size(), " ");
+            }
+        }
+        std::string out;
+        for (char c : s) {
+            if (c == ' ' || c == '\n') {
+                if (!out.empty() && out.back() != ' ') out += ' ';
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
+    return words(screen(f)).find(words(text)) != std::string::npos;
+}
+
 struct run_result {
     int exit_code = -1;
     std::vector<frame> frames;
@@ -116,7 +161,20 @@ struct run_options {
     bool scripted = true;                // false: batch mode (no terminal, no keys)
     std::string cwd;
     std::string stdout_path;             // standard output goes here instead (not read back)
+    // A user id to run as (its group the same number): the child drops to
+    // it before the program starts, so that a test run as root meets file
+    // permissions as a user does. -1: as the test runs.
+    int uid = -1;
+    // Seconds after which a program that has not ended is killed, with all
+    // it started (exit code 137); 0: no limit. For tests of what must not
+    // hang.
+    int time_limit = 0;
 };
+
+// The user a test runs the program as to meet permissions: nobody when the
+// tests run as root (who may read and write anything), else the test's own
+// user, whom a file's mode binds already.
+inline int unprivileged_user() { return geteuid() == 0 ? 65534 : -1; }
 
 // Runs the program with a clean environment (PATH, HOME, the given
 // variables) in its own session, so that it never finds a terminal.
@@ -127,6 +185,9 @@ inline run_result run_program(const run_options& o) {
     std::string screen_path = (dir / "screen").string();
     std::string out_path = (dir / "out").string();
     std::string err_path = (dir / "err").string();
+    if (o.uid >= 0 && chown(dir.c_str(), static_cast<uid_t>(o.uid), static_cast<gid_t>(o.uid)) != 0) {
+        return {};
+    }
 
     pid_t pid = fork();
     if (pid == 0) {
@@ -153,11 +214,27 @@ inline run_result run_program(const run_options& o) {
         FILE* out = std::freopen(o.stdout_path.empty() ? out_path.c_str() : o.stdout_path.c_str(), "w", stdout);
         FILE* err = std::freopen(err_path.c_str(), "w", stderr);
         if (in == nullptr || out == nullptr || err == nullptr) _exit(126);
+        if (o.uid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(o.uid)) != 0 ||
+                           setuid(static_cast<uid_t>(o.uid)) != 0)) {
+            _exit(126);
+        }
         execve(o.program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (o.time_limit > 0) {
+        for (int waited_ms = 0; waitpid(pid, &status, WNOHANG) == 0; waited_ms += 10) {
+            if (waited_ms >= o.time_limit * 1000) {
+                kill(-pid, SIGKILL);  // the program's session: it and its children
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            usleep(10000);
+        }
+    } else {
+        waitpid(pid, &status, 0);
+    }
     run_result r;
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.frames = read_frames(screen_path);
