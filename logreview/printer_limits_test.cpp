@@ -5,6 +5,7 @@
 // half minute of real time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,10 +53,13 @@ void expect_given_up(const tovtest::run_result& r, const std::string& what) {
 }
 
 TEST(PrinterLimits, ACommandThatNeverEndsIsEndedWithAllItStarted) {
-    // The shell starts sleep as a child of its own: both are ended.
-    const tovtest::run_result r = print_on("|sleep 987654; true");
+    // The shell starts sleep as a child of its own: both are ended. The
+    // length of the sleep names this test process, so that the same test
+    // run at once from another build does not look like a survivor here.
+    const std::string seconds = std::to_string(900000 + getpid() % 99999);
+    const tovtest::run_result r = print_on("|sleep " + seconds + "; true");
     expect_given_up(r, "a command that never ends");
-    EXPECT_FALSE(process_running(std::string("sleep\0" "987654\0", 13)));
+    EXPECT_FALSE(process_running("sleep" + std::string(1, '\0') + seconds + std::string(1, '\0')));
 }
 
 TEST(PrinterLimits, ADeviceThatTakesNoByteIsGivenUp) {

@@ -13,6 +13,7 @@
 
 #include "formats/commit_record.h"
 #include "platform/dos_files.h"
+#include "summarizer/kill_support.h"
 #include "summarizer/test_support.h"
 
 namespace summarizer::testing {
@@ -21,41 +22,6 @@ namespace {
 using namespace formats;
 
 log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
-
-std::vector<std::uint8_t> log_bytes(const std::vector<log_block_builder>& blocks) {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& b : blocks) b.append_to(&bytes);
-    return bytes;
-}
-
-// Which operations of a run a test lets happen: it counts them, and may end
-// the process at one or make one write meet a full disk.
-int changes = 0, writes = 0, end_at = 0, full_at = 0;
-int watch(platform::file_op op, const std::string&) {
-    ++changes;
-    if (changes == end_at) std::_Exit(7);
-    if (op == platform::file_op::write && ++writes == full_at) return platform::fault_disk_full;
-    return 0;
-}
-
-struct watched {
-    watched(int end, int full) {
-        changes = writes = 0;
-        end_at = end;
-        full_at = full;
-        platform::set_fault_hook(watch);
-    }
-    ~watched() { platform::set_fault_hook(nullptr); }
-};
-
-// At most this many of a run's operations are tried one by one, spread over
-// the whole run, so that the suite stays quick when a run has many.
-std::vector<int> sample(int total, int most = 60) {
-    std::vector<int> ks;
-    for (int i = 0; i < std::min(total, most); ++i)
-        ks.push_back(total <= most ? i + 1 : 1 + static_cast<int>(static_cast<long>(i) * (total - 1) / (most - 1)));
-    return ks;
-}
 
 // Summaries from an earlier night, logs of every kind for tonight: folded
 // whole, into a summary that is new, damaged (with a kept log from before),
@@ -72,15 +38,8 @@ struct commit_test : ::testing::Test {
         write_log(earlier, "DAVIS", {block("MATH", 10)});
         run(earlier);
         fs::remove_all(s.root / "earlier");
-        write_log(logs, "ADAMS", {block("MATH", 50), block("READ", 60)});
-        write_log(logs, "BAKER", {block("MATH", 70)});
-        write_log(logs, "COLE", {block("READ", 80), block("MATH", 90)});
-        write_log(logs, "EVANS", {block("MATH", 20), block("GEO", 30)});
-        std::vector<std::uint8_t> fox = log_bytes({block("MATH", 55)});
-        fox.insert(fox.end(), {9, 0, 1, 2, 3});  // a header cut short
-        write_file(logs + "FOX_____.__@", fox);
+        write_logs_of_every_kind(logs);
         write_file(logs + "FOX_____.__!", {1, 2, 3});
-        write_log(logs, "GRAY", {block("MATH", 65), block("CON", 75)});
         before = files_under(s.root);
         for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, saved.root / d, fs::copy_options::recursive);
         EXPECT_EQ(run(), 0);
@@ -95,20 +54,11 @@ struct commit_test : ::testing::Test {
     // How many file operations (and writes among them) a run makes from the
     // files as they are now; the run is done on them.
     std::pair<int, int> count_operations() {
-        watched w(0, 0);
-        run();
-        return {changes, writes};
+        return testing::count_operations([&] { run(); });
     }
     // A run that the kill at its k-th file operation ends.
     void run_killed_at(int k) {
-        EXPECT_EXIT(
-            {
-                watched w(k, 0);
-                run();
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(7), "")
-            << k;
+        testing::run_killed_at(k, [&] { run(); });
     }
     // The files of the clean run followed by a run over one more block in
     // BAKER's log: what a block appended while the run works must give.
@@ -430,12 +380,8 @@ TEST(commit_record, RoundTripAndDamage) {
     EXPECT_EQ(back.logs[0].kept.size(), 2u);
     EXPECT_EQ(back.logs[1].archive_length, -1);
     // Every cut, every changed byte, and names that would leave the directory.
-    for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(decode_commit_record(bytes.data(), n, &back)) << n;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::vector<std::uint8_t> changed = bytes;
-        changed[i] ^= 0x20;
-        EXPECT_FALSE(decode_commit_record(changed.data(), changed.size(), &back)) << i;
-    }
+    expect_every_cut_and_change_refused(
+        bytes, [&](const std::uint8_t* data, std::size_t size) { return decode_commit_record(data, size, &back); });
     for (const char* bad : {"..", "../X.SUM", "A\\B", "C:X", ""}) {
         commit_record b = r;
         b.summaries[0].summary_name = bad;

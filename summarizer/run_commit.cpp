@@ -2,11 +2,13 @@
 
 #include <chrono>
 
+#include "formats/fold_ledger.h"
 #include "formats/log_cursor.h"
 #include "platform/dos_find.h"
 #include "platform/dos_names.h"
 #include "summarizer/log_finish.h"
 #include "summarizer/messages.h"
+#include "summarizer/run_ledger.h"
 #include "summarizer/summary_io.h"
 
 namespace summarizer {
@@ -74,9 +76,14 @@ int apply_record(const std::string& summary_directory, const formats::commit_rec
     return code;
 }
 
-// A ".TMP" beside a ".SUM" is what a run that stopped before its commit
-// record left; nothing else is touched.
+// A ".TMP" beside a ".SUM", and the ledger's temporary, are what a run that
+// stopped before its commit record left; nothing else is touched.
 void remove_unfinished_temporaries(const std::string& summary_directory) {
+    const std::string ledger = summary_directory + formats::fold_ledger_temporary_name;
+    if (exists(ledger)) {
+        const int rc = platform::dos_delete(ledger);
+        if (rc != platform::dos_ok) report_file_error(ledger, rc);
+    }
     std::vector<std::string> names;
     platform::find_data found;
     for (int rc = platform::dos_find_first(summary_directory + "*.TMP", 0, &found); rc == 0;
@@ -153,13 +160,14 @@ int finish_earlier_run(const std::string& summary_directory) {
 }
 
 int commit_run(const std::string& summary_directory, const std::string& log_directory, summary_store& store,
-               const std::vector<log_outcome>& logs, bool act_on_logs, run_times* times) {
+               const std::vector<log_outcome>& logs, const run_ledger* ledger, run_times* times) {
     const double start = run_clock();
     const double deleting_before = times != nullptr ? times->deleting : 0;
     formats::commit_record record;
     std::vector<bool> reached(static_cast<std::size_t>(store.summary_count()), false);
     std::vector<std::uint8_t> bytes;
     std::vector<int> written_summaries;
+    std::vector<std::string> written_paths;  // the temporaries as written
     for (int n = 0; n < store.summary_count(); ++n) {
         if (!store.summary_bytes(n, &bytes)) continue;
         const std::string program = store.summary_program(n);
@@ -176,12 +184,13 @@ int commit_run(const std::string& summary_directory, const std::string& log_dire
         record.summaries.push_back({std::string(platform::last_component(temporary)),
                                     std::string(platform::last_component(summary_path_for(summary_directory, program)))});
         written_summaries.push_back(n);
+        written_paths.push_back(temporary);
     }
     // All of them written first and then waited for: the disk takes them in
     // one go. Only what is on the disk goes into the record.
     std::vector<formats::commit_summary> flushed;
     for (std::size_t k = 0; k < written_summaries.size(); ++k) {
-        const std::string temporary = summary_directory + record.summaries[k].temporary_name;
+        const std::string& temporary = written_paths[k];
         if (!flush_written_file(temporary)) {
             platform::dos_delete(temporary);
             continue;
@@ -191,7 +200,18 @@ int commit_run(const std::string& summary_directory, const std::string& log_dire
     }
     record.summaries = std::move(flushed);
     std::vector<std::string> left_whole;  // logs none of whose blocks reached a summary
-    if (act_on_logs && platform::dos_native_directory(directory_of(log_directory), &record.log_directory) == 0) {
+    std::vector<std::uint8_t> next_ledger;
+    if (ledger != nullptr) {
+        // Summaries committed without the ledger would be folded into again.
+        if (ledger_after_run(*ledger, logs, reached, &next_ledger)) {
+            const std::string temporary = summary_directory + formats::fold_ledger_temporary_name;
+            if (write_whole_file(temporary, next_ledger) != write_result::written) {
+                platform::dos_delete(temporary);
+                return abandon(summary_directory, record);
+            }
+            record.summaries.push_back({formats::fold_ledger_temporary_name, formats::fold_ledger_name});
+        }
+    } else if (platform::dos_native_directory(directory_of(log_directory), &record.log_directory) == 0) {
         formats::commit_log entry;
         for (const log_outcome& log : logs) {
             if (log_entry(log, reached, &entry))

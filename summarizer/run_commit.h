@@ -11,8 +11,10 @@
 //  4. the record is removed.
 //
 // A run that finds a record finishes it first, each step skipped where it
-// was done already; a ".TMP" beside a ".SUM" without a record belongs to a
-// run that stopped before step 2 and is removed. A write that stores fewer
+// was done already; a ".TMP" beside a ".SUM" (or the ledger's temporary)
+// without a record belongs to a run that stopped before step 2 and is
+// removed. With one directory for logs and summaries the ledger
+// (run_ledger.h) is one more file of step 1, renamed in step 3. A write that stores fewer
 // bytes than asked (full disk) before step 2 abandons the commit: no summary
 // is replaced and no log touched.
 #pragma once
@@ -61,12 +63,16 @@ struct log_outcome {
 // because it could not be finished (after the box saying why).
 int finish_earlier_run(const std::string& summary_directory);
 
-// Commits the run: the summaries of the store and, when `act_on_logs`, what
-// becomes of each log. 0, or 2 when a problem box was shown that leaves
-// something undone (the disk filled up: nothing was changed). The time
-// taken is added to `times` when given.
+struct run_ledger;
+
+// Commits the run: the summaries of the store and, with two directories
+// (`ledger` null), what becomes of each log; with one directory (`ledger`
+// the one read at the start) the logs stay and the new ledger is committed
+// with the summaries. 0, or 2 when a problem box was shown that leaves
+// something undone (the disk filled up, or the ledger could not be written:
+// nothing was changed). The time taken is added to `times` when given.
 int commit_run(const std::string& summary_directory, const std::string& log_directory,
-               summary_store& store, const std::vector<log_outcome>& logs, bool act_on_logs,
+               summary_store& store, const std::vector<log_outcome>& logs, const run_ledger* ledger,
                run_times* times = nullptr);
 
 // Seconds on a steady clock, for run_times.

@@ -5,7 +5,8 @@
 // stopped run left, and commits its summaries and logs as one transaction
 // (run_commit.h): when the two directories differ, each log is deleted once
 // all of its run blocks are saved, cut to the blocks that are not, or kept
-// under its "!" name when damaged.
+// under its "!" name when damaged; when they are one directory the logs
+// stay and the run folds only what its ledger (run_ledger.h) says is new.
 #pragma once
 
 #include <string>
@@ -16,11 +17,14 @@
 
 namespace summarizer {
 
-// Both directories are prefixes: they end with "\" (or "/", or a drive's ":").
+// Each directory is a prefix that ends with "\" (or "/", or a drive's ":"),
+// or an existing directory named without it; the store is made with the
+// summary directory's directory_prefix (run_directories.h).
 // `patience_ticks` is how long to wait for another run that holds the summary
-// directory. Returns 0, or 2 when a directory does not exist (reported
-// before anything is touched), the run gave up waiting, or it left its work
-// undone after a problem box (a full disk). Where the time went is added to
+// directory. Returns 0, or 2 when a directory does not exist or the ledger
+// of one directory is damaged (reported before anything is touched), the
+// run gave up waiting, or it left its work undone after a problem box (a
+// full disk). Where the time went is added to
 // `times` when given.
 int summarize_logs(const std::string& log_directory, const std::string& summary_directory,
                    summary_store& store, int patience_ticks = longest_wait_ticks, run_times* times = nullptr);

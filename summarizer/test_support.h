@@ -17,6 +17,7 @@
 #include "summarizer/literal_store.h"
 #include "summarizer/summarizer_run.h"
 #include "tests/support/files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace summarizer::testing {
@@ -48,11 +49,32 @@ inline formats::log_block_builder scored_block(const std::string& program, std::
     return formats::log_block_builder(program, 9, 0, 9, 20).activity(r);
 }
 
+// The bytes of a log of these blocks.
+inline std::vector<std::uint8_t> log_bytes(const std::vector<formats::log_block_builder>& blocks) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& b : blocks) b.append_to(&bytes);
+    return bytes;
+}
+
 inline void write_log(const std::string& dir, const std::string& student,
                       const std::vector<formats::log_block_builder>& blocks) {
     std::vector<std::uint8_t> bytes;
     for (const auto& b : blocks) b.append_to(&bytes);
     write_file(dir + formats::user_file_name(student, '@'), bytes);
+}
+
+// One night's logs of every kind: ADAMS, BAKER, COLE and EVANS fold whole
+// into MATH, READ and GEO; FOX's ends in a header cut short; GRAY's second
+// block is for a program DOS refuses as a file name (CON).
+inline void write_logs_of_every_kind(const std::string& dir) {
+    write_log(dir, "ADAMS", {scored_block("MATH", 50), scored_block("READ", 60)});
+    write_log(dir, "BAKER", {scored_block("MATH", 70)});
+    write_log(dir, "COLE", {scored_block("READ", 80), scored_block("MATH", 90)});
+    write_log(dir, "EVANS", {scored_block("MATH", 20), scored_block("GEO", 30)});
+    std::vector<std::uint8_t> fox = log_bytes({scored_block("MATH", 55)});
+    fox.insert(fox.end(), {9, 0, 1, 2, 3});
+    write_file(dir + "FOX_____.__@", fox);
+    write_log(dir, "GRAY", {scored_block("MATH", 65), scored_block("CON", 75)});
 }
 
 // Every file under a directory (the semaphores left out) with its bytes, by
@@ -107,6 +129,30 @@ inline formats::roster_id roster_id_of(const std::string& text) {
 inline std::string name_of(const std::array<std::uint8_t, 140>& key, std::size_t offset) {
     std::string s(reinterpret_cast<const char*>(key.data() + offset), 68);
     return s.substr(0, s.find('\0'));
+}
+
+// A decoder of a file with a length and a check value refuses the bytes of a
+// good file cut anywhere, and with any one byte changed.
+template <class Decode>
+void expect_every_cut_and_change_refused(const std::vector<std::uint8_t>& bytes, Decode decode) {
+    for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(decode(bytes.data(), n)) << "cut to " << n;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<std::uint8_t> changed = bytes;
+        changed[i] ^= 0x20;
+        EXPECT_FALSE(decode(changed.data(), changed.size())) << "byte " << i;
+    }
+}
+
+// The built program, as a user or cron starts it (scripted: with the keys).
+inline tovtest::run_result tovtally(const std::vector<std::string>& args, bool scripted = false,
+                                    const std::string& keys = "", const std::string& cwd = "") {
+    tovtest::run_options o;
+    o.cwd = cwd;
+    o.program = TOV_BIN_DIR "/tovtally";
+    o.args = args;
+    o.scripted = scripted;
+    o.keys = keys;
+    return tovtest::run_program(o);
 }
 
 }  // namespace summarizer::testing

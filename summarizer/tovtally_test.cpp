@@ -4,9 +4,9 @@
 
 #include <sstream>
 
+#include "formats/fold_ledger.h"
 #include "summarizer/messages.h"
 #include "summarizer/test_support.h"
-#include "tests/support/program_run.h"
 #include "tools/demo_class.h"
 
 namespace summarizer::testing {
@@ -14,21 +14,18 @@ namespace {
 
 using namespace formats;
 
-tovtest::run_result tovtally(const std::vector<std::string>& args, bool scripted = false,
-                             const std::string& keys = "", const std::string& cwd = "") {
-    tovtest::run_options o;
-    o.cwd = cwd;
-    o.program = TOV_BIN_DIR "/tovtally";
-    o.args = args;
-    o.scripted = scripted;
-    o.keys = keys;
-    return tovtest::run_program(o);
-}
-
 log_block_builder block(const std::string& program) {
     activity_record r = blank_activity(1, 1, 1, 0);
     r.score = 80;
     return log_block_builder(program, 10, 0, 10, 20).activity(r);
+}
+
+// The logs of the demo class that `options` describe, in `dir`.
+void write_demo_logs(const std::string& dir, const demo::demo_options& options) {
+    const std::vector<demo::demo_student> roster = demo::demo_roster(options);
+    for (int i = 0; i < options.students; ++i)
+        write_file(dir + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
+                   demo::student_log_bytes(options, i));
 }
 
 bool screen_has(const tovtest::frame& f, const std::string& text) {
@@ -59,10 +56,7 @@ TEST(tovtally, CronRunOfADemoClassIsSilentAndDeletesTheLogs) {
     options.students = 30;
     options.runs = 8;
     options.programs = 3;
-    const std::vector<demo::demo_student> roster = demo::demo_roster(options);
-    for (int i = 0; i < options.students; ++i)
-        write_file(logs + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
-                   demo::student_log_bytes(options, i));
+    write_demo_logs(logs, options);
     const tovtest::run_result r = tovtally({logs, sums});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
@@ -142,6 +136,8 @@ TEST(tovtally, RelativeDirectoriesAndTheirSpellings) {
         EXPECT_NE(e.path().extension(), ".TMP") << e.path();
 }
 
+// Two runs over the same logs in fresh directories write the same files; a
+// second run in the same directory writes nothing.
 TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
     scratch s;
     demo::demo_options options;
@@ -151,10 +147,7 @@ TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
     std::vector<std::uint8_t> first[3], second[3];
     for (int run = 0; run < 2; ++run) {
         const std::string dir = s.dir("run" + std::to_string(run));
-        const std::vector<demo::demo_student> roster = demo::demo_roster(options);
-        for (int i = 0; i < options.students; ++i)
-            write_file(dir + user_file_name(roster[static_cast<std::size_t>(i)].user_id, '@'),
-                       demo::student_log_bytes(options, i));
+        write_demo_logs(dir, options);
         EXPECT_EQ(tovtally({dir, dir}).exit_code, 0);
         const std::vector<demo::demo_program> programs = demo::demo_programs(options);
         for (std::size_t p = 0; p < 3; ++p)
@@ -164,6 +157,14 @@ TEST(tovtally, TwoRunsOverTheSameLogsWriteTheSameFiles) {
         EXPECT_FALSE(first[p].empty());
         EXPECT_EQ(first[p], second[p]);
     }
+    // The first folded again, by hand after cron: its logs stayed, and the
+    // ledger beside them says all of them were folded, so no byte changes.
+    const tree_files once = files_under(s.root / "run0");
+    EXPECT_EQ(once.count(formats::fold_ledger_name), 1u);
+    const tovtest::run_result again = tovtally({s.dir("run0"), s.dir("run0")});
+    EXPECT_EQ(again.exit_code, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(differences(files_under(s.root / "run0"), once), "");
 }
 
 TEST(DosErrorText, TableAndNumbers) {

@@ -21,8 +21,8 @@ struct program_usage {
 const program_usage programs[] = {
     {"tovreprt", {"Usage: tovreprt [DATA_DIR [MARKS]]", "  C ", "  D ", "  ID ", "*.??@", "  1 ", "  3 "}},
     {"tovtally",
-     {"Usage: tovtally LOGDIR\\ SUMDIR\\", "Exactly two", "TOVTALLY.CMT", ".TMP", "*.?\?!", "folds all of them again",
-      "  0 ", "  1 ", "  2 ", "  3 "}},
+     {"Usage: tovtally LOGDIR\\ SUMDIR\\", "Exactly two", "TOVTALLY.CMT", ".TMP", "*.?\?!", "TOVTALLY.LDG",
+      "fold every log again", "Path not found.", "  0 ", "  1 ", "  2 ", "  3 "}},
     {"tovcdesc", {"Usage: tovcdesc TEACHER_ID", "  V ", "CLASSIDS.TOV", "  3 ", "  8 "}},
     {"tovmenup", {"Usage: tovmenup\n", "root of the current drive", "\\ADMIN\\", "  0 ", "  3 ", "  102 "}},
 };
