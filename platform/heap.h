@@ -8,10 +8,10 @@
 namespace platform {
 
 // Large blocks come from the heap and stay there once freed, for reuse; the
-// heap grows in large steps, is not given back while the program runs, and
-// its first step is backed by huge pages where the system grants them on
-// request. Only how memory is obtained changes, nothing the program does or
-// writes. Called once at start-up, before the run's data is built.
+// heap grows in large steps and is not given back while the program runs.
+// Huge pages are not asked for: each is cleared whole, 2 MB at a time,
+// however little of it the run touches. Only how memory is obtained
+// changes, nothing the program does or writes. Called once at start-up, before the run's data is built.
 void keep_heap();
 
 }  // namespace platform

@@ -18,6 +18,13 @@ std::uint32_t index_of(const fast_summary& s, std::uint32_t slot) {
     return sl.phantom ? static_cast<std::uint32_t>(s.roster_list.size()) + sl.position : sl.position;
 }
 
+void refresh_positions(fast_summary& s) {
+    if (!s.positions_stale) return;
+    s.positions_stale = false;
+    for (std::size_t k = 0; k < s.roster_list.size(); ++k)
+        s.slots[s.roster_list[k]].position = static_cast<std::uint32_t>(k);
+}
+
 std::uint16_t order_of(std::uint32_t index) { return roster_index_order(static_cast<std::uint16_t>(index)); }
 
 fast_activity& new_activity(fast_summary& s) {
@@ -42,22 +49,50 @@ std::uint32_t phantom_slot(fast_summary& s, std::uint32_t distance) {
     return slot;
 }
 
+std::size_t first_place(const std::vector<std::uint32_t>& first, std::uint32_t activity) {
+    return (activity * 0x9E3779B1u >> 7) & (first.size() - 1);
+}
+
+// The place in `first` of the activity's entry, or of the free one where it
+// would go.
+std::size_t first_find(const fast_row& row, std::uint32_t activity) {
+    std::size_t at = first_place(row.first, activity);
+    while (row.first[at] != 0 && row.entries[row.first[at] - 1].activity != activity)
+        at = (at + 1) & (row.first.size() - 1);
+    return at;
+}
+
 // The student's first result in the activity, or null.
 row_entry* row_find(fast_summary& s, std::uint32_t slot, std::uint32_t activity) {
     if (s.rows.size() <= slot) return nullptr;
     fast_row& row = s.rows[slot];
-    if (row.first.size() <= activity || row.first[activity] == 0) return nullptr;
-    return &row.entries[row.first[activity] - 1];
+    if (row.first.empty()) return nullptr;
+    const std::uint32_t place = row.first[first_find(row, activity)];
+    return place == 0 ? nullptr : &row.entries[place - 1];
 }
 
 std::uint32_t row_add(fast_summary& s, std::uint32_t slot, std::uint32_t activity, std::uint32_t period,
                       const result_entry& fields) {
     if (s.rows.size() <= slot) s.rows.resize(slot + 1);
     fast_row& row = s.rows[slot];
-    row.entries.push_back({activity, period, fields});
+    if (row.period != period) {
+        row.period = period;
+        row.period_start = static_cast<std::uint32_t>(row.entries.size());
+    }
+    row.entries.push_back({activity, fields});
     const auto place = static_cast<std::uint32_t>(row.entries.size());
-    if (row.first.size() <= activity) row.first.resize(std::max<std::size_t>(activity + 1, s.activity_pool.size()), 0);
-    if (row.first[activity] == 0) row.first[activity] = place;
+    if (4 * (row.activities + 1) > 3 * row.first.size()) {
+        // Grown, the table takes every activity's first entry again.
+        std::vector<std::uint32_t> old = std::move(row.first);
+        row.first.assign(std::max<std::size_t>(8, 2 * old.size()), 0);
+        for (std::uint32_t p : old)
+            if (p != 0) row.first[first_find(row, row.entries[p - 1].activity)] = p;
+    }
+    std::uint32_t& first = row.first[first_find(row, activity)];
+    if (first == 0) {
+        first = place;
+        ++row.activities;
+    }
     return place - 1;
 }
 
@@ -108,8 +143,10 @@ void keep_lists(fast_summary& s) {
     for (fast_activity& a : s.activity_pool) a.result_list.reserve(sizes[a.number]);
     for (std::uint32_t slot : by_order) {
         if (s.rows.size() <= slot) continue;
-        for (const row_entry& r : s.rows[slot].entries)
-            if (r.period != s.period) s.activity_pool[r.activity].result_list.push_back({slot, r.fields});
+        const fast_row& row = s.rows[slot];
+        const std::size_t old = row.period == s.period ? row.period_start : row.entries.size();
+        for (std::size_t k = 0; k < old; ++k)
+            s.activity_pool[row.entries[k].activity].result_list.push_back({slot, row.entries[k].fields});
     }
     // Moving indexes up by one keeps their byte order while every index
     // stays below 256: the lists stay sorted by the indexes of the moment.
@@ -177,8 +214,9 @@ std::uint32_t add_student(fast_summary& s, const roster_id& id) {
     const auto slot = static_cast<std::uint32_t>(s.slots.size());
     s.slots.push_back({id, place, false});
     s.roster_list.insert(at, slot);
-    for (std::size_t k = place + 1; k < s.roster_list.size(); ++k)
-        s.slots[s.roster_list[k]].position = static_cast<std::uint32_t>(k);
+    // Every later student's position moves: they are worked out again
+    // where they are next used, once for however many new students.
+    s.positions_stale = true;
     if (!s.lists_kept) s.events.push_back({slot, place, true});
     if (wraps) {
         const std::uint32_t wrapped = s.phantoms.rbegin()->second;
@@ -310,6 +348,7 @@ result_entry* result_for(fast_summary& s, fast_activity& activity, const roster_
         if (s.student_slot < 0) s.student_slot = add_student(s, student);
     }
     const fast_entry fresh{static_cast<std::uint32_t>(s.student_slot), result_entry{}};
+    refresh_positions(s);
     return &insert_in_order(activity.result_list, fresh, [&](std::uint32_t t) { return index_of(s, t); }, false).fields;
 }
 
@@ -366,6 +405,7 @@ std::unique_ptr<fast_summary> build(summary_contents& c) {
 void read_back(fast_summary& s) {
     ++s.period;
     s.events.clear();
+    if (s.lists_kept) refresh_positions(s);
     if (s.lists_kept)
         for (fast_activity& a : s.activity_pool)
             std::stable_sort(a.result_list.begin(), a.result_list.end(), [&](const fast_entry& x, const fast_entry& y) {
@@ -380,9 +420,49 @@ void read_back(fast_summary& s) {
     }
 }
 
+// Folds the run block the cursor has just read the header of.
+void fold_now(fast_summary& s, log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
+    // A student's slot stays the first roster entry of the id: the blocks of
+    // one log find it again without a search.
+    const bool same = s.student_slot >= 0 && !s.slots[static_cast<std::size_t>(s.student_slot)].phantom &&
+                      s.slots[static_cast<std::size_t>(s.student_slot)].id == student;
+    if (!same) s.student_slot = find_slot(s, student);
+    if (s.title_list.empty()) {
+        log_tuple title;
+        if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
+            s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
+    }
+    activity_input input;
+    log_activity_run run;
+    while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
+        read_activity_record(*cursor, &input, &run);
+        build_activity_key(*cursor, run, &input);
+        fast_activity* activity = find_activity(s, *cursor, run, input);
+        fold_result_fields(input, minutes, result_for(s, *activity, student));
+        // The walk over the attribute run found where the next activity
+        // starts: the search for it goes on from there.
+        cursor->position = run.end;
+    }
+}
+
+void run_job(const fold_job& job) {
+    if (job.read_back) {
+        read_back(*job.summary);
+        return;
+    }
+    log_cursor cursor;
+    cursor.data = job.data;
+    cursor.size = job.size;
+    cursor.position = job.position;
+    cursor.block_start = job.block_start;
+    cursor.header.block_length = job.block_length;
+    fold_now(*job.summary, &cursor, job.student, job.minutes);
+}
+
 }  // namespace
 
-fast_store::fast_store(std::string summary_directory) : directory_(std::move(summary_directory)) {}
+fast_store::fast_store(std::string summary_directory, int fold_threads)
+    : directory_(std::move(summary_directory)), fold_threads_(fold_threads) {}
 
 int fast_store::summary_select(const std::string& program) {
     int number = -1;
@@ -407,8 +487,9 @@ int fast_store::summary_select(const std::string& program) {
     std::unique_ptr<fast_summary>& summary = summaries_[static_cast<std::size_t>(number)];
     if (summary) {
         // The reference wrote this summary back when another program came
-        // and reads it again now.
-        read_back(*summary);
+        // and reads it again now (in the summary's turn among its blocks).
+        current_ = number;
+        queue(fold_job{.summary = summary.get(), .read_back = true});
     } else {
         const std::string path = summary_path_for(directory_, program);
         summary_contents c;
@@ -430,33 +511,57 @@ int fast_store::summary_select(const std::string& program) {
 }
 
 void fast_store::fold_block(log_cursor* cursor, const roster_id& student, std::int16_t minutes) {
-    fast_summary& s = *summaries_[static_cast<std::size_t>(current_)];
-    // A student's slot stays the first roster entry of the id: the blocks of
-    // one log find it again without a search.
-    const bool same = s.student_slot >= 0 && !s.slots[static_cast<std::size_t>(s.student_slot)].phantom &&
-                      s.slots[static_cast<std::size_t>(s.student_slot)].id == student;
-    if (!same) s.student_slot = find_slot(s, student);
-    if (s.title_list.empty()) {
-        log_tuple title;
-        if (log_find_attribute(cursor, TUPLE_PROGRAM_TITLE, &title))
-            s.title_list.push_back(std::string(reinterpret_cast<const char*>(title.tuple_data), title.tuple_length));
+    queue(fold_job{.summary = summaries_[static_cast<std::size_t>(current_)].get(),
+                   .data = cursor->data,
+                   .size = static_cast<std::uint32_t>(cursor->size),
+                   .position = static_cast<std::uint32_t>(cursor->position),
+                   .block_start = static_cast<std::uint32_t>(cursor->block_start),
+                   .block_length = cursor->header.block_length,
+                   .minutes = minutes,
+                   .student = student,
+                   .read_back = false});
+}
+
+void fast_store::queue(const fold_job& job) {
+    const std::size_t lists = static_cast<std::size_t>(std::max(1, fold_threads_));
+    if (queued_.size() != lists) queued_.resize(lists);
+    queued_[static_cast<std::size_t>(current_) % lists].push_back(job);
+}
+
+void fast_store::start_folds() {
+    if (fold_threads_ <= 0) {
+        for (std::vector<fold_job>& jobs : queued_) {
+            for (const fold_job& job : jobs) run_job(job);
+            jobs.clear();
+        }
+        return;
     }
-    activity_input input;
-    log_activity_run run;
-    while (log_next_tuple(cursor, TUPLE_ACTIVITY) != 0) {
-        read_activity_record(*cursor, &input, &run);
-        build_activity_key(*cursor, run, &input);
-        fast_activity* activity = find_activity(s, *cursor, run, input);
-        fold_result_fields(input, minutes, result_for(s, *activity, student));
-        // The walk over the attribute run found where the next activity
-        // starts: the search for it goes on from there.
-        cursor->position = run.end;
-    }
+    if (!workers_)
+        workers_ = std::make_unique<fold_workers>(fold_threads_, [this](int worker) {
+            for (const fold_job& job : folding_[static_cast<std::size_t>(worker)]) run_job(job);
+        });
+    // The batch before is done once the workers take this one.
+    workers_->wait();
+    folding_.swap(queued_);
+    for (std::vector<fold_job>& jobs : queued_) jobs.clear();
+    if (folding_.size() != static_cast<std::size_t>(fold_threads_)) folding_.resize(static_cast<std::size_t>(fold_threads_));
+    workers_->start();
+}
+
+void fast_store::finish_folds() {
+    start_folds();
+    if (workers_) workers_->wait();
+    // The lists of jobs are not needed again before the summaries are
+    // written: their memory goes back for that.
+    queued_ = {};
+    folding_ = {};
 }
 
 summary_contents fast_store::contents_of(int number) {
+    finish_folds();
     fast_summary& s = *summaries_[static_cast<std::size_t>(number)];
     keep_lists(s);
+    refresh_positions(s);
     summary_contents c;
     c.titles = s.title_list;
     for (std::uint32_t slot : s.roster_list) c.roster.push_back(s.slots[slot].id);

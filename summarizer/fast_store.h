@@ -34,6 +34,7 @@
 #include <unordered_map>
 
 #include "summarizer/fold_values.h"
+#include "summarizer/fold_workers.h"
 #include "summarizer/summary_store.h"
 
 namespace summarizer {
@@ -73,13 +74,20 @@ struct fast_entry {
 // A result in a student's row.
 struct row_entry {
     std::uint32_t activity;  // its number
-    std::uint32_t period;    // the round trip it was added in (0: read from the file)
     formats::result_entry fields;
 };
 
+// A student's results, with each activity's first entry found by a small
+// table of its own: open addressing by activity number, its size a power of
+// two above 4/3 of the activities, so that a row costs memory by what the
+// student did rather than by the summary's activities.
 struct fast_row {
     std::vector<row_entry> entries;
-    std::vector<std::uint32_t> first;  // activity number -> its first entry + 1 (0 for none)
+    std::vector<std::uint32_t> first;  // an activity's first entry + 1 (0: free)
+    std::uint32_t activities = 0;      // entries of `first` in use
+    // A row only grows: the results added in round trip `period` (0: read
+    // from the file) are the entries from `period_start` on.
+    std::uint32_t period = 0, period_start = 0;
 };
 
 // What a round trip added, in order: a student (at `place` on the roster)
@@ -128,7 +136,7 @@ struct fast_last_lesson {
 
 struct fast_slot {
     formats::roster_id id;
-    std::uint32_t position;  // in the roster; for a phantom, the distance past its end
+    std::uint32_t position;  // in the roster (see positions_stale); for a phantom, the distance past its end
     bool phantom;            // a roster index beyond the roster, read from a damaged file
 };
 
@@ -153,28 +161,54 @@ struct fast_summary {
     std::uint32_t period = 1;  // round trips: one per selection
     std::vector<period_event> events;  // of this round trip, while the lists are not kept
     bool lists_kept = false;
+    bool positions_stale = false;  // students were added since the slots' positions were set
+};
+
+// A block to fold (where its log's bytes hold it), or a read-back to apply,
+// in its summary's turn.
+struct fold_job {
+    fast_summary* summary;
+    const std::uint8_t* data;  // the log's bytes
+    std::uint32_t size, position;  // of the log; after the block's header
+    std::uint32_t block_start;
+    std::int16_t block_length;
+    std::int16_t minutes;
+    formats::roster_id student;
+    bool read_back;  // a read-back rather than a block
 };
 
 class fast_store : public summary_store {
 public:
-    explicit fast_store(std::string summary_directory);
+    // The blocks are folded by `fold_threads` workers, each summary's by
+    // one of them in order, while the run reads on (none: by the caller of
+    // start_folds).
+    explicit fast_store(std::string summary_directory, int fold_threads = fold_worker_count());
     int summary_select(const std::string& program) override;
     void fold_block(formats::log_cursor* cursor, const formats::roster_id& student,
                     std::int16_t default_minutes) override;
     int summary_count() const override;
     std::string summary_program(int number) const override;
     bool summary_bytes(int number, std::vector<std::uint8_t>* bytes) override;
+    void start_folds() override;
+    void finish_folds() override;
 
     // The contents the summary would be written with now.
     formats::summary_contents contents_of(int number);
 
 private:
+    void queue(const fold_job& job);
+
     std::string directory_;
     std::map<std::string, int> numbers_;
     std::vector<std::unique_ptr<fast_summary>> summaries_;
     std::vector<std::pair<std::string, int>> spellings_;  // programs as given -> summary
     std::vector<std::string> programs_;
     int current_ = -1;
+    int fold_threads_;
+    // Each worker's jobs (one list when there are none): given since the
+    // last start_folds, and in the batch the workers have.
+    std::vector<std::vector<fold_job>> queued_, folding_;
+    std::unique_ptr<fold_workers> workers_;
 };
 
 }  // namespace summarizer

@@ -299,8 +299,9 @@ TEST(StoreCompare, ClassesOfMoreThan256Students) {
 namespace summarizer::testing {
 namespace {
 
-// The demo class generator's classes, every shape it can make.
-void compare_demo(demo::demo_options options, const std::string& what) {
+// The demo class generator's classes, every shape it can make; the fast
+// store folds with `fold_threads` workers.
+void compare_demo(demo::demo_options options, const std::string& what, int fold_threads = fold_worker_count()) {
     scratch s;
     const std::string reference = s.dir("reference"), fast = s.dir("fast");
     auto write_logs = [&](const demo::demo_options& o, int every) {
@@ -313,14 +314,14 @@ void compare_demo(demo::demo_options options, const std::string& what) {
     };
     write_logs(options, 1);
     run_store(store_kind::literal, reference, reference);
-    run_store(store_kind::fast, fast, fast);
+    run_store(store_kind::fast, fast, fast, fold_threads);
     expect_same_summaries(reference, fast, what + " round 1");
     remove_logs(reference);
     remove_logs(fast);
     options.seed += 1000;
     write_logs(options, 2);
     run_store(store_kind::literal, reference, reference);
-    run_store(store_kind::fast, fast, fast);
+    run_store(store_kind::fast, fast, fast, fold_threads);
     expect_same_summaries(reference, fast, what + " round 2");
 }
 
@@ -335,6 +336,25 @@ TEST(StoreCompare, DemoClassesOfEveryShape) {
         o.shapes = seed % 3 == 0 ? demo::demo_shapes{} : demo::all_shapes();
         if (seed % 3 == 1) o.shapes.big_blocks = false;
         compare_demo(o, "demo seed " + std::to_string(seed));
+    }
+}
+
+// However many threads fold (none, one, an odd number for eight programs),
+// and whether the logs come in batches of many small ones or few large
+// ones, each summary's blocks and read-backs keep their order.
+TEST(StoreCompare, AnyNumberOfFoldingThreads) {
+    for (const int threads : {0, 1, 3}) {
+        for (const bool dense : {false, true}) {
+            demo::demo_options o;
+            o.seed = 40 + static_cast<std::uint32_t>(threads);
+            o.students = dense ? 30 : 120;
+            o.runs = dense ? 60 : 6;
+            o.programs = 8;
+            o.dense = dense;
+            o.shapes = demo::all_shapes();
+            o.shapes.big_blocks = false;
+            compare_demo(o, std::to_string(threads) + " threads" + (dense ? ", dense" : ""), threads);
+        }
     }
 }
 

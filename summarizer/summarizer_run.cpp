@@ -1,5 +1,8 @@
 #include "summarizer/summarizer_run.h"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <vector>
@@ -13,6 +16,8 @@
 #include "platform/heap.h"
 #include "summarizer/fast_store.h"
 #include "summarizer/fold_values.h"
+#include "summarizer/fold_workers.h"
+#include "summarizer/log_scan.h"
 #include "summarizer/messages.h"
 #include "summarizer/run_commit.h"
 #include "summarizer/run_directories.h"
@@ -34,86 +39,149 @@ void restore_cursor() {
     toolkit::show_cursor();
 }
 
-// Every problem the reader reports but a failing read marks the log damaged.
-void report_and_note(void* context, formats::log_problem problem, int dos_error, const std::string& file_name) {
-    if (problem != formats::log_problem::file_error) static_cast<log_outcome*>(context)->damaged = true;
-    report_log_problem(nullptr, problem, dos_error, file_name);
-}
+// A log read and walked, waiting for the run to act on it in its turn.
+struct pending_log {
+    std::size_t number = 0;  // among the run's logs
+    std::string file_name;   // its own copy: the list of logs grows meanwhile
+    const formats::ledger_line* line = nullptr;  // in the ledger of a one-directory run, if any
+    int read_rc = 0, read_error = 0;
+    std::vector<std::uint8_t> bytes;
+    scanned_log scan;
+};
 
-// Folds the run blocks that the `size` bytes from `from` on hold; `block`
-// counts them for the progress box. With `consumed`, the bytes dealt with
-// follow the blocks (the part of the log read from `from` to its end).
-void fold_blocks(log_outcome* log, summary_store& store, const std::vector<std::uint8_t>& bytes, std::uint32_t from,
-                 std::size_t size, int read_error, int& block, std::uint32_t* consumed) {
-    const std::string shown = formats::display_name(log->file_name);
-    formats::log_cursor cursor;
-    formats::log_start(&cursor, bytes.data() + from, size, read_error, log->file_name);
-    cursor.report = report_and_note;
-    cursor.report_context = log;
-    const formats::roster_id student = student_of_log(log->file_name);
-    for (; formats::log_next_block(&cursor) == 1; ++block) {
-        if (notices_shown()) show_notice(progress_text(shown, block));
-        const auto start = from + static_cast<std::uint32_t>(cursor.block_start);
-        const auto length = static_cast<std::uint32_t>(cursor.header.block_length);
-        // Only whole run blocks are folded: a summary never holds part of a run.
-        int activities = 0;
-        if (const std::optional<formats::log_problem> problem = formats::log_check_block(cursor, &activities)) {
-            report_and_note(log, *problem, read_error, log->file_name);
-            if (*problem != formats::log_problem::tuple_overrun) break;  // the readable log ends here
-            if (consumed != nullptr) *consumed = start + length;
-            continue;
-        }
-        const std::int16_t minutes = default_minutes(cursor.header, activities);
-        const int summary = store.summary_select(formats::program_name_of(cursor.header));
-        if (summary >= 0) store.fold_block(&cursor, student, minutes);
-        log->blocks.push_back({start, length, summary});
-        if (consumed != nullptr) *consumed = start + length;
-    }
-}
-
-// `bytes` is the buffer the log is read into, the same for every log.
-// `line` is the log's line in the ledger of a one-directory run, if any.
-void process_log(log_outcome* log, summary_store& store, run_times& times, std::vector<std::uint8_t>& bytes,
-                 const formats::ledger_line* line) {
-    int read_error = 0;
+void read_log(log_outcome* log, pending_log* pending, run_times& times) {
     const double start = run_clock();
-    const int rc = formats::read_log_file(log->path, &bytes, &read_error, &log->stamp);
-    const double read_end = run_clock();
-    times.reading += read_end - start;
-    if (rc != 0) {
-        report_file_error(log->file_name, rc);
+    pending->read_error = 0;
+    pending->read_rc = formats::read_log_file(log->path, &pending->bytes, &pending->read_error, &log->stamp);
+    times.reading += run_clock() - start;
+}
+
+// What the run does with a log once read and walked, in the order of the
+// logs: its messages, and its whole blocks folded.
+void act_on_log(log_outcome* log, summary_store& store, const pending_log& pending) {
+    if (pending.read_rc != 0) {
+        report_file_error(log->file_name, pending.read_rc);
         return;
     }
     // Cut short by a failing read before the end of what was folded: whether
     // the log is still the one folded cannot be told, so it waits.
-    if (line != nullptr && read_error != 0 && bytes.size() < line->read_length) {
-        report_file_error(log->file_name, read_error);
+    const formats::ledger_line* line = pending.line;
+    if (line != nullptr && pending.read_error != 0 && pending.bytes.size() < line->read_length) {
+        report_file_error(log->file_name, pending.read_error);
         return;
     }
     log->read = true;
     toolkit::wait_ticks(0);  // the clock mark the hold below counts from
-    // A log whose folded part is unchanged: the blocks that reached no
-    // summary and what was added after that part; any other, whole.
-    std::uint32_t from = 0;
-    const bool continued = line != nullptr && read_part_unchanged(*line, bytes);
-    int block = 1;
-    if (continued) {
-        for (const formats::kept_block& k : line->unfolded)
-            fold_blocks(log, store, bytes, k.offset, k.length, 0, block, nullptr);
-        from = log->consumed = line->read_length;
+    const std::string shown = formats::display_name(log->file_name);
+    const formats::roster_id student = student_of_log(log->file_name);
+    int block = 0;
+    log->blocks.reserve(pending.scan.blocks.size());
+    for (const scanned_block& b : pending.scan.blocks) {
+        if (b.walk_end) {
+            report_log_problem(nullptr, b.problem->problem, b.problem->dos_error, log->file_name);
+            continue;
+        }
+        if (notices_shown()) show_notice(progress_text(shown, ++block));
+        if (b.problem) {
+            report_log_problem(nullptr, b.problem->problem, b.problem->dos_error, log->file_name);
+            continue;
+        }
+        const int summary = store.summary_select(b.program);
+        if (summary >= 0) {
+            formats::log_cursor cursor = block_cursor(pending.bytes, b);
+            store.fold_block(&cursor, student, b.minutes);
+        }
+        log->blocks.push_back({b.start, b.length, summary});
     }
-    fold_blocks(log, store, bytes, from, bytes.size() - from, read_error, block, &log->consumed);
-    // What could not be read as run blocks is kept with the damaged log; what
-    // a failing read left unread stays in the log.
-    if (log->damaged && read_error == 0) log->consumed = static_cast<std::uint32_t>(bytes.size());
-    const double fold_end = run_clock();
-    times.folding += fold_end - read_end;
-    log->check = continued && log->consumed == from ? line->content_check
-                                                    : formats::content_check(bytes.data(), log->consumed);
-    times.reading += run_clock() - fold_end;
+    log->damaged = pending.scan.damaged;
+    log->consumed = pending.scan.consumed;
+    log->check = pending.scan.check;
     // Every log stays on the screen at least this long after its mark.
     toolkit::wait_ticks(hold_ticks);
 }
+
+// The logs of a run go through three steps at once, each on a batch of
+// logs of its own: the run reads a batch, while threads walk the batch read
+// before, while the store folds the one before that. Between batches the
+// run acts on the walked batch in order. A log's bytes stay as they are
+// until the store has folded its batch.
+class log_pipeline {
+public:
+    log_pipeline(std::vector<log_outcome>& logs, summary_store& store, run_times& times, const run_ledger* ledger)
+        : logs_(logs), store_(store), times_(times), ledger_(ledger) {
+        const int walkers = std::min(2, fold_worker_count());
+        if (walkers > 0)
+            walkers_ = std::make_unique<fold_workers>(walkers, [this, walkers](int worker) {
+                for (std::size_t k = static_cast<std::size_t>(worker); k < walked_.size();
+                     k += static_cast<std::size_t>(walkers))
+                    walk(walked_[k]);
+            });
+    }
+
+    void read(std::size_t number) {
+        pending_log& p = reading_.emplace_back();
+        p.number = number;
+        p.file_name = logs_[number].file_name;
+        if (ledger_ != nullptr) p.line = ledger_->line_of(p.file_name);
+        if (!spare_.empty()) {
+            p.bytes = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        read_log(&logs_[number], &p, times_);
+        filled_ += p.bytes.size();
+        // On the screen each log is shown on its own: read just before.
+        if (filled_ >= batch_bytes || notices_shown()) hand_on();
+    }
+
+    // Every log read so far is folded when this returns.
+    void finish() {
+        hand_on();
+        hand_on();
+        const double start = run_clock();
+        store_.finish_folds();
+        // The logs' bytes are not needed again: their memory goes back for
+        // writing the summaries.
+        folded_ = {};
+        spare_ = {};
+        times_.folding += run_clock() - start;
+    }
+
+private:
+    static constexpr std::size_t batch_bytes = 256 << 10;
+
+    void walk(pending_log& p) const {
+        if (p.read_rc == 0) scan_log(p.bytes, p.read_error, p.file_name, p.line, &p.scan);
+    }
+
+    // The batch walked is acted on and goes to the store; the batch read is
+    // walked next.
+    void hand_on() {
+        const double start = run_clock();
+        if (walkers_)
+            walkers_->wait();
+        else
+            for (pending_log& p : walked_) walk(p);
+        for (pending_log& p : walked_) act_on_log(&logs_[p.number], store_, p);
+        store_.start_folds();
+        // The store has taken the batch: the one before is folded.
+        for (pending_log& p : folded_) spare_.push_back(std::move(p.bytes));
+        folded_ = std::move(walked_);
+        walked_ = std::move(reading_);
+        reading_.clear();
+        filled_ = 0;
+        if (walkers_) walkers_->start();
+        times_.folding += run_clock() - start;
+    }
+
+    std::vector<log_outcome>& logs_;
+    summary_store& store_;
+    run_times& times_;
+    const run_ledger* ledger_;
+    std::vector<pending_log> reading_, walked_, folded_;
+    std::vector<std::vector<std::uint8_t>> spare_;
+    std::size_t filled_ = 0;
+    std::unique_ptr<fold_workers> walkers_;
+};
 
 }  // namespace
 
@@ -136,7 +204,7 @@ int summarize_logs(const std::string& log_parameter, const std::string& summary_
     if (one_directory && load_run_ledger(summary_directory, &ledger) != 0) return 2;
     std::vector<log_outcome> logs;
     platform::find_data found;
-    std::vector<std::uint8_t> bytes;
+    log_pipeline pipeline(logs, store, split, one_directory ? &ledger : nullptr);
     double start = run_clock();
     int rc = platform::dos_find_first(log_directory + "*.??@", 0, &found);
     split.reading += run_clock() - start;
@@ -146,12 +214,13 @@ int summarize_logs(const std::string& log_parameter, const std::string& summary_
         // By the directory found above and the name the search gave: each
         // log is one lookup, however the directory was spelled.
         log.path = native_logs + "/" + log.file_name;
-        process_log(&log, store, split, bytes, one_directory ? ledger.line_of(log.file_name) : nullptr);
+        pipeline.read(logs.size() - 1);
         start = run_clock();
         rc = platform::dos_find_next(&found);
         split.reading += run_clock() - start;
     }
     platform::dos_find_close(&found);
+    pipeline.finish();
     return commit_run(summary_directory, log_directory, store, logs, one_directory ? &ledger : nullptr, times);
 }
 
@@ -165,6 +234,10 @@ void out_of_memory() { abort_out_of_memory(); }
 }  // namespace
 
 void abort_out_of_memory() {
+    // Folding threads share the handler: the first to run out shows the box
+    // and ends the process; any other waits here until it has.
+    static std::mutex one_at_a_time;
+    one_at_a_time.lock();
     std::set_new_handler(nullptr);
     ::operator delete(memory_reserve);
     memory_reserve = nullptr;

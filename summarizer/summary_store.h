@@ -30,6 +30,12 @@ public:
     // when it has none (its file could not be read, or it is too large,
     // after the box saying so). Nothing is written to a file until then.
     virtual bool summary_bytes(int number, std::vector<std::uint8_t>* bytes) = 0;
+    // A store may fold the blocks given to fold_block since the last call
+    // after this returns, from the log's bytes: those must stay as they are
+    // until the next call of start_folds or finish_folds returns.
+    virtual void start_folds() {}
+    // Every block given so far is folded when this returns.
+    virtual void finish_folds() {}
 };
 
 }  // namespace summarizer

@@ -109,9 +109,11 @@ inline formats::summary_contents read_summary(const std::string& path) {
     return c;
 }
 
-inline void run_store(store_kind kind, const std::string& log_dir, const std::string& summary_dir) {
+// The fast store folds with `fold_threads` workers (0: as it reads).
+inline void run_store(store_kind kind, const std::string& log_dir, const std::string& summary_dir,
+                      int fold_threads = fold_worker_count()) {
     if (kind == store_kind::fast) {
-        fast_store store(summary_dir);
+        fast_store store(summary_dir, fold_threads);
         summarize_logs(log_dir, summary_dir, store);
     } else {
         literal_store store(summary_dir);

@@ -90,6 +90,8 @@ int parse_demo_arguments(int argc, const char* const* argv, demo_options& option
             options.menus = false;
         } else if (arg == "--dense") {
             options.dense = true;
+        } else if (arg == "--no-item-scores") {
+            options.item_scores = false;
         } else if (arg == "--shapes") {
             options.shapes = all_shapes();
         } else if (arg == "--shape") {

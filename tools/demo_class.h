@@ -63,6 +63,9 @@ struct demo_options {
     // A busier class: runs of 2 to 6 activities, each program with 6 units
     // of 8 lessons of 12 activities (instead of 1 to 4, and 3 x 4 x 3).
     bool dense = false;
+    // false: no program writes a score tuple per item, so each activity
+    // carries only its names and now and then a comment.
+    bool item_scores = true;
     // The day the demo is shown, YYYYMMDD, 0 for none: the runs then lie in
     // the school days before the day before it, and a third of the students
     // have a run on it, another third one on the day before, whatever
@@ -110,7 +113,7 @@ int generate_class(const demo_options& options, const std::string& dir, std::str
 
 // Command line: DIR [--students N] [--runs R] [--programs P] [--seed S]
 // [--grouped] [--end-date YYYYMMDD] [--today YYYYMMDD] [--wide-lessons] [--no-menus]
-// [--dense] [--shapes] [--shape LIST].
+// [--dense] [--no-item-scores] [--shapes] [--shape LIST].
 // Returns 0 and fills `options` and `dir`, or 2 with a message in `error`.
 int parse_demo_arguments(int argc, const char* const* argv, demo_options& options,
                          std::string& dir, std::string& error);

@@ -201,7 +201,7 @@ struct log_writer {
         if (given & 1) attributes.push_back({formats::TUPLE_UNIT_NAME, part_name(plan.units, p.unit)});
         if (given & 2) attributes.push_back({formats::TUPLE_LESSON_NAME, part_name(plan.lessons, p.lesson)});
         if (given & 4) attributes.push_back({formats::TUPLE_ACTIVITY_NAME, part_name(plan.activities, p.activity)});
-        if (plan.item_scores || (shapes.sparse_fields && rng.one_in(3))) {
+        if ((plan.item_scores && options.item_scores) || (shapes.sparse_fields && rng.one_in(3))) {
             int scored = shapes.sparse_fields && rng.one_in(5) ? rng.between(30, 60) : items;
             for (int i = 0; i < scored; ++i) {
                 bool right = i < correct;

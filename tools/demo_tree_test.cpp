@@ -88,7 +88,7 @@ TEST(DemoArguments, ParsesOptionsAndRefusesNonsense) {
     const argument_case cases[] = {
         {{"d"}, 0},
         {{"d", "--students", "499", "--runs", "200", "--programs", "8", "--seed", "4294967295"}, 0},
-        {{"d", "--grouped", "--no-menus", "--dense", "--end-date", "19880229"}, 0},
+        {{"d", "--grouped", "--no-menus", "--dense", "--no-item-scores", "--end-date", "19880229"}, 0},
         {{"d", "--shape", "past-midnight,long-titles"}, 0},
         {{"d", "--today", "20270102", "--wide-lessons"}, 0},
         {{"d", "--today", "2027010"}, 2},

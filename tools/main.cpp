@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
                      "usage: tovdemo DIR [--students N] [--runs R] [--programs P] [--seed S]\n"
                      "               [--end-date YYYYMMDD] [--today YYYYMMDD] [--wide-lessons]\n"
                      "               [--grouped] [--no-menus]\n"
-                     "               [--dense]\n"
+                     "               [--dense] [--no-item-scores]\n"
                      "               [--shapes] [--shape NAME,...]\n"
                      "shapes: missing-parts own-identifier-missing long-titles untitled-blocks\n"
                      "        past-midnight unknown-tuples long-texts bare-blocks sparse-fields\n"
