@@ -103,6 +103,8 @@ void output_roster(const startup_info& info, const std::string& today,
     report.body_lines = lines;
     report.header_lines = header;
     report.lines_per_page = report_lines_per_page;
+    report.document_title = "Class Roster Report";
+    report.document_subject = std::string("CLASS: ") + info.class_title;
     output_report(report);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "logreview/report_chart.h"
 #include "logreview/report_csv.h"
 #include "logreview/report_headings.h"
 #include "logreview/report_lines.h"
@@ -55,6 +56,13 @@ int lesson_report(const lesson_choice& choice) {
     const std::string title = title_line(kind, today.year, today.month, today.day);
     const std::string class_text = class_line(choice.info->class_title, *choice.program_title);
     const std::string unit_text = unit_line(*choice.unit, *choice.lesson);
+    // A PDF of the class summary ends with its chart.
+    platform::pdf_bar_chart chart;
+    try {
+        if (kind == 'S') chart = class_summary_chart(input, {title, "", class_text, unit_text});
+    } catch (const std::bad_alloc&) {
+        return read_no_memory;
+    }
 
     std::vector<const char*> items;
     items.reserve(lines.size());
@@ -93,6 +101,10 @@ int lesson_report(const lesson_choice& choice) {
         report.header_lines = header;
         report.lines_per_page = report_lines_per_page;
         report.csv_rows = csv_rows;
+        report.document_title = report_title(kind);
+        report.document_subject =
+            lesson_subject(choice.info->class_title, *choice.program_title, *choice.unit, *choice.lesson);
+        report.chart = kind == 'S' ? &chart : nullptr;
         output_report(report);
         toolkit::clear_screen();
         if (column_header.size() < redrawn_header_size) column_header.resize(redrawn_header_size, ' ');

@@ -52,6 +52,8 @@ void output_parent_report(const report_heading& heading, parent_report& report, 
     text.file_name_help = "TOVRPTP2.HLP";
     text.remember_choice = print_all;
     text.remembered_choice = remembered_choice;
+    text.document_title = "Log Activity Report for Parents: " + heading.student;
+    text.document_subject = "CLASS: " + heading.class_title + ", INSTRUCTOR: " + heading.teacher;
     output_report(text);
 }
 

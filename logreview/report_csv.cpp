@@ -36,13 +36,6 @@ std::string student_fields(const std::string& entry) {
 
 }  // namespace
 
-bool is_csv_file_name(const std::string& file_name) {
-    if (file_name.size() < 4) return false;
-    std::string end = file_name.substr(file_name.size() - 4);
-    for (char& c : end) c = platform::ascii_upper(c);
-    return end == ".CSV";
-}
-
 std::vector<std::string> report_csv_rows(const report_input& input) {
     const bool mastered = input.report_kind == 'M';
     std::vector<std::string> rows;

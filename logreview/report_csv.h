@@ -18,8 +18,4 @@ namespace logreview {
 // prints them. Each row without its line end.
 std::vector<std::string> report_csv_rows(const report_input& input);
 
-// Whether a file name typed for saving asks for CSV: it ends in ".CSV", in
-// any case.
-bool is_csv_file_name(const std::string& file_name);
-
 }  // namespace logreview

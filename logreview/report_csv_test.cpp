@@ -5,6 +5,7 @@
 
 #include "formats/summary_builder.h"
 #include "logreview/report_csv.h"
+#include "logreview/report_file_kind.h"
 #include "logreview/report_fixture.h"
 
 namespace {
@@ -64,9 +65,20 @@ TEST(ReportCsv, SummaryValuesWhole) {
               "\"Smith, Teacher\",SMITH,H,,,\n");
 }
 
-TEST(ReportCsv, FileNamesThatAskForCsv) {
-    for (const char* name : {"H:GRID.CSV", "h:\\out\\grid.csv", "A.CsV"}) EXPECT_TRUE(is_csv_file_name(name)) << name;
-    for (const char* name : {"H:GRID.TXT", "CSV", "H:GRID.CSV.TXT", ".CS"}) EXPECT_FALSE(is_csv_file_name(name)) << name;
+TEST(ReportFileKind, TheExtensionTypedChoosesTheFormat) {
+    using enum report_file_kind;
+    const struct {
+        const char* name;
+        bool has_csv;
+        report_file_kind kind;
+    } cases[] = {
+        {"H:GRID.CSV", true, csv},        {"h:\\out\\grid.csv", true, csv}, {"A.CsV", true, csv},
+        {"H:GRID.CSV", false, pages},     {"H:GRID.TXT", true, pages},     {"CSV", true, pages},
+        {"H:GRID.CSV.TXT", true, pages},  {".CS", true, pages},            {"H:KIDS.PDF", false, pdf},
+        {"h:\\a\\kids.pdf", true, pdf}, {"K.pDf", false, pdf},          {"PDF", false, pages},
+        {"H:KIDS.PDF.TXT", false, pages}, {"H:KIDS.PD", false, pages},
+    };
+    for (const auto& c : cases) EXPECT_EQ(report_file_kind_of(c.name, c.has_csv), c.kind) << c.name;
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ std::string unit_line(const unit_entry& unit, const lesson_entry& lesson) {
                   line_width);
 }
 
+std::string lesson_subject(const std::string& class_title, const std::string& program_title,
+                           const unit_entry& unit, const lesson_entry& lesson) {
+    return "CLASS: " + class_title + ", PROGRAM: " + program_title + ", UNIT: " +
+           number_text(unit.unit_id) + " - " + unit.unit_name + ", LESSON: " +
+           number_text(lesson.lesson_id) + " - " + lesson.lesson_name;
+}
+
 std::string band_line(char report_kind) {
     return report_kind == 'M'
                ? "                                          ACTIVITIES MASTERED/COMPLETED       "

@@ -36,4 +36,10 @@ std::vector<std::string> print_header(const std::string& title, const std::strin
 
 const char* report_title(char report_kind);
 
+// What a PDF of the report names as its subject: "CLASS: ", the class
+// title, ", PROGRAM: ", the program title, ", UNIT: ", the unit as the unit
+// line shows it, ", LESSON: " and the lesson, without padding.
+std::string lesson_subject(const std::string& class_title, const std::string& program_title,
+                           const unit_entry& unit, const lesson_entry& lesson);
+
 }  // namespace logreview

@@ -6,6 +6,7 @@
 
 #include "formats/summary_builder.h"
 #include "logreview/report_headings.h"
+#include "logreview/report_chart.h"
 #include "logreview/report_fixture.h"
 #include "logreview/report_lines.h"
 
@@ -184,6 +185,35 @@ TEST(ReportLines, FortyActivitiesAreCutToEachReportsLimit) {
         EXPECT_EQ(lines.size(), (kind == 'M' ? 1u : 5u) + columns + 2) << kind;
         EXPECT_EQ(lines.back(), std::string(2, '\xFF') + std::to_string(columns) + " : Task") << kind;
     }
+}
+
+// The chart that ends the class summary's PDF.
+TEST(ClassSummaryChart, TheMeanOfTheListedStudentsWithAScoredRun) {
+    small_class c;
+    c.activities = {
+        // Ann's 80 and Bob's 51: 131 / 2, the remainder dropped.
+        act(1, "Count", {result_of(1, false, 2, 80, 0, 5), result_of(0, false, 1, 51, 0, 5)}),
+        // Bob's entry without a scored run, and one of nobody listed (the
+        // summary's third id), count for nothing.
+        act(2, "Add", {result_of(1, false, 1, 90, 0, 5), result_of(0, false, 0, 10, 0, 5),
+                       result_of(2, false, 3, 20, 0, 5)}),
+        // Nobody with a scored run: no value.
+        act(0xFF61, nullptr, {result_of(0, false, 0, 0, 0, 5)}),
+        act(4, "None", {}),
+    };
+    const report_input input{'S', &c.students, &c.roster, &c.activities, "X/-"};
+    EXPECT_EQ(class_average_scores(input), (std::vector<int>{65, 90, -1, -1}));
+    // A bar per activity, labelled as the report's columns are.
+    const platform::pdf_bar_chart chart = class_summary_chart(input, {"TITLE", "", "CLASS"});
+    EXPECT_EQ(chart.heading, (std::vector<std::string>{"TITLE", "", "CLASS"}));
+    std::vector<std::string> labels;
+    std::vector<int> values;
+    for (const platform::pdf_bar& bar : chart.bars) {
+        labels.push_back(bar.label);
+        values.push_back(bar.value);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "a", "4"}));
+    EXPECT_EQ(values, (std::vector<int>{65, 90, -1, -1}));
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 // dos_create, text lines ended by CR LF) is read from its start; the handle
 // stays open and belongs to the caller.
 //
+// The name typed chooses what the file holds (report_file_kind.h): the
+// printed pages as text, the CSV rows, or the pages as a PDF.
+//
 // Several reports in one run with one question: set remember_choice and point
 // remembered_choice at a char that is 0 before the first call. The first call
 // asks and stores 'p' or 's' there; each later call prints at once or goes
@@ -30,6 +33,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "platform/pdf_report.h"
 
 namespace logreview {
 
@@ -45,6 +50,12 @@ struct report_text {
     // The report as CSV rows, without line ends: saved instead of the pages
     // when the file name typed ends in ".CSV" (any case). Empty: never.
     std::span<const std::string> csv_rows;
+    // A name ending in ".PDF" (any case) saves the printed pages as a PDF
+    // whose title and subject (code page 437) name the report and what it
+    // covers, and which ends with the chart page when one is given.
+    std::string document_title;
+    std::string document_subject;
+    const platform::pdf_bar_chart* chart = nullptr;
 };
 
 // Always returns 0.

@@ -37,6 +37,21 @@ public:
     bool new_sheet() override { return printer_put_char(form_feed) == 0; }
 };
 
+// The same bytes, kept.
+class job_bytes_sink : public page_sink {
+public:
+    bool put_text(std::string_view text, bool line_end) override {
+        bytes += text;
+        if (line_end) bytes += "\r\n";
+        return true;
+    }
+    bool new_sheet() override {
+        bytes += static_cast<char>(form_feed);
+        return true;
+    }
+    std::string bytes;
+};
+
 }  // namespace
 
 int printer_put_char(int character) {
@@ -60,6 +75,18 @@ int printer_put_text(const char* text) {
         }
     }
     return 0;
+}
+
+std::string print_job_bytes(const report_text& report) {
+    job_bytes_sink sink;
+    page_layout layout(report, sink);
+    layout.start();
+    for_each_body_line(report, [&](std::string_view text, bool line_end) {
+        return layout.body_line(text, line_end);
+    });
+    sink.bytes += static_cast<char>(end_condensed);
+    sink.bytes += static_cast<char>(form_feed);
+    return sink.bytes;
 }
 
 void print_report(const report_text& report) {

@@ -1,14 +1,17 @@
-// Saving a report as a text file: the printed pages without form feeds, or
-// the CSV rows a report offers when the file name ends in ".CSV". The file
-// is written beside its target and put in its place only once it is whole,
-// so that a failed save (a full disk) leaves an older file as it was.
+// Saving a report to a file: the printed pages as text without form feeds,
+// the CSV rows a report offers, or the printed pages as a PDF, as the file
+// name asks. The file is written beside its target and put in its place
+// only once it is whole, so that a failed save (a full disk) leaves an
+// older file as it was.
 #include <cstring>
 
 #include "logreview/page_layout.h"
-#include "logreview/report_csv.h"
+#include "logreview/report_file_kind.h"
 #include "logreview/report_output_internal.h"
+#include "platform/bios_clock.h"
 #include "platform/dos_files.h"
 #include "platform/file_replacement.h"
+#include "platform/pdf_report.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -50,21 +53,37 @@ private:
 }  // namespace
 
 int save_report_file(const report_text& report, const std::string& file_name) {
+    const report_file_kind kind = report_file_kind_of(file_name, !report.csv_rows.empty());
     platform::file_replacement file;
-    if (file_name.empty() || platform::dos_begin_replacement(file_name, true, &file) != 0) {
+    if (file_name.empty() ||
+        platform::dos_begin_replacement(file_name, kind != report_file_kind::pdf, &file) != 0) {
         return -1;
     }
     show_message(saving_notice, std::strlen(saving_notice), '^', 'N');
     wait_ticks(0);
     file_sink sink(file.handle);
-    if (!report.csv_rows.empty() && is_csv_file_name(file_name)) {
+    int error = 0;
+    switch (kind) {
+    case report_file_kind::csv:
         // The grid for a spreadsheet: its rows alone, each ended by CR LF.
         for (const std::string& row : report.csv_rows) {
-            if (!sink.put_text(row, true)) {
-                break;
-            }
+            if (!sink.put_text(row, true)) break;
         }
-    } else {
+        break;
+    case report_file_kind::pdf: {
+        // The pages the printer gets, dated the day of the run so that the
+        // same report gives the same file.
+        const platform::pdf_report pdf_input{.printer_bytes = print_job_bytes(report),
+                                             .title = report.document_title,
+                                             .subject = report.document_subject,
+                                             .date = platform::get_date(),
+                                             .chart = report.chart};
+        std::string pdf;
+        error = platform::render_pdf(pdf_input, &pdf);
+        if (error == 0) sink.put_text(pdf, false);
+        break;
+    }
+    case report_file_kind::pages: {
         page_layout layout(report, sink);
         if (layout.start()) {
             for_each_body_line(report, [&](std::string_view text, bool line_end) {
@@ -74,8 +93,10 @@ int save_report_file(const report_text& report, const std::string& file_name) {
         if (sink.error() == 0) {
             sink.put_text("", true);  // the file ends with an empty line
         }
+        break;
     }
-    int error = sink.error();
+    }
+    if (error == 0) error = sink.error();
     // A failed flush, close or rename replaces the error of a write, as a
     // failed close does.
     if (int rc = platform::dos_end_replacement(&file, error == 0); rc != 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/test_support.h"
+#include "tests/support/files.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/program_run.h"
 
@@ -33,13 +34,6 @@ tovtest::run_options saving(const std::string& h, const std::string& name) {
     return o;
 }
 
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ReportSave, AFullDiskLeavesTheOldFileAsItWas) {
     temp_dir dir;
     for (const char* d : {"h", "old", "after"}) platform::testing::make_dirs(dir / d);
@@ -53,7 +47,7 @@ TEST(ReportSave, AFullDiskLeavesTheOldFileAsItWas) {
     ASSERT_GT(r.frames.size(), box);
     EXPECT_EQ(tovtest::box_text(r.frames[box]), "The disk is full. [Esc]=Continue") << tovtest::screen(r.frames[box]);
     EXPECT_EQ(read_text(dir / "after/OUT.TXT"), "old report\r\n");
-    EXPECT_EQ(entries(dir / "after"), std::vector<std::string>{"OUT.TXT"}) << "no part of the new file is left";
+    EXPECT_EQ(tovtest::directory_entries(dir / "after"), std::vector<std::string>{"OUT.TXT"}) << "no part of the new file is left";
 }
 
 TEST(ReportSave, AWholeReportReplacesTheFileWhereItIs) {
@@ -74,8 +68,8 @@ TEST(ReportSave, AWholeReportReplacesTheFileWhereItIs) {
     EXPECT_EQ(fs::status(dir / "h/OLD.TXT").permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_symlink(dir / "h/LINK.TXT"));
     EXPECT_EQ(read_text(dir / "h/reports/REAL.TXT"), report);
-    EXPECT_EQ(entries(dir / "h"), (std::vector<std::string>{"LINK.TXT", "NEW.TXT", "OLD.TXT", "reports"}));
-    EXPECT_EQ(entries(dir / "h/reports"), std::vector<std::string>{"REAL.TXT"});
+    EXPECT_EQ(tovtest::directory_entries(dir / "h"), (std::vector<std::string>{"LINK.TXT", "NEW.TXT", "OLD.TXT", "reports"}));
+    EXPECT_EQ(tovtest::directory_entries(dir / "h/reports"), std::vector<std::string>{"REAL.TXT"});
 }
 
 }  // namespace
