@@ -36,16 +36,18 @@ std::string title_template(std::size_t width) {
            static_cast<char>(platform::box_double_vertical) + crlf;
 }
 
-// A user menu template: the title box and eight empty item places.
-std::string user_template() {
-    std::string text = title_template(38);
-    for (int i = 0; i < 8; ++i) text += std::string(1, static_cast<char>(0xB1 + i)) + "~" + crlf;
+std::string empty_places(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(1, static_cast<char>(0xB1 + i)) + "~" + crlf;
     return text;
 }
 
-std::string class_template() {
-    return "SET T=x" + crlf + "SET C=x" + crlf + title_template(40) + "\xB1~" + crlf;
-}
+// A user menu template: the title box and eight empty item places.
+std::string user_template() { return title_template(38) + empty_places(8); }
+
+// A class menu template with room for every program of the class, so that
+// every menu is upgraded.
+std::string class_template() { return "SET T=x" + crlf + "SET C=x" + crlf + title_template(40) + empty_places(10); }
 
 void write_file(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "menuupgrade/test_run.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -14,20 +15,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DemoTree, MenuUpgradeFromTheServerRoot) {
+// A demo tree of a few students, and tovmenup run from its server root.
+class DemoTree : public ::testing::Test {
+protected:
+    void generate(int students) {
+        demo::demo_options options;
+        options.students = students;
+        ASSERT_EQ(demo::generate_class(options, tree.string()), 0);
+    }
+    // In batch mode, or scripted with `keys`.
+    tovtest::run_result run_menup(bool scripted = false, const std::string& keys = "") const {
+        tovtest::run_options o = menuupgrade::test::menup_run(server, scripted);
+        o.keys = keys;
+        return tovtest::run_program(o);
+    }
+
     tovtest::scratch_dir scratch{"tovmenup-demo"};
-    const fs::path tree = fs::path(scratch.path()) / "tree", server = tree / "server";
-    demo::demo_options options;
-    options.students = 3;
-    ASSERT_EQ(demo::generate_class(options, tree.string()), 0);
+    const fs::path tree = fs::path(scratch.path()) / "tree";
+    const fs::path server = tree / "server";
+};
+
+TEST_F(DemoTree, MenuUpgradeFromTheServerRoot) {
+    generate(3);
     const std::vector<std::uint8_t> sysop = tovtest::read_bytes(server / "ADMIN" / "MENUS" / "SYSOP___.__#");
 
-    tovtest::run_options o;
-    o.program = TOV_BIN_DIR "/tovmenup";
-    o.scripted = false;
-    o.cwd = server.string();
-    o.env = {{"TOV_DRIVE_SYS", server.string()}};
-    const tovtest::run_result r = tovtest::run_program(o);
+    const tovtest::run_result r = run_menup();
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     int upgraded = 0;
@@ -53,23 +65,35 @@ TEST(DemoTree, MenuUpgradeFromTheServerRoot) {
     EXPECT_FALSE(fs::exists(class_dir / "T.MN@") || fs::exists(class_dir / "t.mn@"));
 }
 
+// Run again on the tree it upgraded, tovmenup finds every menu as it would
+// make it: the template's own items ("Log Out") are not taken for the
+// user's, so no file changes, byte for byte.
+TEST_F(DemoTree, SecondMenuUpgradeChangesNoFile) {
+    generate(3);
+    const tovtest::run_result first = run_menup();
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const auto upgraded = tovtest::read_tree(tree);
+    const std::string menu = upgraded.at("server/TEACHERS/MENUS/SMITH___.__#");
+    ASSERT_NE(menu.find("Log Out"), std::string::npos);
+    for (int run = 2; run <= 3; ++run) {
+        const tovtest::run_result again = run_menup();
+        EXPECT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(again.out, first.out);
+        const auto now = tovtest::read_tree(tree);
+        EXPECT_EQ(now, upgraded) << "run " << run;
+        EXPECT_EQ(now.at("server/TEACHERS/MENUS/SMITH___.__#"), menu);
+    }
+}
+
 // On a screen nothing is left out: the progress lines, the problem and the
 // key prompt are teletype lines there, and nothing goes to standard error.
-TEST(DemoTree, MenuUpgradeOnAScreenShowsItsProgressAndWaits) {
-    tovtest::scratch_dir scratch{"tovmenup-demo"};
-    const fs::path tree = fs::path(scratch.path()) / "tree", server = tree / "server";
-    demo::demo_options options;
-    options.students = 2;
-    ASSERT_EQ(demo::generate_class(options, tree.string()), 0);
+TEST_F(DemoTree, MenuUpgradeOnAScreenShowsItsProgressAndWaits) {
+    generate(2);
     fs::remove(server / "ADMIN" / "TEACHERS.MNU");
 
-    tovtest::run_options o;
-    o.program = TOV_BIN_DIR "/tovmenup";
-    o.keys = "Enter";
-    o.cwd = server.string();
-    o.env = {{"TOV_DRIVE_SYS", server.string()}};
-    const tovtest::run_result r = tovtest::run_program(o);
-    EXPECT_EQ(r.exit_code, 0);
+    const tovtest::run_result r = run_menup(true, "Enter");
+    EXPECT_EQ(r.exit_code, 2);  // a template did not load
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(r.frames.empty());
     EXPECT_EQ(r.frames[0].kind, "key-wait");

@@ -21,7 +21,12 @@ std::string file_problem_text(int code, const std::string& name) {
 
 namespace {
 held_problems* holding = nullptr;  // the innermost hold's list
-}
+int problem_count = 0;
+}  // namespace
+
+void count_failed_menu() { ++problem_count; }
+
+int problems_reported() { return problem_count; }
 
 problem_hold::problem_hold(held_problems* list) : outer_(holding) { holding = list; }
 
@@ -37,6 +42,7 @@ void report_file_problem(int code, const std::string& name) {
         holding->push_back({code, name});
         return;
     }
+    ++problem_count;
     if (!platform::screen_shown()) {
         platform::write_batch_message(file_problem_text(code, name));
         return;
@@ -48,6 +54,7 @@ void report_file_problem(int code, const std::string& name) {
 }
 
 void report_problem(const std::string& text) {
+    ++problem_count;
     if (platform::screen_shown()) {
         toolkit::tty_put_text((text + "\n").c_str());
     } else {

@@ -51,4 +51,12 @@ void report_problem(const std::string& text);
 // A progress line ("Please Wait ... "): on the screen only.
 void report_progress(const std::string& text);
 
+// A menu that could not be upgraded or created, whether or not a problem
+// told why (an old menu with more items than slots tells nothing).
+void count_failed_menu();
+
+// The problems shown so far and the menus counted as failed: cron tells a
+// run that met any of them by its exit code.
+int problems_reported();
+
 }  // namespace menuupgrade

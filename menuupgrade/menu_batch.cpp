@@ -83,6 +83,7 @@ void menu_batch::commit() {
     for (menu& m : menus_) {
         show_held_problems(m.problems);
         if (m.result == upgrade_done) put_in_place(m);
+        if (m.result != upgrade_done) count_failed_menu();
         write_result_line((m.result == upgrade_done ? "Upgraded menu file:  "
                                                     : "******** ERROR upgrading menu file:  ") +
                               m.path,

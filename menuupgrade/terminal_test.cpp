@@ -25,7 +25,7 @@ TEST(MenuUpgradeTerminal, ScreenLinesStayAfterTheRunAndResultsGoToTheLog) {
     std::string shown = pane.text();
     EXPECT_NE(shown.find("Creating TEACHER application menus."), std::string::npos) << shown;
     EXPECT_NE(shown.find("Could not load a menu template into memory!"), std::string::npos) << shown;
-    EXPECT_EQ(pane.read_file("rc"), "rc=0");
+    EXPECT_EQ(pane.read_file("rc"), "rc=2");  // the templates did not load
 }
 
 }  // namespace

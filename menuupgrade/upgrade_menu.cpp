@@ -1,5 +1,8 @@
 #include "menuupgrade/upgrade_menu.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace menuupgrade {
 
 namespace {
@@ -127,18 +130,39 @@ int transfer_title(line_reader& tmpl, string_view old_menu, std::size_t* from, m
 
 enum class item_search { found, none, too_long };
 
-// The old menu's next user item; empty and withdrawn items and other lines
-// are passed over.
-item_search next_item(line_reader& old_lines, string_view* item) {
+// The items the template holds itself, outside its slots, each as its kind
+// marker and text. A menu that an earlier upgrade built from the template
+// holds them too; they are the template's, not the user's.
+using template_items = std::vector<string_view>;
+
+template_items items_of_template(string_view tmpl) {
+    template_items items;
+    line_reader lines{tmpl, 0};
+    string_view line;
+    for (line_status status; (status = read_line(lines, &line)) != line_status::end;) {
+        if (status == line_status::read && is_user_item(line)) items.push_back(line.substr(1));
+    }
+    return items;
+}
+
+bool template_holds(const template_items& items, string_view item) {
+    return std::find(items.begin(), items.end(), item.substr(1)) != items.end();
+}
+
+// The old menu's next user item; empty and withdrawn items, the template's
+// own items and other lines are passed over.
+item_search next_item(line_reader& old_lines, const template_items& own, string_view* item) {
     for (;;) {
         line_status status = read_line(old_lines, item);
         if (status == line_status::end) return item_search::none;
         if (!is_user_item(*item)) continue;
-        return status == line_status::read ? item_search::found : item_search::too_long;
+        if (status != line_status::read) return item_search::too_long;
+        if (!template_holds(own, *item)) return item_search::found;
     }
 }
 
 int fill_slots(line_reader& tmpl, string_view old_menu, std::size_t from, menu_writer& out) {
+    const template_items own = items_of_template(tmpl.text);
     string_view slot;
     switch (copy_until(tmpl, out, slot_line, &slot)) {
         case seek::found: break;
@@ -153,7 +177,7 @@ int fill_slots(line_reader& tmpl, string_view old_menu, std::size_t from, menu_w
     int placed = 0;
     while (placed < max_menu_items) {
         string_view item;
-        item_search search = next_item(old_lines, &item);
+        item_search search = next_item(old_lines, own, &item);
         if (search == item_search::too_long) return upgrade_failed;
         if (search == item_search::none) break;
         std::string line(1, pending[0]);
@@ -166,13 +190,13 @@ int fill_slots(line_reader& tmpl, string_view old_menu, std::size_t from, menu_w
         if (!have_pending || classify_line(pending) != slot_line) {
             // Every slot is taken: the items that are left have no place.
             string_view rest;
-            if (next_item(old_lines, &rest) != item_search::none) return too_many_items;
+            if (next_item(old_lines, own, &rest) != item_search::none) return too_many_items;
             break;
         }
     }
     if (placed == max_menu_items) {
         string_view rest;
-        if (next_item(old_lines, &rest) != item_search::none) return too_many_items;
+        if (next_item(old_lines, own, &rest) != item_search::none) return too_many_items;
     }
     if (have_pending && !write_line(out, pending)) return upgrade_failed;
     return copy_rest(tmpl, out);

@@ -41,7 +41,9 @@ struct menu_templates {
 constexpr std::string_view change_password_item = "C:Change Password";
 
 // Builds the new menu of `kind` from its template and the old menu into
-// `out`. Returns an upgrade_result; `out` holds what was built so far when
+// `out`. An item of the old menu that the template holds itself (the same
+// kind marker and text, as bytes) is the template's, not the user's: it is
+// not carried into a slot, so a menu upgraded again stays as it is. Returns an upgrade_result; `out` holds what was built so far when
 // the result is not 0.
 int build_upgraded_menu(int kind, const menu_templates& templates, std::string_view old_menu,
                         menu_writer& out);

@@ -278,5 +278,54 @@ TEST(UpgradeMenu, ClassVariablesMissing) {
     }
 }
 
+// A template with items of its own before and after its slots, as the
+// release's templates have ("Log Out" after the user's items).
+constexpr const char* template_with_items =
+    "TITLE:\n"
+    "TITLE:%            %\n"
+    "$:Messages^MAIL\n"
+    "&~\n&~\n&~\n"
+    "&!Log Out^LOGOUT\n";
+
+TEST(UpgradeMenu, TheTemplatesOwnItemsAreNotCarriedAsTheUsers) {
+    struct {
+        const char* what;
+        const char* old_items;
+        const char* slots;  // the three slots after the upgrade
+    } cases[] = {
+        {"the template's items, other bullets", "$:Messages^MAIL\n$:Paint^P\n$!Log Out^LOGOUT\n",
+         "&:Paint^P\n&~\n&~\n"},
+        {"before and after the user's items", "&!Log Out^LOGOUT\n$:Paint^P\n$:Messages^MAIL\n$|Music^M\n",
+         "&:Paint^P\n&|Music^M\n&~\n"},
+        {"another kind marker", "$!Messages^MAIL\n$:Log Out^LOGOUT\n",
+         "&!Messages^MAIL\n&:Log Out^LOGOUT\n&~\n"},
+        {"other letter case", "$:messages^MAIL\n", "&:messages^MAIL\n&~\n&~\n"},
+        {"another command", "$!Log Out^EXIT\n", "&!Log Out^EXIT\n&~\n&~\n"},
+        {"a trailing blank", "$:Messages^MAIL \n", "&:Messages^MAIL \n&~\n&~\n"},
+        // They do not count against the slots either.
+        {"three of the user's and the template's", "$:A^1\n$:Messages^MAIL\n$:B^2\n$!Log Out^LOGOUT\n$:C^3\n",
+         "&:A^1\n&:B^2\n&:C^3\n"},
+    };
+    const std::string header = "TITLE:\nTITLE:%    Math    %\n$:Messages^MAIL\n";
+    const std::string footer = "&!Log Out^LOGOUT\n";
+    for (const auto& c : cases) {
+        const std::string old = std::string("TITLE:\nTITLE:%Math%\n") + c.old_items;
+        for (int kind : {student_menu, generic_menu, teacher_menu}) {
+            built menu = build(kind, template_with_items, template_with_items, old);
+            EXPECT_EQ(menu.result, upgrade_done) << c.what;
+            EXPECT_EQ(menu.text, header + c.slots + footer) << c.what;
+            // Upgraded again, it stays as it is, byte for byte.
+            built again = build(kind, template_with_items, template_with_items, menu.text);
+            EXPECT_EQ(again.result, upgrade_done) << c.what;
+            EXPECT_EQ(again.text, menu.text) << c.what;
+        }
+    }
+    // A class student menu the same way.
+    const std::string class_template = std::string("SET T=\nSET C=\n") + template_with_items;
+    built menu = build(class_student_menu, class_template, "", std::string(old_class_menu) + "$!Log Out^LOGOUT\n");
+    EXPECT_EQ(menu.text, "SET T=SMITH_JO.__\nSET C=MATH1\nTITLE:\nTITLE:%   Algebra  %\n$:Messages^MAIL\n"
+                         "&:Lesson^GO\n&~\n&~\n&!Log Out^LOGOUT\n");
+}
+
 }  // namespace
 }  // namespace menuupgrade

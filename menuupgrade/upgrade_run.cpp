@@ -191,6 +191,7 @@ void create_application_menus(upgrade_buffers& buffers) {
         if (!loaded) continue;
         std::string menu = make_application_menu(tmpl, teacher.name);
         bool written = replace_application_menu(path, menu);
+        if (!written) count_failed_menu();
         write_result_line((written ? "Created teacher application menu file:  "
                                    : "******** ERROR creating teacher application menu file:  ") +
                               path,
@@ -211,10 +212,11 @@ int run_menu_upgrade() {
         report_problem("Not enough memory to run this program!");
         return exit_no_memory;
     }
+    const int problems_before = problems_reported();
     for (const user_menu_kind& user : user_menu_kinds) upgrade_user_menus(user, *buffers);
     upgrade_class_menus(*buffers);
     create_application_menus(*buffers);
-    return 0;
+    return problems_reported() > problems_before ? exit_problems : 0;
 }
 
 }  // namespace menuupgrade

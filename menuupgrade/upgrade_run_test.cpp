@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "menuupgrade/test_run.h"
 #include "menuupgrade/test_text.h"
 #include "menuupgrade/upgrade_run.h"
 #include "platform/dos_files.h"
@@ -86,11 +88,7 @@ protected:
 
     // Runs tovmenup from the root in batch mode: no terminal, no key script.
     run_output run(const std::string& standard_output = "") {
-        tovtest::run_options o;
-        o.program = TOV_BIN_DIR "/tovmenup";
-        o.scripted = false;
-        o.cwd = root_.string();
-        o.env = {{"TOV_DRIVE_SYS", root_.string()}};
+        tovtest::run_options o = test::menup_run(root_);
         o.stdout_path = standard_output;
         tovtest::run_result r = tovtest::run_program(o);
         return run_output{r.exit_code, r.out, lf(r.err)};
@@ -200,7 +198,7 @@ TEST_F(MenuUpgradeRun, UpgradesEveryMenuAndCreatesApplicationMenus) {
         "APP_T\nTITLE:\nTITLE:%    SMITH_JO    %\nEND\n\x1A";
 
     run_output run = this->run();
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, exit_problems);
     EXPECT_EQ(run.out, crlf("Upgraded menu file:  \\admin\\menus\\ADMIN___.__#\n"
                             "Upgraded menu file:  \\students\\menus\\BROWN___.__#\n"
                             "Upgraded menu file:  \\students\\menus\\JONES___.__#\n"
@@ -219,13 +217,110 @@ TEST_F(MenuUpgradeRun, UpgradesEveryMenuAndCreatesApplicationMenus) {
     EXPECT_TRUE(writable("classes/SMITH_JO.__/MATH1/s.mnu"));
 }
 
+// Cron tells a bad night by the exit code: 0 only when every menu was
+// upgraded, 2 when any problem came, also one that no message tells.
+TEST_F(MenuUpgradeRun, ExitCodeTellsWhetherEveryMenuWasUpgraded) {
+    struct {
+        const char* what;
+        std::function<void()> spoil;
+        int exit_code;
+        const char* err;
+    } cases[] = {
+        {"every menu upgraded", [] {}, 0, ""},
+        {"a template that could not be loaded", [this] { fs::remove(root_ / "admin/students.mnu"); }, exit_problems,
+         "tovmenup: The file \\admin\\students.mnu was not found.\n"
+         "tovmenup: Could not load a menu template into memory!\n"},
+        {"a title wider than the new box",
+         [this] { put("teachers/menus/SMITH_JO.__#", user_menu("A title wider than twenty", "")); }, exit_problems,
+         ""},
+        {"more items than slots", [this] { put("teachers/menus/SMITH_JO.__#", user_menu("Smith", items(4))); },
+         exit_problems, ""},
+        {"a rename that failed",
+         [this] {
+             put("teachers/menus/LEE_____.__@", "LEE NEW\n");
+             make_directory("teachers/menus/LEE_____.__#/in the way");
+         },
+         exit_problems, "tovmenup: Access to \\teachers\\menus\\LEE_____.__@ is denied.\n"},
+        {"an application menu that could not be written",
+         [this] {
+             put("classes/SMITH_JO.__/SMITH_JO.__-", "OLD APP\n");
+             fs::permissions(root_ / "classes/SMITH_JO.__/SMITH_JO.__-", fs::perms::owner_write,
+                             fs::perm_options::remove);
+         },
+         exit_problems, "tovmenup: Access to \\classes\\SMITH_JO.__\\SMITH_JO.__- is denied.\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root_);
+        put_templates();
+        put("students/menus/BROWN___.__#", user_menu("Brown", "$:Paint^P\n"));
+        put("teachers/menus/SMITH_JO.__#", user_menu("Smith", "$:Grades^G\n"));
+        put("classes/SMITH_JO.__/MATH1/s.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+        put("classes/SMITH_JO.__/MATH1/t.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+        c.spoil();
+        run_output run = this->run();
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+    }
+}
+
+// The program takes no parameters: any but --help and --version is named,
+// with the usage line, and nothing is touched, in batch and scripted runs.
+TEST_F(MenuUpgradeRun, ParametersAreRefusedAndNothingIsTouched) {
+    put("students/menus/BROWN___.__#", user_menu("Brown", "$:Paint^P\n"));
+    put("classes/SMITH_JO.__/MATH1/s.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+    const tree_files before = files();
+    struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"--bogus"}, "tovmenup: unknown parameter: --bogus\n"},
+        {{"T:\\"}, "tovmenup: unknown parameter: T:\\\n"},
+        {{""}, "tovmenup: unknown parameter: \n"},
+        {{"/?", "--version"}, "tovmenup: unknown parameter: /?\n"},
+        {{"-h", "x y"}, "tovmenup: unknown parameter: -h\ntovmenup: unknown parameter: x y\n"},
+    };
+    for (const auto& c : cases) {
+        for (bool scripted : {false, true}) {
+            tovtest::run_options o = test::menup_run(root_, scripted);
+            o.args = c.args;
+            const tovtest::run_result r = tovtest::run_program(o);
+            EXPECT_EQ(r.exit_code, exit_wrong_parameter) << c.args[0];
+            EXPECT_EQ(r.err, std::string(c.err) + "Usage: tovmenup\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(r.frames.empty());  // not even a screen
+            EXPECT_EQ(files(), before);
+        }
+    }
+}
+
+// From a directory without templates every pass says so and the run ends
+// with 2; no menu is touched.
+TEST_F(MenuUpgradeRun, MissingTemplatesTouchNothing) {
+    fs::remove_all(root_ / "admin");
+    put("students/menus/BROWN___.__#", user_menu("Brown", "$:Paint^P\n"));
+    put("classes/SMITH_JO.__/MATH1/s.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
+    put("classes/SMITH_JO.__/SMITH_JO.__-", "OLD APP\n");
+    const tree_files before = files();
+    run_output run = this->run();
+    EXPECT_EQ(run.exit_code, exit_problems);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "tovmenup: The path \\admin\\studentp.mnu was not found.\n"
+              "tovmenup: Could not load a menu template into memory!\n"
+              "tovmenup: The path \\admin\\class_s.mnu was not found.\n"
+              "tovmenup: Could not load a menu template into memory!\n"
+              "tovmenup: The path \\admin\\app_t.mnu was not found.\n"
+              "tovmenup: Could not load a menu template into memory!\n");
+    EXPECT_EQ(files(), before);
+}
+
 TEST_F(MenuUpgradeRun, DirectoryWithOnlyTheSysopMenuLoadsItsTemplates) {
     put("teachers/menus/sysop___.__#", user_menu("Sysop", "$:All^A\n"));
     fs::remove(root_ / "admin/teachers.mnu");
     tree_files before = files();
 
     run_output run = this->run();
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, exit_problems);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               "tovmenup: The file \\admin\\teachers.mnu was not found.\n"
@@ -245,7 +340,7 @@ TEST_F(MenuUpgradeRun, DamagedTemplateStopsItsKind) {
     expected["classes/SMITH_JO.__/SMITH_JO.__-"] = "APP_T\nTITLE:\nTITLE:%    SMITH_JO    %\nEND\n\x1A";
 
     run_output run = this->run();
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, exit_problems);
     EXPECT_EQ(run.out, crlf("******** ERROR upgrading menu file:  \\generics\\menus\\AAA_____.__#\n"
                             "******** ERROR upgrading menu file:  \\classes\\SMITH_JO.__\\ART\\s.mnu\n"
                             "Created teacher application menu file:  \\classes\\SMITH_JO.__\\SMITH_JO.__-\n"));
@@ -276,7 +371,7 @@ TEST_F(MenuUpgradeRun, FileProblemsAreShownAndTheRunGoesOn) {
     expected["classes/SMITH_JO.__/SMITH_JO.__-"] = "APP_T\nTITLE:\nTITLE:%    SMITH_JO    %\nEND\n\x1A";
 
     run_output run = this->run();
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, exit_problems);
     EXPECT_EQ(run.out, crlf("******** ERROR upgrading menu file:  \\generics\\menus\\BIG_____.__#\n"
                             "******** ERROR upgrading menu file:  \\generics\\menus\\DIR_____.__#\n"
                             "******** ERROR upgrading menu file:  \\classes\\SMITH_JO.__\\MATH1\\s.mnu\n"
@@ -298,7 +393,7 @@ TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
     put("classes/SMITH_JO.__/MATH1/t.mnu", class_menu("SMITH_JO.__", "MATH1", "Math", ""));
 
     run_output run = this->run("/dev/full");
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, exit_problems);
     // Each of the four result lines is reported, and the menus are upgraded all the same.
     std::istringstream lines(run.err);
     std::string line;
@@ -386,7 +481,7 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
     const tree_files before = files();
     change_trace = (base_ / "trace").string();
 
-    EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(exit_problems), "");
     const std::string trace = tovtest::read_text(change_trace);
     fs::remove(change_trace);
     const int total = static_cast<int>(std::count(trace.begin(), trace.end(), '\n'));
@@ -413,7 +508,7 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
             if (temporary(path)) continue;
             EXPECT_EQ(now.count(path), 1u) << "change " << k << ": " << path << " missing";
         }
-        EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(0), "") << k;
+        EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(exit_problems), "") << k;
         fs::remove(change_trace);
         EXPECT_EQ(files(), after) << "change " << k;
     }
@@ -440,7 +535,7 @@ TEST_F(MenuUpgradeRun, EachMenusProblemsComeInItsTurn) {
     }
     const std::string log = (base_ / "log").string();
 
-    EXPECT_EXIT(run_here(root_, fail_bbb_commit_and_ddd_rename, log), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_here(root_, fail_bbb_commit_and_ddd_rename, log), ::testing::ExitedWithCode(exit_problems), "");
     EXPECT_EQ(lf(tovtest::read_text(log)),
               "Upgraded menu file:  \\students\\menus\\AAA_____.__#\n"
               "tovmenup: Drive Not Ready\n"
@@ -488,7 +583,7 @@ TEST_F(MenuUpgradeRun, ApplicationMenuOnAFullDiskLeavesTheOldMenuWhole) {
     fs::current_path(cwd);
     unsetenv("TOV_DRIVE_SYS");
 
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, exit_problems);
     EXPECT_EQ(files(), expected);
     EXPECT_NE(err.find(": Disk is Full.\n"), std::string::npos) << err;
     EXPECT_NE(out.find("******** ERROR creating teacher application menu file:  "

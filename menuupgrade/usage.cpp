@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
 #include "menuupgrade/upgrade_run.h"
 
 namespace menuupgrade {
@@ -8,11 +12,13 @@ const char* const usage_text =
     "\n"
     "Rebuilds every user's and class's menu file from the new menu templates,\n"
     "carrying over each menu's title, the user's own items and the class\n"
-    "variables, and creates a teacher application menu for every teacher. Run\n"
-    "it once after new templates have been installed, from the server's root\n"
-    "directory: it takes no parameters, and every path below is taken from the\n"
-    "root of the current drive (the mapped drive whose directory holds the\n"
-    "working directory, else /).\n"
+    "variables, and creates a teacher application menu for every teacher. An\n"
+    "item that the template holds itself is not taken for one of the user's,\n"
+    "so a second run leaves every menu as the first made it. Run it once\n"
+    "after new templates have been installed, from the server's root\n"
+    "directory: it takes no parameters, and every path below is taken from\n"
+    "the root of the current drive (the mapped drive whose directory holds\n"
+    "the working directory, else /).\n"
     "\n"
     "One result line per menu file goes to standard output (redirect it into a\n"
     "log file). Progress and problems are written on the screen, and a problem\n"
@@ -44,9 +50,24 @@ const char* const usage_text =
     "                       replaced\n"
     "\n"
     "Exit codes:\n"
-    "  0    the run ended (the result lines tell which files failed)\n"
+    "  0    every menu was upgraded and every application menu written\n"
+    "  1    a parameter was given (nothing is touched)\n"
+    "  2    a problem was reported and the run went on: a template that could\n"
+    "       not be loaded, a menu that could not be upgraded or written, a\n"
+    "       rename that failed (the result lines tell which files failed)\n"
     "  3    a fatal stop: Ctrl-C, or a fault of the program\n"
     "  102  not enough memory\n"
     "  124  scripted run: the keys ran out\n";
+
+bool refuse_parameters(int argc, const char* const* argv) {
+    if (argc < 2) return false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0)
+            std::fprintf(stderr, "tovmenup: unknown parameter: %s\n", argv[i]);
+    }
+    const std::string_view usage(usage_text);
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(usage.find('\n')), usage.data());
+    return true;
+}
 
 }  // namespace menuupgrade

@@ -1,6 +1,8 @@
 // The file server's named semaphores, as lock files in TOV_SEMAPHORES (by
 // default a tov-semaphores directory in the temporary directory), one per
 // name, taken with POSIX record locks so they work across processes and NFS.
+// A lock file goes when the last handle on it closes, except on NFS and
+// SMB/CIFS, where it stays.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,8 @@ int named_semaphore_open(const char* name, int initial_value, std::uint32_t* han
 int named_semaphore_wait(std::uint32_t handle, int timeout_ticks);
 // Gives back what this handle holds; does nothing after a failed wait.
 int named_semaphore_signal(std::uint32_t handle);
-// Closes the handle, giving back its hold.
+// Closes the handle, giving back its hold; the last handle of any process
+// on the semaphore removes its lock file.
 int named_semaphore_close(std::uint32_t handle);
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <dirent.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,18 +36,25 @@ std::vector<std::string> entries(const std::string& dir) {
     return names;
 }
 
+// Every test closes every handle it opened: no lock file may be left.
 class semaphores : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_EQ(entries(dir / "locks/server"), std::vector<std::string>{}); }
+
     temp_dir dir;
     scoped_env where{"TOV_SEMAPHORES", dir / "locks/server"};
 };
 
+// The lock file stays while any handle has it open, holding or waiting, and
+// goes with the last one (the fixture sees the directory empty at the end).
 TEST_F(semaphores, OneHolderAtATime) {
+    const auto lock_files = [&] { return entries(dir / "locks/server").size(); };
     std::uint32_t a = 0;
     std::uint32_t b = 0;
     ASSERT_EQ(named_semaphore_open("SYS:ADMIN\\CLASSIDS.TOV", 1, &a), 0);
     // The same file named in other letter case is the same semaphore.
     ASSERT_EQ(named_semaphore_open("sys:admin\\classids.tov", 1, &b), 0);
+    EXPECT_EQ(lock_files(), 1u);
     EXPECT_EQ(named_semaphore_wait(a, 0), 0);
     EXPECT_NE(named_semaphore_wait(b, 0), 0);
     EXPECT_NE(named_semaphore_wait(b, 2), 0);
@@ -51,7 +62,16 @@ TEST_F(semaphores, OneHolderAtATime) {
     EXPECT_EQ(named_semaphore_wait(b, 0), 0);
     EXPECT_NE(named_semaphore_wait(a, 0), 0);
     EXPECT_EQ(named_semaphore_close(b), 0);  // closing gives the hold back
+    EXPECT_EQ(lock_files(), 1u);  // a still waits on it
     EXPECT_EQ(named_semaphore_wait(a, 0), 0);
+    EXPECT_EQ(named_semaphore_signal(a), 0);
+    EXPECT_EQ(lock_files(), 1u);  // released, but still open
+    EXPECT_EQ(named_semaphore_close(a), 0);
+    EXPECT_EQ(lock_files(), 0u);
+    // Opened again, it is made anew.
+    ASSERT_EQ(named_semaphore_open("SYS:ADMIN\\CLASSIDS.TOV", 1, &a), 0);
+    EXPECT_EQ(named_semaphore_wait(a, 0), 0);
+    EXPECT_EQ(lock_files(), 1u);
     EXPECT_EQ(named_semaphore_close(a), 0);
 }
 
@@ -174,6 +194,75 @@ TEST_F(semaphores, DirectoryRemovedMeanwhileIsMadeAgain) {
         EXPECT_EQ(entries(dir / "locks/server").size(), 1u);
         named_semaphore_close(h);
     }
+}
+
+// Two processes take turns a thousand times each, every turn opening and
+// closing its handle, so that lock files are removed and made anew all the
+// while: never are both inside, and the lock file is there, one file, all
+// the time a turn lasts.
+struct turn_record {
+    std::atomic<int> inside;
+    int counter;      // read and written back under the lock only
+    int both_inside;  // turns that found the other inside
+    int file_missing;  // turns whose lock file the path did not name
+    ino_t last_file;
+    int new_files;  // turns on another lock file than the turn before
+};
+
+void take_turns(turn_record* record, const std::string& lock_file, int turns) {
+    while (turns > 0) {
+        std::uint32_t h = 0;
+        if (named_semaphore_open("T:\\CLASSES\\JONES\\JONES___.__#", 1, &h) != 0) {
+            _exit(2);
+        }
+        if (named_semaphore_wait(h, 0) == 0) {
+            if (record->inside.exchange(1) != 0) {
+                ++record->both_inside;
+            }
+            struct stat st {};
+            if (stat(lock_file.c_str(), &st) != 0) {
+                ++record->file_missing;
+            } else if (st.st_ino != record->last_file) {
+                record->last_file = st.st_ino;
+                ++record->new_files;
+            }
+            const int seen = record->counter;
+            sched_yield();  // the other's chance to come in, if the lock let it
+            record->counter = seen + 1;
+            record->inside.store(0);
+            named_semaphore_signal(h);
+            --turns;
+        }
+        named_semaphore_close(h);
+    }
+}
+
+TEST_F(semaphores, TwoProcessesTakeTurnsWhileLockFilesAreRemoved) {
+    constexpr int turns = 1000;
+    void* shared = mmap(nullptr, sizeof(turn_record), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* record = new (shared) turn_record{};
+    const std::string lock_file = dir / "locks/server/sem-T%3A%5CCLASSES%5CJONES%5CJONES___.__%23";
+    std::vector<pid_t> children;
+    for (int i = 0; i < 2; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            take_turns(record, lock_file, turns);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(record->counter, 2 * turns);
+    EXPECT_EQ(record->both_inside, 0);
+    EXPECT_EQ(record->file_missing, 0);
+    EXPECT_GT(record->new_files, 1);  // files were removed while the turns went on
+    munmap(shared, sizeof(turn_record));
 }
 
 TEST_F(semaphores, BadArgumentsFail) {

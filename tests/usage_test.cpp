@@ -24,7 +24,7 @@ const program_usage programs[] = {
      {"Usage: tovtally LOGDIR\\ SUMDIR\\", "Exactly two", "TOVTALLY.CMT", ".TMP", "*.?\?!", "TOVTALLY.LDG",
       "fold every log again", "Path not found.", "  0 ", "  1 ", "  2 ", "  3 "}},
     {"tovcdesc", {"Usage: tovcdesc TEACHER_ID", "  V ", "CLASSIDS.TOV", "  3 ", "  8 "}},
-    {"tovmenup", {"Usage: tovmenup\n", "root of the current drive", "\\ADMIN\\", "  0 ", "  3 ", "  102 "}},
+    {"tovmenup", {"Usage: tovmenup\n", "root of the current drive", "\\ADMIN\\", "  0 ", "  1 ", "  2 ", "  3 ", "  102 "}},
 };
 
 TEST(Usage, HelpAndVersionTouchNothingInAnyMode) {

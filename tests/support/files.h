@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ inline std::string read_text(const std::string& path) {
 inline std::vector<std::uint8_t> read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file under a directory with its bytes, by path from the directory.
+inline std::map<std::string, std::string> read_tree(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (e.is_regular_file()) all[std::filesystem::relative(e.path(), dir).generic_string()] = read_text(e.path());
+    }
+    return all;
 }
 
 // The names of a directory's entries, sorted.
