@@ -20,6 +20,7 @@
 #include "bench/timing.h"
 #include "formats/summary_builder.h"
 #include "logreview/report_lines.h"
+#include "logreview/report_program.h"
 #include "logreview/summary_flow.h"
 #include "logreview/summary_reader.h"
 #include "platform/dos_files.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     keys += "Esc";
     setenv("TOV_KEYS", keys.c_str(), 1);
     unsetenv("TOV_SCREEN");
-    toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
+    toolkit::program_start(logreview::identity, true);
 
     double start = now_seconds();
     std::vector<program_entry> programs;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "classdesc/class_index.h"
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/permission.h"
 #include "classdesc/regenerate.h"
 #include "classdesc/text.h"
@@ -214,7 +214,7 @@ void edit_class(editor_state& state) {
         const std::string old_description =
             state.classes[static_cast<std::size_t>(state.selected_class)].description;
         const std::string new_description = description_text;
-        if (same_text(new_description, old_description)) {
+        if (same_blind(new_description, old_description)) {
             save_changed_permission(permission);
             continue;
         }
@@ -259,6 +259,8 @@ void list_cycle(editor_state& state) {
 }
 
 }  // namespace
+
+const toolkit::program_identity identity{.name = "tovcdesc", .ident = "TOVCDESC Allow Update of Class Description", .message_on_a_new_line = true};
 
 const char* const usage_text =
     "Usage: tovcdesc TEACHER_ID [ADMIN_DIR [CLASSES_ROOT]]\n"

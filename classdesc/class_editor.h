@@ -8,6 +8,7 @@
 
 #include "classdesc/class_list.h"
 #include "classdesc/editor_paths.h"
+#include "toolkit/fatal.h"
 
 namespace classdesc {
 
@@ -24,5 +25,8 @@ int run_class_editor(int argc, const char* const* argv);
 
 // The usage text of --help.
 extern const char* const usage_text;
+
+// Who the program is: its name and the identification in its fatal messages.
+extern const toolkit::program_identity identity;
 
 }  // namespace classdesc

@@ -1,6 +1,6 @@
 #include "classdesc/class_index.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/file_rewrite.h"
 #include "classdesc/text.h"
 #include "platform/dos_files.h"
@@ -15,7 +15,7 @@ bool owned_by(const formats::index_record& record, const std::string& owner_key)
 
 bool is_own_record(const formats::index_record& record, const std::string& owner_key,
                    const std::string& description) {
-    return same_text(record.description, description) && owned_by(record, owner_key);
+    return same_blind(record.description, description) && owned_by(record, owner_key);
 }
 
 // A missing index offers a way out; any other failure is the DOS error box.
@@ -26,7 +26,7 @@ void report_index_open_failure(int code, const std::string& path) {
     }
     toolkit::remove_message();
     std::string text = dos_error_text(code, path);
-    const char e = escape_for(text);
+    const char e = toolkit::markup_escape(text);
     text +=
         std::string{e, 'n', e, 'n'} + "Press any key to try again." + e + "b[Esc]=Exit" + e + "b";
     toolkit::show_message(text.c_str(), text.size(), e, 'E');
@@ -90,7 +90,7 @@ index_records load_index(const editor_paths& paths) {
 
 bool description_is_unique(const index_records& records, const std::string& new_description) {
     for (const formats::index_record& r : records) {
-        if (same_text(r.description, new_description)) return false;
+        if (same_blind(r.description, new_description)) return false;
     }
     return true;
 }
@@ -102,14 +102,14 @@ bool resumes_cut_short_rename(const index_records& records, const std::string& t
     const std::string owner = formats::index_owner_key(teacher_id);
     int carriers = 0;
     for (const formats::index_record& r : records) {
-        if (same_text(r.description, new_description)) {
+        if (same_blind(r.description, new_description)) {
             if (!owned_by(r, owner)) return false;
             ++carriers;
         }
         if (is_own_record(r, owner, current_description)) return false;
     }
     for (const std::string& d : other_class_descriptions) {
-        if (same_text(trim_trailing_blanks(d), new_description)) return false;
+        if (same_blind(trim_trailing_blanks(d), new_description)) return false;
     }
     return carriers == 1;
 }
@@ -130,7 +130,7 @@ void rename_in_index(index_records& records, const std::string& teacher_id,
         if (is_own_record(r, owner, old_description)) r.description = new_description;
     }
     shell_sort(records, [](const formats::index_record& a, const formats::index_record& b) {
-        return compare_text(a.description, b.description, formats::index_description_size) > 0;
+        return compare_blind(a.description, b.description, formats::index_description_size) > 0;
     });
 }
 

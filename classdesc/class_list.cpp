@@ -1,6 +1,6 @@
 #include "classdesc/class_list.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/menu_text.h"
 #include "classdesc/text.h"
 #include "platform/dos_files.h"
@@ -38,7 +38,7 @@ std::vector<class_entry> build_class_list(const editor_paths& paths) {
     }
     platform::dos_find_close(&found);
     shell_sort(classes, [](const class_entry& a, const class_entry& b) {
-        return compare_text(a.description, b.description, 38) > 0;
+        return compare_blind(a.description, b.description, 38) > 0;
     });
     return classes;
 }

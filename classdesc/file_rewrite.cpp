@@ -1,6 +1,6 @@
 #include "classdesc/file_rewrite.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "platform/dos_files.h"
 
 namespace classdesc {
@@ -44,7 +44,7 @@ int replace_file(const std::string& path, const std::string& backup, const std::
     if (rc != 0) return rc;
     std::size_t written = 0;
     rc = platform::dos_write(handle, content.data(), content.size(), &written);
-    if (rc == 0 && written != content.size()) rc = code_short_write;
+    if (rc == 0 && written != content.size()) rc = platform::short_transfer;
     if (rc == 0 && stamp != nullptr) platform::dos_set_file_time(handle, stamp->date, stamp->time);
     if (rc == 0) rc = platform::dos_commit(handle);
     const int close_rc = platform::dos_close(handle);

@@ -4,7 +4,7 @@
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
-    if (toolkit::answer_usage(argc, argv, "tovcdesc", classdesc::usage_text)) return 0;
-    toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
+    if (toolkit::answer_usage(argc, argv, classdesc::identity.name, classdesc::usage_text)) return 0;
+    toolkit::program_start(classdesc::identity, true);
     toolkit::exit_program(classdesc::run_class_editor(argc, argv));
 }

@@ -4,37 +4,25 @@
 
 #include "classdesc/text.h"
 #include "formats/class_item.h"
+#include "formats/menu_file.h"
 
 namespace classdesc {
 namespace {
 
 constexpr std::size_t menu_text_limit = 38;
-const std::string title_marker = "TITLE:\xBA";
+const std::string title_marker = std::string(formats::menu_title_prefix) + "\xBA";
 
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
-
-// Where `what` first stands in `text` from `from` on, letter case ignored.
-std::size_t find_text(const std::string& text, const std::string& what, std::size_t from) {
-    if (what.empty() || from > text.size()) return std::string::npos;
-    for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
-        if (compare_text(text.substr(i, what.size()), what, what.size()) == 0) return i;
-    }
-    return std::string::npos;
-}
 
 }  // namespace
 
 std::string entry_menu_text(const std::string& line) {
-    if (line.size() <= 2) return "";
-    const std::size_t caret = line.find('^', 2);
-    const std::size_t end = caret == std::string::npos ? line.size() : caret;
-    return line.substr(2, std::min(end - 2, menu_text_limit));
+    return std::string(formats::item_text(line).substr(0, menu_text_limit));
 }
 
 std::string entry_line_rest(const std::string& description, const std::string& teacher_id,
                             const std::string& class_id, bool teacher) {
-    return ":" + description + "^CD T:\\CLASSES\\" + teacher_id + "\\" + class_id +
-           "^COPY T:" + (teacher ? "T.MNU" : "S.MNU") + " %V%G.BAT >NUL^%V%G";
+    return formats::class_entry_rest(description, teacher_id, class_id, teacher ? "T.MNU" : "S.MNU");
 }
 
 std::string rewrite_entry_lines(const std::string& content, const std::string& old_description,
@@ -50,7 +38,7 @@ std::string rewrite_entry_lines(const std::string& content, const std::string& o
         while (end < content.size() && is_line_end(content[end])) ++end;
         at = end;
         if (line.empty()) continue;
-        if (!replaced && same_text(entry_menu_text(line), old_text)) {
+        if (!replaced && same_blind(entry_menu_text(line), old_text)) {
             out += line[0] + new_rest;
             replaced = true;
         } else {
@@ -63,9 +51,9 @@ std::string rewrite_entry_lines(const std::string& content, const std::string& o
 
 std::string rewrite_title(const std::string& content, const std::string& old_description,
                           const std::string& new_description) {
-    const std::size_t marker = find_text(content, title_marker, 0);
+    const std::size_t marker = platform::find_blind(content, 0, title_marker);
     if (marker == std::string::npos) return content;
-    const std::size_t old_at = find_text(content, old_description, marker + title_marker.size());
+    const std::size_t old_at = platform::find_blind(content, marker + title_marker.size(), old_description);
     if (old_at == std::string::npos) return content;
     std::string out = content;
     std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(old_at), old_description.size(), ' ');
@@ -109,7 +97,7 @@ std::string class_list_description(const std::string& content) {
 bool is_batch_target(const std::string& path) {
     // A roster target ends with its four characters from the "."; the
     // teacher's with "g.bat", whatever "." V itself holds.
-    return path.size() >= 4 && same_text(path.substr(path.size() - 4), ".bat");
+    return path.size() >= 4 && same_blind(path.substr(path.size() - 4), ".bat");
 }
 
 bool is_user_menu_name(const std::string& path) {

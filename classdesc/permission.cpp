@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "formats/class_index.h"
 #include "platform/dos_files.h"
 
@@ -51,7 +51,7 @@ void write_permission(const std::string& class_dir, char letter) {
     const auto byte = static_cast<std::uint8_t>(value);
     std::size_t written = 0;
     rc = platform::dos_write(handle, &byte, 1, &written);
-    if (rc == 0 && written != 1) rc = code_short_write;
+    if (rc == 0 && written != 1) rc = platform::short_transfer;
     if (rc != 0) report_dos_error(rc, path);
     rc = platform::dos_close(handle);
     if (rc != 0) report_dos_error(rc, path);

@@ -1,6 +1,6 @@
 #include "classdesc/regenerate.h"
 
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 #include "classdesc/file_rewrite.h"
 #include "classdesc/menu_text.h"
 #include "formats/roster.h"
@@ -57,7 +57,7 @@ std::string refusal_of(const std::string& path) {
 
 void warn_not_rewritten(const std::string& path, const std::string& refusal) {
     std::string text = "The menu file, " + path + ", " + refusal + " and is not changed.";
-    const char e = escape_for(text);
+    const char e = toolkit::markup_escape(text);
     text =
         e + std::string("tWARNING") + e + "t" + text + e + "n" + e + "nPress any key to continue.";
     toolkit::remove_message();

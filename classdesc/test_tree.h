@@ -190,7 +190,7 @@ struct class_tree {
     }
     if (chdir(t.server.c_str()) != 0) std::_Exit(126);
     platform::set_fault_hook(hook);
-    toolkit::program_start("tovcdesc", toolkit::ident_tovcdesc, true);
+    toolkit::program_start(classdesc::identity, true);
     const char* argv[] = {"tovcdesc", "SMITH___.__", nullptr};
     toolkit::exit_program(run_class_editor(2, argv));
 }

@@ -72,7 +72,7 @@ int log_next_block(log_cursor* c) {
     c->header = decode_run_header(c->data + c->position);
     c->position += run_header_size;
     clear_tuple(c);
-    if (c->header.block_length < static_cast<std::int16_t>(run_header_size)) {
+    if (!frames_block(c->header.block_length)) {
         // The next block would start at or before this one: the readable
         // log ends here.
         c->ended = true;

@@ -29,6 +29,34 @@ enum class log_problem {
 using log_report_fn = void (*)(void* context, log_problem problem, int dos_error,
                                const std::string& file_name);
 
+// The framing of run blocks, the one every reader of logs walks them by: a
+// block starts with its block_length, a signed 16-bit word; a length below
+// run_header_size frames no block (the next would start at or before it).
+inline std::int16_t block_length_at(const std::uint8_t* bytes) {
+    return static_cast<std::int16_t>(bytes[0] | bytes[1] << 8);
+}
+constexpr bool frames_block(std::int16_t block_length) {
+    return block_length >= static_cast<std::int16_t>(run_header_size);
+}
+
+enum class block_frame {
+    whole,        // a block held whole in the bytes at hand
+    no_length,    // fewer than the two bytes of a block_length
+    zero_length,  // a block_length of 0
+    bad_length,   // a block_length that frames no block, or a block past the bytes at hand
+};
+
+// The block at `bytes`, of which `held` bytes are at hand; *length is its
+// block_length when whole.
+inline block_frame frame_block(const std::uint8_t* bytes, std::size_t held, std::size_t* length) {
+    if (held < 2) return block_frame::no_length;
+    const std::int16_t block_length = block_length_at(bytes);
+    if (block_length == 0) return block_frame::zero_length;
+    if (!frames_block(block_length) || static_cast<std::size_t>(block_length) > held) return block_frame::bad_length;
+    *length = static_cast<std::size_t>(block_length);
+    return block_frame::whole;
+}
+
 struct log_tuple {
     std::uint16_t tuple_id = 0;
     std::uint16_t tuple_length = 0;

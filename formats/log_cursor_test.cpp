@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos_errors.h"
 #include "platform/little_endian.h"
@@ -12,6 +14,37 @@
 
 namespace formats {
 namespace {
+
+// The run block framing: a block_length word, a signed one, of at least a
+// run header, the block held whole in the bytes at hand.
+TEST(BlockFrame, LengthsThatFrameABlock) {
+    struct frame_case {
+        const char* name;
+        std::uint16_t length_word;
+        std::size_t held;
+        block_frame frame;
+    };
+    const frame_case cases[] = {
+        {"one byte", 26, 1, block_frame::no_length},
+        {"zero", 0, 100, block_frame::zero_length},
+        {"below a header", 25, 100, block_frame::bad_length},
+        {"negative", 0x8000, 100, block_frame::bad_length},
+        {"past the bytes", 101, 100, block_frame::bad_length},
+        {"a header alone", 26, 26, block_frame::whole},
+        {"all the bytes", 100, 100, block_frame::whole},
+    };
+    for (const frame_case& c : cases) {
+        std::vector<std::uint8_t> bytes(std::max<std::size_t>(c.held, 2), 0);
+        platform::put_le16(bytes.data(), c.length_word);
+        std::size_t length = 0;
+        EXPECT_EQ(frame_block(bytes.data(), c.held, &length), c.frame) << c.name;
+        if (c.frame == block_frame::whole) {
+            EXPECT_EQ(length, c.length_word) << c.name;
+        }
+    }
+    EXPECT_TRUE(frames_block(26));
+    EXPECT_FALSE(frames_block(-1));
+}
 
 struct problem_record {
     log_problem problem;

@@ -28,13 +28,13 @@ void encode_result(const result_entry& r, std::uint8_t* p) {
 
 // Returns false when the record claims more than it holds.
 bool read_roster(const std::uint8_t* rec, std::size_t length, summary_contents* out) {
-    if (length < 6) return false;
-    const std::size_t count = platform::get_le16(rec + 4);
-    const std::size_t fit = (length - 6) / roster_id_size;
+    if (length < roster_ids_at) return false;
+    const std::size_t count = platform::get_le16(rec + roster_count_at);
+    const std::size_t fit = roster_room(length);
     const std::size_t n = count < fit ? count : fit;
     for (std::size_t i = 0; i < n; ++i) {
         roster_id id;
-        std::memcpy(id.data(), rec + 6 + i * roster_id_size, roster_id_size);
+        std::memcpy(id.data(), rec + roster_ids_at + i * roster_id_size, roster_id_size);
         out->roster.push_back(id);
     }
     return count <= fit;
@@ -43,28 +43,24 @@ bool read_roster(const std::uint8_t* rec, std::size_t length, summary_contents* 
 bool read_lesson(const std::uint8_t* rec, std::size_t length, summary_contents* out) {
     if (length < lesson_header_size) return false;
     summary_lesson lesson;
-    std::memcpy(lesson.key.data(), rec + 4, lesson_key_size);
-    const std::size_t count = platform::get_le16(rec + 144);
+    std::memcpy(lesson.key.data(), rec + record_body_at, lesson_key_size);
+    const std::size_t count = platform::get_le16(rec + lesson_activity_count_at);
     std::size_t at = lesson_header_size;
     bool whole = true;
     for (std::size_t a = 0; a < count; ++a) {
-        if (length - at < activity_header_size) {
+        activity_in_record in;
+        if (!read_activity_at(rec, length, &at, &in)) {
             whole = false;
             break;
         }
         summary_activity activity;
-        std::memcpy(activity.key.data(), rec + at, activity_key_size);
+        std::memcpy(activity.key.data(), in.key, activity_key_size);
         if (activity.key[key_activity_qualifier] == 0xFF) activity.key[key_activity_code] = 0xFF;
-        const std::size_t results = platform::get_le16(rec + at + 70);
-        at += activity_header_size;
-        const std::size_t fit = (length - at) / result_entry_size;
-        const std::size_t n = results < fit ? results : fit;
-        activity.results.reserve(n);
-        for (std::size_t r = 0; r < n; ++r)
-            activity.results.push_back(decode_result_entry(rec + at + r * result_entry_size));
-        at += n * result_entry_size;
+        activity.results.reserve(in.held);
+        for (std::size_t r = 0; r < in.held; ++r)
+            activity.results.push_back(decode_result_entry(in.results + r * result_entry_size));
         lesson.activities.push_back(std::move(activity));
-        if (results > fit) {
+        if (in.held < in.claimed) {
             whole = false;
             break;
         }
@@ -96,29 +92,33 @@ std::array<std::uint8_t, title_key_size> title_key(const std::string& text) {
 void read_summary_records(const std::uint8_t* data, std::size_t size, int read_error,
                           summary_contents* contents, summary_report_fn report, void* context) {
     const reader rd{report, context, read_error};
-    std::size_t at = 0;
+    // The bytes beyond `size` could not be read: a record they cut is a
+    // file error, not a short record.
+    const summary_problem cut = read_error != 0 ? summary_problem::file_error : summary_problem::short_record;
+    summary_cursor cursor;
     for (;;) {
-        const std::size_t left = size - at;
-        if (left == 0 && read_error == 0) return;
-        if (left < 2) {
+        summary_record record;
+        const std::uint8_t* rec = data + cursor.offset();
+        const record_step step = cursor.look(rec, size - cursor.offset(), &record);
+        if (step == record_step::end || (step == record_step::cut_head && record.held < 2)) {
             if (read_error != 0) rd.problem(summary_problem::file_error);
             return;
         }
-        const std::size_t length = platform::get_le16(data + at);
-        if (length < 4) {
+        if (record.length < least_record_length) {
             rd.problem(summary_problem::damaged_record);
             return;
         }
-        if (left < length) {
-            rd.problem(read_error != 0 ? summary_problem::file_error : summary_problem::short_record);
+        if (step == record_step::cut_head || record.held < record.length) {
+            rd.problem(cut);
             return;
         }
-        const std::uint8_t* rec = data + at;
+        const std::size_t length = record.length;
         bool whole = true;
-        switch (rec[2]) {
+        switch (record.type) {
             case record_title: {
-                const std::size_t n = length - 4 < title_key_size ? length - 4 : title_key_size;
-                std::string text(reinterpret_cast<const char*>(rec + 4), n);
+                const std::size_t body = length - record_body_at;
+                const std::size_t n = body < title_key_size ? body : title_key_size;
+                std::string text(reinterpret_cast<const char*>(rec + record_body_at), n);
                 contents->titles.push_back(text.substr(0, text.find('\0')));
                 break;
             }
@@ -133,7 +133,7 @@ void read_summary_records(const std::uint8_t* data, std::size_t size, int read_e
                 break;
         }
         if (!whole) rd.problem(summary_problem::damaged_record);
-        at += length;
+        cursor.pass(record);
     }
 }
 

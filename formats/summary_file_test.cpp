@@ -3,11 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/little_endian.h"
 
 namespace formats {
 namespace {
+
+// The cursor's steps from the bytes at hand at a record, and its walk on
+// by each record's length.
+TEST(SummaryCursor, StepsFromTheBytesAtHand) {
+    struct step_case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        record_step step;
+        std::size_t length;
+        std::uint8_t type;
+    };
+    const step_case cases[] = {
+        {"nothing", {}, record_step::end, 0, 0},
+        {"one byte", {9}, record_step::cut_head, 0, 0},
+        {"a length alone", {9, 0}, record_step::cut_head, 9, 0},
+        {"a length below 4", {3, 0, record_roster}, record_step::bad_length, 3, record_roster},
+        {"a head, the record cut", {200, 1, record_lesson}, record_step::record, 456, record_lesson},
+        {"a whole title", {5, 0, record_title, 0, 'A'}, record_step::record, 5, record_title},
+    };
+    for (const step_case& c : cases) {
+        summary_record record;
+        EXPECT_EQ(summary_cursor().look(c.bytes.data(), c.bytes.size(), &record), c.step) << c.name;
+        EXPECT_EQ(record.held, c.bytes.size()) << c.name;
+        EXPECT_EQ(record.length, c.length) << c.name;
+        EXPECT_EQ(record.type, c.type) << c.name;
+    }
+    const std::uint8_t two[] = {4, 0, record_title, 0, 6, 0, record_roster, 0, 0, 0};
+    summary_cursor cursor;
+    summary_record record;
+    ASSERT_EQ(cursor.look(two, sizeof two, &record), record_step::record);
+    cursor.pass(record);
+    ASSERT_EQ(cursor.look(two + cursor.offset(), sizeof two - cursor.offset(), &record), record_step::record);
+    EXPECT_EQ(record.offset, 4u);
+    EXPECT_EQ(record.type, record_roster);
+    cursor.pass(record);
+    EXPECT_EQ(cursor.look(two + cursor.offset(), sizeof two - cursor.offset(), &record), record_step::end);
+}
 
 roster_id id_of(const char* text) {
     roster_id id;

@@ -9,6 +9,7 @@
 #include "logreview/report_flows.h"
 #include "logreview/report_output.h"
 #include "logreview/roster_file.h"
+#include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -49,14 +50,7 @@ std::string roster_line(const roster_entry& entry) {
     return line;
 }
 
-bool before_ignoring_case(const std::string& a, const std::string& b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char x, char y) {
-                                            return lower(static_cast<unsigned char>(x)) <
-                                                   lower(static_cast<unsigned char>(y));
-                                        });
-}
+bool before_ignoring_case(const std::string& a, const std::string& b) { return platform::before_blind(a, b); }
 
 // A text centred as the report centres it: from column (78 - length) / 2.
 int centred_column(const std::string& text) {

@@ -12,16 +12,14 @@ void show_key_box(const std::string& text, char kind) {
 
 void show_naming_box(const std::string& before, const std::string& name, const std::string& after,
                      char kind) {
-    char escape = '$';
-    for (char candidate : {'$', '^', '~', '|', '#', '`'}) {
-        escape = candidate;
-        if (name.find(candidate) == std::string::npos) break;
+    const char escape = toolkit::markup_escape(name);
+    std::string text = before;
+    text += name;
+    text += after;
+    // The markup of the texts around the name in the escape chosen.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '$' && (i < before.size() || i >= before.size() + name.size())) text[i] = escape;
     }
-    std::string text = before + '\x01' + after;
-    for (char& c : text) {
-        if (c == '$') c = escape;
-    }
-    text.replace(text.find('\x01'), 1, name);
     toolkit::show_message(text.c_str(), text.size(), escape, kind);
     toolkit::wait_key();
     toolkit::remove_message();

@@ -48,7 +48,7 @@ int lesson_report(const lesson_choice& choice) {
         lines = build_report_lines(input);
         csv_rows = report_csv_rows(input);
     } catch (const std::bad_alloc&) {
-        return read_no_memory;
+        return platform::no_memory;
     }
     std::string column_header = column_header_line(kind, activities);
     const std::string band = band_line(kind);
@@ -61,7 +61,7 @@ int lesson_report(const lesson_choice& choice) {
     try {
         if (kind == 'S') chart = class_summary_chart(input, {title, "", class_text, unit_text});
     } catch (const std::bad_alloc&) {
-        return read_no_memory;
+        return platform::no_memory;
     }
 
     std::vector<const char*> items;

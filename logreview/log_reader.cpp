@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/little_endian.h"
+#include "formats/log_cursor.h"
 #include "platform/dos_files.h"
 
 namespace logreview {
@@ -69,7 +69,7 @@ int trim_chunk(log_reader& reader) {
     if (reader.remaining <= 0) return 0;
     std::size_t at = 0;
     while (at + 2 <= reader.chunk_length) {
-        const auto length = static_cast<std::int16_t>(platform::get_le16(reader.buffer.data() + at));
+        const std::int16_t length = formats::block_length_at(reader.buffer.data() + at);
         if (length <= 0) return 0;  // the walk over the chunk meets it and reports it
         const auto block_length = static_cast<std::size_t>(length);
         if (at + block_length > reader.chunk_length) break;
@@ -78,11 +78,10 @@ int trim_chunk(log_reader& reader) {
     if (at == 0 && reader.chunk_length >= 2) {
         // The first block is longer than the chunk: grow the chunk to hold it
         // whole, when the file has its bytes.
-        const auto length = static_cast<std::int16_t>(platform::get_le16(reader.buffer.data()));
+        const std::int16_t length = formats::block_length_at(reader.buffer.data());
         const auto block_length = static_cast<std::size_t>(length);
         const std::size_t missing = block_length - reader.chunk_length;
-        if (length >= static_cast<std::int16_t>(formats::run_header_size) &&
-            static_cast<long>(missing) <= reader.remaining) {
+        if (formats::frames_block(length) && static_cast<long>(missing) <= reader.remaining) {
             reader.buffer.resize(block_length);
             std::size_t got = 0;
             int rc = read_at(reader, reader.chunk_length, missing, &got);
@@ -100,19 +99,18 @@ int trim_chunk(log_reader& reader) {
 
 block_step next_block(log_reader& reader, formats::run_header* header,
                       const std::uint8_t** block) {
-    // A single byte left over at the end of a chunk is no block.
-    if (reader.offset + 1 >= reader.chunk_length) return block_step::chunk_end;
     const std::uint8_t* at = reader.buffer.data() + reader.offset;
-    const std::size_t left = reader.chunk_length - reader.offset;
-    const auto length = static_cast<std::int16_t>(platform::get_le16(at));
-    if (length == 0) return block_step::zero_length;
-    if (length < static_cast<std::int16_t>(formats::run_header_size) ||
-        static_cast<std::size_t>(length) > left) {
-        return block_step::bad_length;
+    const std::size_t left = reader.offset < reader.chunk_length ? reader.chunk_length - reader.offset : 0;
+    std::size_t length = 0;
+    switch (formats::frame_block(at, left, &length)) {
+        case formats::block_frame::no_length: return block_step::chunk_end;  // a single byte left over is no block
+        case formats::block_frame::zero_length: return block_step::zero_length;
+        case formats::block_frame::bad_length: return block_step::bad_length;
+        case formats::block_frame::whole: break;
     }
     *header = formats::decode_run_header(at);
     *block = at;
-    reader.offset += static_cast<std::size_t>(length);
+    reader.offset += length;
     return block_step::block;
 }
 

@@ -44,11 +44,8 @@ int find_roster_index(const std::string& student, const std::vector<formats::ros
     std::string id = student.substr(open + 1, formats::roster_id_size);
     id.resize(formats::roster_id_size, ' ');
     for (std::size_t k = 0; k < roster.size(); ++k) {
-        bool same = true;
-        for (std::size_t i = 0; i < formats::roster_id_size && same; ++i) {
-            same = platform::ascii_upper(static_cast<char>(roster[k][i])) == platform::ascii_upper(id[i]);
-        }
-        if (same) return static_cast<int>(k);
+        const std::string_view listed(reinterpret_cast<const char*>(roster[k].data()), roster[k].size());
+        if (platform::starts_blind(listed, id)) return static_cast<int>(k);
     }
     return -1;
 }

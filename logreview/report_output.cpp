@@ -71,15 +71,6 @@ int run_one_form(form_field*& head, const char* help_file) {
     return key;
 }
 
-bool same_text_ignoring_case(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (platform::ascii_upper(*a) != platform::ascii_upper(*b)) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
 // The choice form, always starting on " Print the Report ". Returns the key
 // that ended it and sets print_save_choice.
 int run_choice_form(const report_text& report) {
@@ -99,7 +90,7 @@ int run_choice_form(const report_text& report) {
     // The chain's head is the alternative shown when the form ended.
     form_field* head = &print_choice;
     int key = run_one_form(head, report.choice_help);
-    print_save_choice = same_text_ignoring_case(head->field_text, print_alternative) ? 'p' : 's';
+    print_save_choice = platform::same_blind(head->field_text, print_alternative) ? 'p' : 's';
     return key;
 }
 

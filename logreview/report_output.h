@@ -34,6 +34,7 @@
 #include <span>
 #include <string>
 
+#include "logreview/messages.h"
 #include "platform/pdf_report.h"
 
 namespace logreview {
@@ -60,14 +61,6 @@ struct report_text {
 
 // Always returns 0.
 int output_report(const report_text& report);
-
-// The DOS file-error box for a DOS error code and the file it concerns
-// ("The disk is full.", "A disk I/O error has occurred.  Code: 6", ...);
-// code 0 shows nothing. Waits for a key and removes the box.
-void show_file_error(int dos_error_code, const std::string& file_name);
-
-// The text show_file_error shows for a code, without its key line.
-std::string file_error_text(int dos_error_code, const std::string& file_name);
 
 // LPT1 one character at a time with the BIOS status check: 0, or the status
 // byte that made the character fail. A line feed goes out as CR LF.

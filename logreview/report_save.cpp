@@ -20,8 +20,6 @@ using namespace toolkit;
 
 namespace {
 
-constexpr int short_write = 14;  // fewer bytes stored than asked, no DOS error code
-
 const char saving_notice[] = "Please wait ...  The file is being saved.";
 
 // Writes in text mode (each line feed as CR LF); keeps the first error.
@@ -38,7 +36,7 @@ public:
         if (rc == 0 && written == bytes.size()) {
             return true;
         }
-        error_ = rc != 0 ? rc : short_write;
+        error_ = rc != 0 ? rc : platform::short_transfer;
         return false;
     }
     // A saved file marks a new page only by the repeated header.

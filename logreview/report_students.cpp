@@ -5,6 +5,7 @@
 
 #include "formats/roster.h"
 #include "logreview/roster_file.h"
+#include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -19,8 +20,6 @@ bool error_box(const char* text) {
     toolkit::remove_message();
     return false;
 }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -38,9 +37,7 @@ std::string teacher_entry(startup_info& info) {
 
 void sort_entries(student_entries* entries) {
     std::stable_sort(entries->begin(), entries->end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
-        });
+        return platform::before_blind(a, b);
     });
 }
 

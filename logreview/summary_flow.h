@@ -24,7 +24,7 @@ struct lesson_choice {
 };
 
 // Builds the lesson's report and shows it until Esc, with F3 to print or
-// save it. Returns 0, the reader's error code, or read_no_memory.
+// save it. Returns 0, the reader's error code, or platform::no_memory.
 int lesson_report(const lesson_choice& choice);
 
 // A notice (kind "N") or error box (kind "E") with " $b [Esc]=Continue $b "

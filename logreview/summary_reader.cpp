@@ -8,13 +8,12 @@
 #include "platform/dos_files.h"
 #include "platform/dos_find.h"
 #include "platform/little_endian.h"
+#include "platform/shell_sort.h"
 
 namespace logreview {
 namespace {
 
-
-constexpr std::size_t record_head_size = 3;  // record_length, record_type
-constexpr std::uint8_t record_end_mark = 255;
+using formats::record_step;
 
 int read_file_at(void* context, std::uint32_t offset, std::uint8_t* buffer, std::size_t count,
                  std::size_t* got) {
@@ -35,17 +34,6 @@ int read_memory_at(void* context, std::uint32_t offset, std::uint8_t* buffer, st
     if (offset >= bytes->size || count == 0) return 0;
     *got = std::min(count, bytes->size - offset);
     std::memcpy(buffer, bytes->data + offset, *got);
-    return 0;
-}
-
-// Case-blind order of the first 38 characters of two titles.
-int compare_titles(const std::string& a, const std::string& b) {
-    for (std::size_t i = 0; i < formats::title_key_size; ++i) {
-        const char x = i < a.size() ? platform::ascii_upper(a[i]) : '\0';
-        const char y = i < b.size() ? platform::ascii_upper(b[i]) : '\0';
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
-        if (x == '\0') return 0;
-    }
     return 0;
 }
 
@@ -71,15 +59,18 @@ std::string name_text(const std::uint8_t* field, const char* unnamed) {
 int read_program_title(const summary_source& source, std::string* title, bool* is_title) {
     title->clear();
     *is_title = false;
-    std::uint8_t record[4 + formats::title_key_size];
+    std::uint8_t record[formats::record_body_at + formats::title_key_size];
     std::size_t got = 0;
     if (int rc = source.read_at(source.context, 0, record, sizeof record, &got); rc != 0) return rc;
-    if (got < record_head_size) return read_no_data;
-    const std::size_t length = platform::get_le16(record);
-    if (record[2] != formats::record_title || length < 4) return 0;
+    formats::summary_record head;
+    const record_step step = formats::summary_cursor().look(record, got, &head);
+    if (step == record_step::end || step == record_step::cut_head) return platform::short_transfer;
+    if (step == record_step::bad_length || head.type != formats::record_title) return 0;
     *is_title = true;
-    const std::size_t end = std::min({got, length, sizeof record});
-    for (std::size_t i = 4; i < end && record[i] != 0; ++i) title->push_back(static_cast<char>(record[i]));
+    const std::size_t end = std::min({got, head.length, sizeof record});
+    for (std::size_t i = formats::record_body_at; i < end && record[i] != 0; ++i) {
+        title->push_back(static_cast<char>(record[i]));
+    }
     return 0;
 }
 
@@ -118,7 +109,7 @@ int collect_programs(const std::string& directory, const std::string& pattern,
         platform::dos_find_close(&found);
         programs->clear();
         unreadable->clear();
-        return read_no_memory;
+        return platform::no_memory;
     }
     // The search ends with "no more files"; a directory that cannot be
     // searched fails like one without summaries.
@@ -126,42 +117,38 @@ int collect_programs(const std::string& directory, const std::string& pattern,
 }
 
 void sort_programs(std::vector<program_entry>* programs) {
-    std::vector<program_entry>& p = *programs;
-    const std::size_t count = p.size();
-    for (std::size_t gap = count / 2; gap > 0; gap /= 2) {
-        for (std::size_t i = gap; i < count; ++i) {
-            for (std::size_t j = i; j >= gap && compare_titles(p[j - gap].program_title, p[j].program_title) > 0;
-                 j -= gap) {
-                std::swap(p[j - gap], p[j]);
-            }
-        }
-    }
+    // Case-blind order of the first 38 characters of the titles.
+    platform::shell_sort(*programs, [](const program_entry& a, const program_entry& b) {
+        return platform::compare_blind(a.program_title, b.program_title, formats::title_key_size) > 0;
+    });
 }
 
 int read_summary_roster(const summary_source& source, std::vector<formats::roster_id>* roster) {
     roster->clear();
-    std::uint32_t at = 0;
+    formats::summary_cursor cursor;
     for (;;) {
-        std::uint8_t head[6];
+        std::uint8_t head[formats::roster_ids_at];
         std::size_t got = 0;
+        const auto at = static_cast<std::uint32_t>(cursor.offset());
         if (int rc = source.read_at(source.context, at, head, sizeof head, &got); rc != 0) return rc;
-        if (got < record_head_size) return read_no_data;
-        const std::size_t length = platform::get_le16(head);
-        if (head[2] == record_end_mark) return read_roster_missing;
+        formats::summary_record record;
+        const record_step step = cursor.look(head, got, &record);
+        if (step == record_step::end || step == record_step::cut_head) return platform::short_transfer;
         // A length that cannot hold a record head would never move the search on.
-        if (length < 4) return read_roster_missing;
-        if (head[2] != formats::record_roster) {
-            at += static_cast<std::uint32_t>(length);
+        if (step == record_step::bad_length || record.type == formats::record_end_mark) return read_roster_missing;
+        if (record.type != formats::record_roster) {
+            cursor.pass(record);
             continue;
         }
-        if (got < 6 || length < 6) return read_no_data;
+        if (got < formats::roster_ids_at || record.length < formats::roster_ids_at) return platform::short_transfer;
         // The ids the record claims, as far as the record and the file hold them.
-        const std::size_t claimed = platform::get_le16(head + 4);
-        const std::size_t room = (length - 6) / formats::roster_id_size;
+        const std::size_t claimed = platform::get_le16(head + formats::roster_count_at);
+        const std::size_t room = formats::roster_room(record.length);
         std::vector<std::uint8_t> ids;
         try {
             ids.resize(std::min(claimed, room) * formats::roster_id_size);
-            if (int rc = source.read_at(source.context, at + 6, ids.data(), ids.size(), &got); rc != 0) {
+            if (int rc = source.read_at(source.context, at + formats::roster_ids_at, ids.data(), ids.size(), &got);
+                rc != 0) {
                 return rc;
             }
             const std::size_t n = got / formats::roster_id_size;
@@ -172,7 +159,7 @@ int read_summary_roster(const summary_source& source, std::vector<formats::roste
             }
         } catch (const std::bad_alloc&) {
             roster->clear();
-            return read_no_memory;
+            return platform::no_memory;
         }
         return 0;
     }
@@ -181,22 +168,25 @@ int read_summary_roster(const summary_source& source, std::vector<formats::roste
 int read_units_and_lessons(const summary_source& source, std::vector<unit_entry>* units) {
     units->clear();
     try {
-        std::uint32_t at = 0;
+        formats::summary_cursor cursor;
         for (;;) {
             std::uint8_t head[formats::lesson_header_size];
             std::size_t got = 0;
+            const auto at = static_cast<std::uint32_t>(cursor.offset());
             if (int rc = source.read_at(source.context, at, head, sizeof head, &got); rc != 0) {
                 units->clear();
                 return rc;
             }
-            if (got < record_head_size) break;  // the end of the file
-            const std::size_t length = platform::get_le16(head);
-            if (length < 4) break;  // nothing after it can be found
+            formats::summary_record record;
+            const record_step step = cursor.look(head, got, &record);
+            // The end of the file, or a length after which nothing can be found.
+            if (step != record_step::record) break;
+            const std::size_t length = record.length;
             // A lesson record too short for its key, or cut by the end of the
             // file inside its key, holds no lesson.
-            if (head[2] == formats::record_lesson && length >= formats::lesson_header_size &&
+            if (record.type == formats::record_lesson && length >= formats::lesson_header_size &&
                 got == formats::lesson_header_size) {
-                const std::uint8_t* key = head + 4;
+                const std::uint8_t* key = head + formats::record_body_at;
                 const std::uint16_t unit_id = platform::get_le16(key + formats::key_unit_id);
                 const std::uint8_t* name = key + formats::key_unit_name;
                 auto unit = std::find_if(units->begin(), units->end(), [&](const unit_entry& u) {
@@ -218,16 +208,16 @@ int read_units_and_lessons(const summary_source& source, std::vector<unit_entry>
                 lesson_entry lesson;
                 lesson.lesson_id = platform::get_le16(key + formats::key_lesson_id);
                 lesson.lesson_name = name_text(key + formats::key_lesson_name, "Lesson not named");
-                lesson.activity_count = platform::get_le16(head + 144);
+                lesson.activity_count = platform::get_le16(head + formats::lesson_activity_count_at);
                 lesson.record_offset = at;
                 lesson.record_length = static_cast<std::uint16_t>(length);
                 unit->lessons.push_back(std::move(lesson));
             }
-            at += static_cast<std::uint32_t>(length);
+            cursor.pass(record);
         }
     } catch (const std::bad_alloc&) {
         units->clear();
-        return read_no_memory;
+        return platform::no_memory;
     }
     return 0;
 }
@@ -242,31 +232,25 @@ int read_lesson_activities(const summary_source& source, const lesson_entry& les
             rc != 0) {
             return rc;
         }
-        if (got < formats::lesson_header_size) return read_no_data;
+        if (got < formats::lesson_header_size) return platform::short_transfer;
         std::size_t at = formats::lesson_header_size;
         for (int k = 0; k < count; ++k) {
-            if (got - at < formats::activity_header_size) break;
-            const std::uint8_t* entry = record.data() + at;
+            formats::activity_in_record in;
+            if (!formats::read_activity_at(record.data(), got, &at, &in)) break;
             activity_entry activity;
             activity.activity_number = static_cast<std::uint16_t>(
-                entry[formats::key_activity_code] + 256 * entry[formats::key_activity_qualifier]);
-            std::memcpy(activity.activity_name.data(), entry + formats::key_activity_name, name_field_size);
-            const std::size_t claimed = platform::get_le16(entry + 70);
-            at += formats::activity_header_size;
-            const std::size_t room = (got - at) / formats::result_entry_size;
-            const std::size_t n = std::min(claimed, room);
-            activity.results.reserve(n);
-            for (std::size_t r = 0; r < n; ++r) {
-                activity.results.push_back(
-                    formats::decode_result_entry(record.data() + at + r * formats::result_entry_size));
+                in.key[formats::key_activity_code] + 256 * in.key[formats::key_activity_qualifier]);
+            std::memcpy(activity.activity_name.data(), in.key + formats::key_activity_name, name_field_size);
+            activity.results.reserve(in.held);
+            for (std::size_t r = 0; r < in.held; ++r) {
+                activity.results.push_back(formats::decode_result_entry(in.results + r * formats::result_entry_size));
             }
             activities->push_back(std::move(activity));
-            if (n < claimed) break;  // the next entry would start beyond what was read
-            at += n * formats::result_entry_size;
+            if (in.held < in.claimed) break;  // the next entry would start beyond what was read
         }
     } catch (const std::bad_alloc&) {
         activities->clear();
-        return read_no_memory;
+        return platform::no_memory;
     }
     return 0;
 }

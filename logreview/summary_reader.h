@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "formats/summary_file.h"
+#include "platform/dos_errors.h"
 
 namespace logreview {
 
-// The readers' own codes beside the DOS error codes.
-constexpr int read_no_data = 14;        // the file ends where a record was expected
-constexpr int read_no_memory = 255;
+// The readers' codes beside the DOS error codes: platform::short_transfer
+// when the file ends where a record was expected, platform::no_memory, and
+// their own.
 constexpr int read_roster_missing = 1;  // a record of type 255 (or a damaged head) before the roster
 
 // Random access to the bytes of one summary file.
@@ -49,7 +50,7 @@ struct program_entry {
 // A file that cannot be opened (read-only: tovtally may have written it as
 // another user; anything but a regular file) or whose title cannot be read
 // (an empty file included) is left out and its name added to `unreadable`.
-// Returns 0, read_no_memory (the list emptied), or the DOS error code of a
+// Returns 0, platform::no_memory (the list emptied), or the DOS error code of a
 // directory that cannot be searched.
 int collect_programs(const std::string& directory, const std::string& pattern,
                      std::vector<program_entry>* programs, std::vector<std::string>* unreadable);

@@ -115,7 +115,7 @@ TEST(SummaryRoster, MissingDamagedAndOverclaimingRosters) {
         int status;
         std::size_t ids;
     } cases[] = {
-        {"no roster record", title_only, read_no_data, 0},
+        {"no roster record", title_only, platform::short_transfer, 0},
         {"type 255 first", end_mark, read_roster_missing, 0},
         {"zero record length", zero_length, read_roster_missing, 0},
         {"count beyond the record", overclaim, 0, 2},

@@ -83,7 +83,7 @@ void unit_level(char report_kind, startup_info& info, const student_entries& stu
         }
     }
     platform::dos_close(handle);
-    if (status == read_no_memory) show_flow_box("Insufficient Memory", 'E');
+    if (status == platform::no_memory) show_flow_box("Insufficient Memory", 'E');
 }
 
 void program_level(char report_kind, startup_info& info, const student_entries& students) {

@@ -73,7 +73,7 @@ public:
             ready_fd = ready[1];
             go_fd = go[0];
             const char* argv[] = {"tovreprt", nullptr};
-            toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
+            toolkit::program_start(identity, true);
             platform::set_fault_hook(hold_once);
             toolkit::exit_program(run_report_program(1, argv));
         }

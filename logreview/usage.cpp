@@ -2,6 +2,8 @@
 
 namespace logreview {
 
+const toolkit::program_identity identity{.name = "tovreprt", .ident = " TOVREPRT:  Student Log Review Program", .message_on_a_new_line = false};
+
 const char* const usage_text =
     "Usage: tovreprt [DATA_DIR [MARKS]]\n"
     "       tovreprt --help | --version\n"

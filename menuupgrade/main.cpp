@@ -7,8 +7,8 @@
 #include "toolkit/usage.h"
 
 int main(int argc, char** argv) {
-    if (toolkit::answer_usage(argc, argv, "tovmenup", menuupgrade::usage_text)) return 0;
+    if (toolkit::answer_usage(argc, argv, menuupgrade::identity.name, menuupgrade::usage_text)) return 0;
     if (menuupgrade::refuse_parameters(argc, argv)) return menuupgrade::exit_wrong_parameter;
-    toolkit::program_start("tovmenup", toolkit::ident_tovmenup, false);
+    toolkit::program_start(menuupgrade::identity, false);
     toolkit::exit_program(menuupgrade::run_menu_upgrade());
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 #include "menuupgrade/menu_files.h"
 
 namespace menuupgrade {

@@ -1,6 +1,6 @@
 #include "menuupgrade/menu_files.h"
 
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 #include "platform/dos_files.h"
 
 namespace menuupgrade {

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const line_kind kind = classify_line(line);
         if (kind < slot_line || kind > other_line) std::abort();
         (void)is_user_item(line);
-        if (line.size() > 2 && find_text(text, 0, line.substr(1, 2)) == std::string_view::npos) std::abort();
+        if (line.size() > 2 && find_blind(text, 0, line.substr(1, 2)) == std::string_view::npos) std::abort();
     }
     return 0;
 }

@@ -6,36 +6,6 @@
 
 namespace menuupgrade {
 
-namespace {
-
-bool high_bullet(std::string_view line) {
-    return line.size() >= 2 && static_cast<unsigned char>(line[0]) >= 0x80;
-}
-
-bool starts_blind(std::string_view line, std::string_view prefix) {
-    if (line.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (platform::ascii_upper(line[i]) != platform::ascii_upper(prefix[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-line_kind classify_line(std::string_view line) {
-    if (high_bullet(line) && line[1] == '~') return slot_line;
-    if (high_bullet(line) && line[1] == ':') return item_line;
-    if (line.starts_with("TITLE:")) return menu_title_line;
-    // Batch commands are case-blind, so "set t=" sets the variable too.
-    if (starts_blind(line, "SET T=")) return set_t_line;
-    if (starts_blind(line, "SET C=")) return set_c_line;
-    return other_line;
-}
-
-bool is_user_item(std::string_view line) {
-    return high_bullet(line) && (line[1] == '!' || line[1] == ':' || line[1] == '|');
-}
-
 line_status read_line(line_reader& reader, std::string_view* line) {
     if (reader.position >= reader.text.size()) return line_status::end;
     std::size_t end = reader.text.find('\n', reader.position);
@@ -47,16 +17,6 @@ line_status read_line(line_reader& reader, std::string_view* line) {
     reader.position = end + 1;
     *line = reader.text.substr(start, end - start);
     return line->size() > max_line_length ? line_status::too_long : line_status::read;
-}
-
-std::size_t find_text(std::string_view range, std::size_t from, std::string_view needle) {
-    if (needle.empty() || from > range.size() || range.size() - from < needle.size()) {
-        return std::string_view::npos;
-    }
-    for (std::size_t at = from; at + needle.size() <= range.size(); ++at) {
-        if (starts_blind(range.substr(at), needle)) return at;
-    }
-    return std::string_view::npos;
 }
 
 bool write_line(menu_writer& writer, std::string_view line) {

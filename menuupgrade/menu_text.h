@@ -1,10 +1,12 @@
-// Menu files as text: the line kinds, reading lines from a byte range,
+// Menu files as text: the line kinds (formats/menu_file.h), reading lines from a byte range,
 // case-blind searches, and a writer that builds a menu in a fixed buffer.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "formats/menu_file.h"
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace menuupgrade {
@@ -16,19 +18,11 @@ constexpr std::size_t max_line_length = 256;
 
 constexpr char box_char = static_cast<char>(platform::box_double_vertical);
 
-enum line_kind : int {
-    slot_line = 0,        // high bullet, "~": an empty item place
-    item_line = 1,        // high bullet, ":"
-    menu_title_line = 2,  // "TITLE:"
-    set_t_line = 3,       // "SET T="
-    set_c_line = 4,       // "SET C="
-    other_line = 5,
-};
-
-line_kind classify_line(std::string_view line);
-
-// A user's own menu item: high bullet and "!", ":" or "|" as kind marker.
-bool is_user_item(std::string_view line);
+// The line kinds of formats/menu_file.h.
+using formats::line_kind;
+using enum formats::line_kind;
+using formats::classify_line;
+using formats::is_user_item;
 
 // Reads lines one after the other from a byte range. Only lines ended by a
 // line feed are read: the range's end ends the text, so a last line without
@@ -45,9 +39,8 @@ struct line_reader {
 // caller can tell what it was; the reader then stands after that line.
 line_status read_line(line_reader& reader, std::string_view* line);
 
-// Position of `needle` in `range` at or after `from`, letter case ignored,
-// wholly inside the range; npos when there is none.
-std::size_t find_text(std::string_view range, std::size_t from, std::string_view needle);
+// Texts are found in a menu letter case ignored (platform::find_blind).
+using platform::find_blind;
 
 // Builds a text in a caller's fixed buffer. Nothing is ever written past the
 // capacity: a line that does not fit sets `overflow` and is left out.

@@ -72,13 +72,13 @@ TEST(ReadLine, LineOverTheLimitIsReportedAndPassed) {
 TEST(FindText, IgnoresCaseAndStaysInsideTheRange) {
     std::string_view text = "SET T=a\nset c=b\nTitle:";
     constexpr auto npos = std::string_view::npos;
-    EXPECT_EQ(find_text(text, 0, "set t="), 0u);
-    EXPECT_EQ(find_text(text, 0, "SET C="), 8u);
-    EXPECT_EQ(find_text(text, 1, "SET T="), npos);   // forward only
-    EXPECT_EQ(find_text(text, 0, "TITLE:"), 16u);
-    EXPECT_EQ(find_text(text.substr(0, 21), 0, "TITLE:"), npos);  // ends inside the range
-    EXPECT_EQ(find_text(text, text.size(), "T"), npos);
-    EXPECT_EQ(find_text(text, text.size() + 5, "T"), npos);
+    EXPECT_EQ(find_blind(text, 0, "set t="), 0u);
+    EXPECT_EQ(find_blind(text, 0, "SET C="), 8u);
+    EXPECT_EQ(find_blind(text, 1, "SET T="), npos);   // forward only
+    EXPECT_EQ(find_blind(text, 0, "TITLE:"), 16u);
+    EXPECT_EQ(find_blind(text.substr(0, 21), 0, "TITLE:"), npos);  // ends inside the range
+    EXPECT_EQ(find_blind(text, text.size(), "T"), npos);
+    EXPECT_EQ(find_blind(text, text.size() + 5, "T"), npos);
 }
 
 TEST(MenuWriter, NeverWritesPastItsCapacity) {

@@ -1,6 +1,6 @@
 #include "menuupgrade/result_lines.h"
 
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 #include "platform/dos_files.h"
 
 namespace menuupgrade {

@@ -39,7 +39,7 @@ int copy_rest(line_reader& tmpl, menu_writer& out) {
 // *from; *from then stands at the end of that value.
 bool find_variable(string_view old_menu, std::size_t* from, string_view prefix,
                    string_view* value) {
-    std::size_t at = find_text(old_menu, *from, prefix);
+    std::size_t at = find_blind(old_menu, *from, prefix);
     if (at == npos) return false;
     std::size_t start = at + prefix.size();
     std::size_t end = old_menu.find('\n', start);
@@ -53,7 +53,8 @@ bool find_variable(string_view old_menu, std::size_t* from, string_view prefix,
 // Writes the template's SET line with the old menu's value after its "=".
 int transfer_variable(string_view tmpl_line, string_view old_menu, std::size_t* from,
                       menu_writer& out) {
-    constexpr std::size_t prefix_length = 6;  // "SET T=" or "SET C="
+    static_assert(formats::set_teacher_prefix.size() == formats::set_class_prefix.size());
+    constexpr std::size_t prefix_length = formats::set_teacher_prefix.size();
     string_view value;
     if (!find_variable(old_menu, from, tmpl_line.substr(0, prefix_length), &value)) {
         return upgrade_failed;
@@ -83,10 +84,10 @@ int transfer_variables(line_reader& tmpl, string_view old_menu, std::size_t* fro
 // The old menu's title: the text between the two box characters of its
 // second "TITLE:" line. *from then stands at the start of the next line.
 bool find_old_title(string_view old_menu, std::size_t* from, string_view* title) {
-    constexpr string_view marker = "TITLE:";
-    std::size_t first = find_text(old_menu, *from, marker);
+    constexpr string_view marker = formats::menu_title_prefix;
+    std::size_t first = find_blind(old_menu, *from, marker);
     if (first == npos) return false;
-    std::size_t second = find_text(old_menu, first + marker.size(), marker);
+    std::size_t second = find_blind(old_menu, first + marker.size(), marker);
     if (second == npos) return false;
     std::size_t line_end = old_menu.find('\n', second);
     if (line_end == npos) line_end = old_menu.size();
@@ -208,7 +209,7 @@ int build_upgraded_menu(int kind, const menu_templates& templates, string_view o
                         menu_writer& out) {
     if (kind < administrator_menu || kind > application_menu) return upgrade_failed;
     string_view chosen = templates.first;
-    if (kind == student_menu && find_text(old_menu, 0, change_password_item) == npos) {
+    if (kind == student_menu && find_blind(old_menu, 0, change_password_item) == npos) {
         chosen = templates.second;
     }
     if (kind == class_teacher_menu) chosen = templates.second;

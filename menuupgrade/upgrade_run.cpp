@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menuupgrade/application_menu.h"
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 #include "menuupgrade/menu_batch.h"
 #include "menuupgrade/result_lines.h"
 #include "platform/dos_files.h"
@@ -63,7 +63,7 @@ bool dot_entry(const std::string& name) { return name == "." || name == ".."; }
 bool same_name(const std::string& a, const char* b) {
     std::string_view other(b);
     if (a.size() != other.size()) return false;
-    return find_text(a, 0, other) == 0;
+    return find_blind(a, 0, other) == 0;
 }
 
 void say_template_not_loaded() { report_problem("Could not load a menu template into memory!"); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menuupgrade/menu_files.h"
+#include "toolkit/fatal.h"
 
 namespace menuupgrade {
 
@@ -26,5 +27,8 @@ bool refuse_parameters(int argc, const char* const* argv);
 
 // What --help shows.
 extern const char* const usage_text;
+
+// Who the program is: its name and the identification in its fatal messages.
+extern const toolkit::program_identity identity;
 
 }  // namespace menuupgrade

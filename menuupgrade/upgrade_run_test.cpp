@@ -439,7 +439,7 @@ int end_at(platform::file_op, const std::string& path) {
     FILE* out = std::fopen(log.c_str(), "w");
     if (out == nullptr || dup2(fileno(out), 1) < 0 || dup2(fileno(out), 2) < 0) std::_Exit(126);
     setsid();  // no terminal: batch mode, as under cron
-    toolkit::program_start("tovmenup", toolkit::ident_tovmenup, false);
+    toolkit::program_start(menuupgrade::identity, false);
     platform::set_fault_hook(hook);
     toolkit::exit_program(run_menu_upgrade());
 }

@@ -6,6 +6,8 @@
 
 namespace menuupgrade {
 
+const toolkit::program_identity identity{.name = "tovmenup", .ident = "This Program", .message_on_a_new_line = true};
+
 const char* const usage_text =
     "Usage: tovmenup\n"
     "       tovmenup --help | --version\n"

@@ -41,10 +41,9 @@ public:
 
     virtual void beep(int hz, std::uint32_t ticks) = 0;
 
-    // The display clock: the tick count, the time of day, and a wait of n
-    // ticks for something shown on the screen.
+    // The display clock: the tick count and a wait of n ticks for
+    // something shown on the screen.
     virtual std::uint32_t ticks() = 0;
-    virtual dos_time time_of_day() = 0;
     virtual void display_wait(std::uint32_t n) = 0;
 
     // The run ends through session_exit; then, and at any exit, close gives

@@ -77,7 +77,6 @@ public:
     void beep(int, std::uint32_t) override {}
 
     std::uint32_t ticks() override { return real_ticks(); }
-    dos_time time_of_day() override { return real_time(); }
     void display_wait(std::uint32_t) override {}
 
     void ending() override { repeats.end(); }

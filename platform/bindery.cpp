@@ -23,15 +23,7 @@ constexpr int object_type_user = 1;
 constexpr std::size_t reply_needed = 2 + property_value_size + 2;
 
 bool same_text_case_blind(const std::uint8_t* a, std::size_t n, const char* b) {
-    if (std::strlen(b) != n) {
-        return false;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (ascii_upper(static_cast<char>(a[i])) != b[i]) {
-            return false;
-        }
-    }
-    return true;
+    return std::strlen(b) == n && starts_blind(std::string_view(reinterpret_cast<const char*>(a), n), b);
 }
 
 // The first comma field of the login's full-name field; false when the login
@@ -42,7 +34,7 @@ bool full_name_of(const std::string& login, std::string* full_name) {
     std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
     std::string lower;
     for (char c : login) {
-        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        lower += ascii_lower(c);
     }
     for (const std::string& name : {login, lower}) {
         passwd entry{};

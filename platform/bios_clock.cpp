@@ -32,6 +32,4 @@ dos_date get_date() {
     return d;
 }
 
-dos_time get_time() { return active_back_end().time_of_day(); }
-
 }  // namespace platform

@@ -25,12 +25,4 @@ struct dos_date {
 // Today's date; TOV_TODAY=YYYYMMDD overrides it.
 dos_date get_date();
 
-struct dos_time {
-    int hour;
-    int minute;
-    int second;
-    int hundredths;
-};
-dos_time get_time();
-
 }  // namespace platform

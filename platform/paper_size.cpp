@@ -33,13 +33,7 @@ constexpr std::array<std::string_view, 14> letter_territories = {
     "US", "CA", "PH", "BO", "CL", "CO", "CR", "GT", "MX", "NI", "PA", "PR", "SV", "VE",
 };
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-    }
-    return true;
-}
+bool same_ignoring_case(std::string_view a, std::string_view b) { return a.size() == b.size() && starts_blind(a, b); }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 

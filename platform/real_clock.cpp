@@ -36,12 +36,6 @@ void real_sleep_ticks(std::uint32_t n) {
         static_cast<long long>(n * 1e6 / ticks_per_second)));
 }
 
-dos_time real_time() {
-    local_now n = now_local();
-    return dos_time{n.tm.tm_hour, n.tm.tm_min, n.tm.tm_sec,
-                    static_cast<int>(n.nanoseconds / 10000000)};
-}
-
 dos_date real_date() {
     local_now n = now_local();
     return dos_date{n.tm.tm_year + 1900, n.tm.tm_mon + 1, n.tm.tm_mday, n.tm.tm_wday};

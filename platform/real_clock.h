@@ -11,7 +11,6 @@ namespace platform {
 
 std::uint32_t real_ticks();
 void real_sleep_ticks(std::uint32_t n);
-dos_time real_time();
 dos_date real_date();
 
 }  // namespace platform

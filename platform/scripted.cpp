@@ -137,14 +137,6 @@ public:
 
     std::uint32_t ticks() override { return tick_count; }
 
-    dos_time time_of_day() override {
-        auto hundredths = static_cast<long>(tick_count * 100.0 / ticks_per_second);
-        return dos_time{static_cast<int>(hundredths / 360000),
-                        static_cast<int>(hundredths / 6000 % 60),
-                        static_cast<int>(hundredths / 100 % 60),
-                        static_cast<int>(hundredths % 100)};
-    }
-
     void display_wait(std::uint32_t n) override { tick_count = (tick_count + n) % ticks_per_day; }
 
     void ending() override { write_frame("exit"); }

@@ -11,7 +11,6 @@
 
 #include "platform/back_end.h"
 #include "platform/break_flag.h"
-#include "platform/raw_write.h"
 #include "platform/temporary_files.h"
 
 namespace platform {
@@ -162,11 +161,6 @@ void write_error_text(const std::string& text) {
     }
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-}
-
-void write_error_bytes(const char* data, std::size_t count) {
-    std::fflush(stderr);
-    write_all(2, data, count);
 }
 
 bool capture_console_output(int handle, const void* data, std::size_t count) {

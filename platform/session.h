@@ -31,8 +31,6 @@ void write_error_text(const std::string& text);
 // ("program: (the message above came N more times)") when another line
 // comes or the run ends.
 void write_batch_message(const std::string& text);
-// Raw bytes to standard error, unbuffered.
-void write_error_bytes(const char* data, std::size_t count);
 
 // A character the program wrote by teletype output (code page 437). Without
 // a terminal it goes to standard error at once. On a terminal the lines of a

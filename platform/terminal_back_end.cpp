@@ -70,7 +70,6 @@ public:
     void beep(int, std::uint32_t) override { terminal_bell(); }
 
     std::uint32_t ticks() override { return real_ticks(); }
-    dos_time time_of_day() override { return real_time(); }
 
     // A wait is when the program's screen is looked at.
     void display_wait(std::uint32_t n) override {

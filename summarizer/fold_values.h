@@ -48,10 +48,4 @@ bool lesson_key_is(const formats::log_cursor& cursor, const formats::log_activit
 void fold_result_fields(const activity_input& input, std::int16_t default_minutes,
                         formats::result_entry* result);
 
-// Whether the name field at `offset` of a key is given (first byte not 0xFF).
-template <std::size_t N>
-bool name_given(const std::array<std::uint8_t, N>& key, std::size_t offset) {
-    return key[offset] != 0xFF;
-}
-
 }  // namespace summarizer

@@ -4,6 +4,6 @@
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
-    if (toolkit::answer_usage(argc, argv, "tovtally", summarizer::usage_text)) return 0;
+    if (toolkit::answer_usage(argc, argv, summarizer::identity.name, summarizer::usage_text)) return 0;
     summarizer::tovtally_main(argc, argv);
 }

@@ -247,7 +247,7 @@ void abort_out_of_memory() {
 }
 
 void tovtally_main(int argc, char** argv) {
-    toolkit::program_start("tovtally", toolkit::ident_tovtally, false);
+    toolkit::program_start(identity, false);
     // The run's store grows in a fresh process: its large blocks are kept
     // for reuse rather than mapped anew at every growth.
     platform::keep_heap();

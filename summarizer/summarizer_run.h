@@ -14,6 +14,7 @@
 #include "summarizer/run_commit.h"
 #include "summarizer/semaphore_hold.h"
 #include "summarizer/summary_store.h"
+#include "toolkit/fatal.h"
 
 namespace summarizer {
 
@@ -36,6 +37,9 @@ int summarize_logs(const std::string& log_directory, const std::string& summary_
 
 // What --help shows.
 extern const char* const usage_text;
+
+// Who the program is: its name and the identification in its fatal messages.
+extern const toolkit::program_identity identity;
 
 // Shows the memory box, waits for a key and ends the program with code 1.
 [[noreturn]] void abort_out_of_memory();

@@ -2,6 +2,8 @@
 
 namespace summarizer {
 
+const toolkit::program_identity identity{.name = "tovtally", .ident = "This Program", .message_on_a_new_line = true};
+
 const char* const usage_text =
     "Usage: tovtally LOGDIR\\ SUMDIR\\\n"
     "       tovtally --help | --version\n"

@@ -377,7 +377,7 @@ int run_scenario(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    toolkit::program_start("TOVWIDGETS", toolkit::ident_tovtally, true);
+    toolkit::program_start({.name = "TOVWIDGETS", .ident = "This Program", .message_on_a_new_line = true}, true);
     std::string scenario = argc > 1 ? argv[1] : "";
     if (scenario == "mono-list") {
         toolkit::set_video_mode(7);

@@ -11,11 +11,6 @@
 
 namespace toolkit {
 
-const char* const ident_tovreprt = " TOVREPRT:  Student Log Review Program";
-const char* const ident_tovcdesc = "TOVCDESC Allow Update of Class Description";
-const char* const ident_tovtally = "This Program";
-const char* const ident_tovmenup = "This Program";
-
 const char* const fatal_no_memory = "Not enough memory available for\n";
 const char* const fatal_invalid_corners = "Invalid Corners Specified for Window in\n";
 const char* const fatal_break = "Break in ";
@@ -27,21 +22,22 @@ const char* const fatal_dos_version = "DOS Version 2.00 or higher is required fo
 
 namespace {
 
-const char* program_ident = ident_tovtally;
+// Until a program gives its identity (fatal stops before the start).
+program_identity identity_given{.name = "", .ident = "This Program", .message_on_a_new_line = true};
 bool stopping = false;
 
 // The message, the program's identification and the closing text.
 std::string fatal_text(const char* message) {
-    std::string text(program_ident != ident_tovreprt ? "\n" : "");
-    text.append(message).append(program_ident).append("\nPress any key\n");
+    std::string text(identity_given.message_on_a_new_line ? "\n" : "");
+    text.append(message).append(identity_given.ident).append("\nPress any key\n");
     return text;
 }
 
 }  // namespace
 
-void program_start(const char* program_name, const char* ident, bool interactive) {
-    program_ident = ident;
-    platform::session_start(program_name, interactive);
+void program_start(const program_identity& identity, bool interactive) {
+    identity_given = identity;
+    platform::session_start(identity.name, interactive);
     // A division by zero is shown from the signal handler: its text is
     // made now.
     platform::set_fault_text(fatal_text(fatal_divide_by_zero));

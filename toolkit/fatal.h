@@ -6,11 +6,13 @@
 
 namespace toolkit {
 
-// Identification texts appended to every fatal message.
-extern const char* const ident_tovreprt;
-extern const char* const ident_tovcdesc;
-extern const char* const ident_tovtally;
-extern const char* const ident_tovmenup;
+// Who a program is, as it gives itself at start: the toolkit knows no
+// program by name.
+struct program_identity {
+    const char* name;             // the program's name, first on its lines on standard error
+    const char* ident;            // the identification text appended to every fatal message
+    bool message_on_a_new_line;   // fatal messages start with a line break
+};
 
 // The fatal message texts.
 extern const char* const fatal_no_memory;
@@ -23,10 +25,8 @@ extern const char* const fatal_null_pointer;
 extern const char* const fatal_dos_version;
 
 // Start routines; run once before the program's own work. `interactive`
-// programs refuse to run without a terminal. `ident` is the program's
-// identification text; every program but the report program precedes its
-// fatal messages with a line break.
-void program_start(const char* program_name, const char* ident, bool interactive);
+// programs refuse to run without a terminal.
+void program_start(const program_identity& identity, bool interactive);
 
 [[noreturn]] void fatal_stop(const char* message);
 void* alloc_or_stop(std::size_t size);

@@ -15,11 +15,19 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 namespace {
 
+// Identities as programs give them: the report program's without, the
+// others' with a line break before the message.
+const program_identity report_program{
+    .name = "fataltest", .ident = " TOVREPRT:  Student Log Review Program", .message_on_a_new_line = false};
+const program_identity description_editor{
+    .name = "fataltest", .ident = "TOVCDESC Allow Update of Class Description", .message_on_a_new_line = true};
+const program_identity batch_program{.name = "fataltest", .ident = "This Program", .message_on_a_new_line = true};
+
 // Each case runs in a child of its own, without a terminal (batch mode), so
 // the fatal message comes on standard error.
-void start_without_terminal(const char* ident) {
+void start_without_terminal(const program_identity& identity) {
     setsid();
-    program_start("fataltest", ident, false);
+    program_start(identity, false);
 }
 
 // A real division instruction, which the processor traps.
@@ -37,7 +45,7 @@ protected:
 TEST_F(FatalStop, ExhaustedMemoryShowsThreeLinesAndExitsThree) {
     EXPECT_EXIT(
         {
-            start_without_terminal(ident_tovreprt);
+            start_without_terminal(report_program);
             alloc_or_stop(SIZE_MAX / 4);
         },
         ::testing::ExitedWithCode(3),
@@ -47,7 +55,7 @@ TEST_F(FatalStop, ExhaustedMemoryShowsThreeLinesAndExitsThree) {
 TEST_F(FatalStop, OtherProgramsStartTheMessageOnANewLine) {
     EXPECT_EXIT(
         {
-            start_without_terminal(ident_tovcdesc);
+            start_without_terminal(description_editor);
             alloc_or_stop(SIZE_MAX / 4);
         },
         ::testing::ExitedWithCode(3),
@@ -57,7 +65,7 @@ TEST_F(FatalStop, OtherProgramsStartTheMessageOnANewLine) {
 TEST_F(FatalStop, DivisionByZeroIsTrapped) {
     EXPECT_EXIT(
         {
-            start_without_terminal(ident_tovtally);
+            start_without_terminal(batch_program);
             volatile int zero = 0;
             std::printf("%d", divide(7, zero));
         },
@@ -67,7 +75,7 @@ TEST_F(FatalStop, DivisionByZeroIsTrapped) {
 TEST_F(FatalStop, BreakStopsAtTheNextKeyboardOperation) {
     EXPECT_EXIT(
         {
-            start_without_terminal(ident_tovreprt);
+            start_without_terminal(report_program);
             std::raise(SIGINT);  // Ctrl-C stands for Ctrl-Break
             wait_key();
         },
@@ -77,7 +85,7 @@ TEST_F(FatalStop, BreakStopsAtTheNextKeyboardOperation) {
 TEST_F(FatalStop, IgnoredBreakIsRememberedButNeverActedOn) {
     EXPECT_EXIT(
         {
-            start_without_terminal(ident_tovreprt);
+            start_without_terminal(report_program);
             ignore_break();
             std::raise(SIGINT);
             wait_key();

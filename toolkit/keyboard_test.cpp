@@ -36,7 +36,9 @@ protected:
     void start(const char* keys) {
         setenv("TOV_KEYS", keys, 1);
         setenv("TOV_SCREEN", screen_path.c_str(), 1);
-        program_start("keytest", ident_tovreprt, true);
+        program_start(
+            {.name = "keytest", .ident = " TOVREPRT:  Student Log Review Program", .message_on_a_new_line = false},
+            true);
     }
 };
 

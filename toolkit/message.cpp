@@ -100,6 +100,13 @@ void draw_border(int width, int height) {
 
 }  // namespace
 
+char markup_escape(std::string_view text) {
+    for (char c : {'$', '^', '~', '|', '`', '#'}) {
+        if (text.find(c) == std::string_view::npos) return c;
+    }
+    return '\x01';
+}
+
 void show_message(const char* text, std::size_t length, char escape, char kind) {
     display& shown = the_display();
     std::uint8_t* work_area = shown.work_area;

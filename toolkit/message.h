@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace toolkit {
 
@@ -22,6 +23,10 @@ struct message_anchor_state {
 // Lays the text out in the display's work area, saves the cells under the
 // box there and draws the box.
 void show_message(const char* text, std::size_t length, char escape, char kind);
+// An escape character for markup around `text` that the text does not hold
+// ($ ^ ~ | ` #, the first free; \x01 when it holds them all), so that a
+// name typed or read shows as it stands.
+char markup_escape(std::string_view text);
 void remove_message();
 void set_message_position(const char* direction, int column, int row);
 int wait_key_in(const char* keys);

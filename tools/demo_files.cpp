@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "formats/class_index.h"
+#include "formats/menu_file.h"
 #include "formats/user_id.h"
 #include "platform/cp437.h"
 #include "tools/demo_class.h"
@@ -52,38 +53,41 @@ std::string title_lines(const std::string& title, std::size_t width) {
     const char horizontal = static_cast<char>(platform::box_double_horizontal);
     const char top_right = static_cast<char>(platform::box_double_top_right);
     const char vertical = static_cast<char>(platform::box_double_vertical);
-    std::string top = "TITLE:" + std::string(1, top_left) + std::string(width, horizontal) + top_right;
+    const std::string prefix(formats::menu_title_prefix);
+    std::string top = prefix + std::string(1, top_left) + std::string(width, horizontal) + top_right;
     std::string inner(width, ' ');
     std::size_t at = title.size() < width ? (width - title.size() + 1) / 2 : 0;
     inner.replace(at, std::min(title.size(), width), title.substr(0, width));
-    return top + crlf + "TITLE:" + vertical + inner + vertical + crlf;
+    return top + crlf + prefix + vertical + inner + vertical + crlf;
 }
 
 std::string class_entry(const char* menu_file) {
-    return std::string("\xB2:") + demo_class_title + "^CD T:\\CLASSES\\" + demo_teacher_id + "\\" +
-           demo_class_id + "^COPY T:" + menu_file + " %V%G.BAT >NUL^%V%G";
+    return "\xB2" + formats::class_entry_rest(demo_class_title, demo_teacher_id, demo_class_id, menu_file);
 }
 
 std::string user_menu(const std::string& title, const char* class_menu, bool teacher) {
     std::string text = title_lines(title, 38);
-    text += std::string("\xB1:") + (teacher ? "Teacher Utilities^T:\\APPS^%V%G" : "Typing Tutor^T:\\APPS\\TYPING^%V%G") + crlf;
+    text += (teacher ? formats::menu_item_line('\xB1', "Teacher Utilities", "T:\\APPS")
+                     : formats::menu_item_line('\xB1', "Typing Tutor", "T:\\APPS\\TYPING")) +
+            crlf;
     text += class_entry(class_menu) + crlf;
     for (int i = 0; i < 6; ++i) {
-        text += std::string(1, static_cast<char>(0xB3 + i)) + "~" + crlf;
+        text += std::string{static_cast<char>(0xB3 + i), formats::slot_mark} + crlf;
     }
     return text;
 }
 
 std::string class_menu(const std::vector<demo_program>& programs, bool teacher) {
-    std::string text = std::string("SET T=") + demo_teacher_id + crlf + "SET C=" + demo_class_id + crlf;
+    std::string text = std::string(formats::set_teacher_prefix) + demo_teacher_id + crlf +
+                       std::string(formats::set_class_prefix) + demo_class_id + crlf;
     text += title_lines(demo_class_title, 40);
     char bullet = '\xB1';
     for (const demo_program& p : programs) {
-        text += std::string(1, bullet++) + ":" + p.title + "^T:\\COURSES\\" + p.name + "^%V%G" + crlf;
+        text += formats::menu_item_line(bullet++, p.title, "T:\\COURSES\\" + p.name) + crlf;
     }
     if (teacher) {
-        text += std::string(1, bullet++) + ":Class Reports^TOVREPRT^%V%G" + crlf;
-        text += std::string(1, bullet++) + ":Class Description^TOVCDESC " + demo_teacher_id + "^%V%G" + crlf;
+        text += formats::menu_item_line(bullet++, "Class Reports", "TOVREPRT") + crlf;
+        text += formats::menu_item_line(bullet++, "Class Description", std::string("TOVCDESC ") + demo_teacher_id) + crlf;
     }
     return text;
 }
@@ -91,7 +95,7 @@ std::string class_menu(const std::vector<demo_program>& programs, bool teacher) 
 // Empty item places of a new menu template, bullets from `first` on.
 std::string slots(char first, int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += std::string(1, static_cast<char>(first + i)) + "~" + crlf;
+    for (int i = 0; i < count; ++i) text += std::string{static_cast<char>(first + i), formats::slot_mark} + crlf;
     return text;
 }
 
@@ -101,20 +105,21 @@ std::string slots(char first, int count) {
 void write_templates(tree_writer& w, const fs::path& admin) {
     const std::string blank_user_title = title_lines("", 38);
     const std::string log_out = std::string("\xBF:Log Out^LOGOUT") + crlf;
-    const std::string set_lines = "SET T=x" + crlf + "SET C=x" + crlf;
-    w.write(admin / "ADMINS.MNU", blank_user_title + "\xB1:Server Console^FCONSOLE^%V%G" + crlf +
-                                      "\xB2:User Accounts^SYSCON^%V%G" + crlf + log_out);
+    const std::string set_lines =
+        std::string(formats::set_teacher_prefix) + "x" + crlf + std::string(formats::set_class_prefix) + "x" + crlf;
+    w.write(admin / "ADMINS.MNU", blank_user_title + formats::menu_item_line('\xB1', "Server Console", "FCONSOLE") + crlf +
+                                      formats::menu_item_line('\xB2', "User Accounts", "SYSCON") + crlf + log_out);
     w.write(admin / "STUDENTS.MNU", blank_user_title + slots('\xB1', 8) + log_out);
     w.write(admin / "STUDENTP.MNU", blank_user_title + slots('\xB1', 7) +
-                                        "\xBE:C:Change Password^SETPASS^%V%G" + crlf + log_out);
+                                        formats::menu_item_line('\xBE', "C:Change Password", "SETPASS") + crlf + log_out);
     w.write(admin / "GENERICS.MNU", blank_user_title + slots('\xB1', 8) + log_out);
     w.write(admin / "TEACHERS.MNU", blank_user_title + slots('\xB1', 8) + log_out);
     w.write(admin / "CLASS_S.MNU", set_lines + title_lines("", 40) + slots('\xB1', 10));
     w.write(admin / "CLASS_T.MNU", set_lines + title_lines("", 40) +
-                                       "\xB1:Class Reports^TOVREPRT^%V%G" + crlf +
-                                       "\xB2:Class Description^TOVCDESC %T%^%V%G" + crlf);
-    w.write(admin / "APP_T.MNU", title_lines("Teacher Name", 30) + "\xB1:Grade Book^T:\\APPS\\GRADES^%V%G" +
-                                     crlf + log_out);
+                                       formats::menu_item_line('\xB1', "Class Reports", "TOVREPRT") + crlf +
+                                       formats::menu_item_line('\xB2', "Class Description", "TOVCDESC %T%") + crlf);
+    w.write(admin / "APP_T.MNU", title_lines("Teacher Name", 30) +
+                                     formats::menu_item_line('\xB1', "Grade Book", "T:\\APPS\\GRADES") + crlf + log_out);
 }
 
 std::string index_record(const std::string& description, const std::string& owner) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "logreview/report_output.h"
+#include "logreview/report_program.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -106,6 +107,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    toolkit::program_start("tovreprt", toolkit::ident_tovreprt, true);
+    toolkit::program_start(logreview::identity, true);
     toolkit::exit_program(run(argc, argv));
 }

@@ -1,4 +1,4 @@
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
 
 #include <cstring>
 #include <new>
@@ -14,33 +14,26 @@ const char no_memory[] = "Not enough memory to run Update Class Descriptions.";
 
 }  // namespace
 
-char escape_for(const std::string& text) {
-    for (char c : {'$', '^', '~', '|', '`', '#'}) {
-        if (text.find(c) == std::string::npos) return c;
-    }
-    return '\x01';
-}
-
 std::string dos_error_text(int code, const std::string& name) {
     switch (code) {
-        case 1:
+        case platform::dos_invalid_function:
             return "The file, " + name + ", is locked, so you cannot access it at this time.";
-        case 2:
-        case 18:
+        case platform::dos_file_not_found:
+        case platform::dos_no_more_files:
             return "The file, " + name + ", was not found.";
-        case 3:
+        case platform::dos_path_not_found:
             return "The path, " + name + ", was not found.";
-        case 4:
+        case platform::dos_too_many_open_files:
             return "Too many files are open.";
-        case 5:
+        case platform::dos_access_denied:
             return "Access Denied Error for the file: " + name;
-        case code_short_write:
+        case platform::short_transfer:
             return "Unable to write file: " + name;
-        case 19:
+        case platform::dos_write_protected:
             return "The disk is Write Protected.";
-        case 21:
+        case platform::dos_drive_not_ready:
             return "Drive Not Ready.";
-        case code_delete_failed:
+        case platform::no_memory:
             return "Unable to delete file: " + name;
         case code_not_protected:
             return "Unable to protect file: " + name;
@@ -51,12 +44,12 @@ std::string dos_error_text(int code, const std::string& name) {
 
 int dos_error_exit_code(int code) {
     switch (code) {
-        case 1:
+        case platform::dos_invalid_function:
             return exit_done;
-        case 2:
-        case 18:
-        case 19:
-        case 21:
+        case platform::dos_file_not_found:
+        case platform::dos_no_more_files:
+        case platform::dos_write_protected:
+        case platform::dos_drive_not_ready:
             return -1;
         default:
             return exit_failed;
@@ -85,7 +78,7 @@ void report_dos_error(int code, const std::string& name) {
         return;
     }
     std::string text = dos_error_text(code, name);
-    const char escape = escape_for(text);
+    const char escape = toolkit::markup_escape(text);
     std::string prompt = press_any_key;
     for (char& c : prompt) {
         if (c == '$') c = escape;

@@ -1,4 +1,4 @@
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 
 #include "platform/dos_files.h"
 #include "platform/session.h"

@@ -9,11 +9,12 @@
 
 namespace classdesc {
 
-// The program's own codes beside the DOS error codes.
+// The program's own codes beside the DOS error codes and those of
+// platform/dos_errors.h (platform::short_transfer: fewer bytes written than
+// asked; platform::no_memory, which the table shows as a deletion that
+// failed).
 enum own_code : int {
-    code_short_write = platform::short_transfer,  // fewer bytes written than asked
     code_semaphore_failed = 253,  // a menu file's semaphore was not obtained
-    code_delete_failed = 255,
     code_not_protected = 1000,  // the class index's semaphore was not obtained
 };
 
@@ -29,10 +30,6 @@ void report_dos_error(int code, const std::string& name);
 std::string dos_error_text(int code, const std::string& name);
 // The exit code a code ends the program with, or -1 when it goes on.
 int dos_error_exit_code(int code);
-
-// An escape character for markup around the text that the text does not
-// contain, so that names are shown as they are.
-char escape_for(const std::string& text);
 
 // A message box in the "$" markup (or another escape) of the given kind,
 // waiting for any key, then removed.

@@ -1,20 +1,12 @@
-// The DOS file-error texts of the report program.
+#include "logreview/messages.h"
+
 #include "logreview/key_box.h"
-#include "logreview/report_output.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
 
 using namespace toolkit;
-
-namespace {
-
-// A write that stores fewer bytes than asked without a DOS error code: the
-// disk is full.
-constexpr int short_write = 14;
-
-}  // namespace
 
 std::string file_error_text(int code, const std::string& file_name) {
     switch (code) {
@@ -29,7 +21,7 @@ std::string file_error_text(int code, const std::string& file_name) {
             return "Too many files are open.";
         case platform::dos_access_denied:
             return "No room in the directory for the output file.";
-        case short_write:
+        case platform::short_transfer:  // a write that stored fewer bytes than asked
             return "The disk is full.";
         case platform::dos_write_protected:
             return "The disk is write protected.";

@@ -1,6 +1,7 @@
 // The DOS error box's table: the text for each code and whether the program
 // ends, and with which exit code.
-#include "classdesc/dos_error.h"
+#include "classdesc/messages.h"
+#include "toolkit/message.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ TEST(dos_error_table, TextsAndExitCodes) {
 }
 
 TEST(dos_error_table, NamesAreShownAsTheyAre) {
-    EXPECT_EQ(escape_for("H:\\A.B"), '$');
-    EXPECT_EQ(escape_for("H:\\$A.B"), '^');
-    EXPECT_EQ(escape_for("$^~|`#"), '\x01');
+    EXPECT_EQ(toolkit::markup_escape("H:\\A.B"), '$');
+    EXPECT_EQ(toolkit::markup_escape("H:\\$A.B"), '^');
+    EXPECT_EQ(toolkit::markup_escape("$^~|`#"), '\x01');
 }
 
 }  // namespace

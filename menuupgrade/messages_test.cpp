@@ -1,4 +1,4 @@
-#include "menuupgrade/file_problem.h"
+#include "menuupgrade/messages.h"
 
 #include <gtest/gtest.h>
 
