@@ -10,7 +10,6 @@
 #include "logreview/report_output.h"
 #include "logreview/roster_file.h"
 #include "logreview/roster_report.h"
-#include "logreview/work_area.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
@@ -27,14 +26,18 @@ constexpr std::size_t id_column = 52;
 const char no_students[] = "There are no students in this class...$b[Esc]=Continue.$b";
 const char report_title[] = "CLASS ROSTER REPORT";
 
-help_record roster_help{"TOVDAT4.HLP", '$', nullptr};
+help_record roster_help{.help_file = "TOVDAT4.HLP", .help_escape = '$'};
 
-list_pane roster_pane{1, 0, nullptr, nullptr, "", "Home", "PgUp", "End", "PgDn", nullptr, -1, 0,
-                      char_keys<key_esc>, scan_keys<key_f3>, "", "", 0, nullptr};
-window_desc roster_window{1, 5, 80, 25,
-                          "             STUDENT NAME                          STUDENT ID           ",
-                          "", "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &roster_help,
-                          0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &roster_pane};
+list_pane roster_pane{
+    .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "Home", .pgup_text = "PgUp",
+    .end_text = "End", .pgdn_text = "PgDn", .current_item = -1, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f3>, .blocked_chars = "",
+    .blocked_scans = ""};
+window_desc roster_window{
+    .left = 1, .top = 5, .right = 80, .bottom = 25,
+    .title = "             STUDENT NAME                          STUDENT ID           ",
+    .subtitle = "", .key_line = "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", .help = &roster_help,
+    .colours = standard_colours, .pane_count = 1, .current_pane = 1, .first_pane = &roster_pane};
 
 // 12 blanks, the name at column 12, the bracketed user id at column 52.
 std::string roster_line(const roster_entry& entry) {
@@ -63,7 +66,6 @@ std::string centred(const std::string& text) {
 }
 
 void show_roster_screen(const startup_info& info, const std::string& today) {
-    roster_help.help_work_area = program_work_area;
     set_colour(7, 1);
     clear_screen();
     tty_put_text_at(1, 29, report_title);
@@ -113,7 +115,7 @@ void class_roster_flow(startup_info& info, int& report_flow_result) {
     }
     const std::vector<std::string>& lines = report.lines;
     if (lines.empty()) {
-        show_message(no_students, std::strlen(no_students), '$', 'N', program_work_area);
+        show_message(no_students, std::strlen(no_students), '$', 'N');
         wait_key();
         remove_message();
         return;

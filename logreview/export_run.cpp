@@ -20,7 +20,6 @@
 #include "logreview/report_program.h"
 #include "logreview/roster_report.h"
 #include "logreview/summary_flow.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/session.h"
@@ -258,14 +257,9 @@ int run_export(int argc, const char* const* argv) {
     std::vector<const char*> positional;
     for (const std::string& p : request.positional) positional.push_back(p.c_str());
     parse_command_line(static_cast<int>(positional.size()), positional.data(), &info);
-    std::unique_ptr<std::uint8_t[]> work_area_block;
-    std::uint8_t* work_area = take_work_area(&work_area_block);
-    if (work_area == nullptr || prepare_class(info, work_area) >= 0) return export_parameter_error;
-    program_work_area = work_area;
+    if (prepare_class(info) >= 0) return export_parameter_error;
     make_folders(request.directory);
-    const int code = export_run(request, info).run();
-    program_work_area = nullptr;
-    return code;
+    return export_run(request, info).run();
 }
 
 }  // namespace logreview

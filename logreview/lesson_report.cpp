@@ -10,7 +10,6 @@
 #include "logreview/report_lines.h"
 #include "logreview/report_output.h"
 #include "logreview/summary_flow.h"
-#include "logreview/work_area.h"
 #include "platform/bios_clock.h"
 #include "toolkit/toolkit.h"
 
@@ -99,23 +98,30 @@ int lesson_report(const lesson_choice& choice) {
     std::vector<const char*> items;
     items.reserve(lines.size());
     for (const std::string& line : lines) items.push_back(line.c_str());
-    toolkit::help_record help{kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP", '$', program_work_area};
+    toolkit::help_record help{.help_file = kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP",
+                              .help_escape = '$'};
     // The pane keeps its position between showings, so F3 comes back to it.
     using toolkit::key_esc;
     using toolkit::key_f3;
-    toolkit::list_pane pane{1, static_cast<int>(items.size()), items.data(), nullptr, "",
-                            "Home", "PgUp", "End", "PgDn", "Highlighted Item \xff of ",
-                            kind == 'M' ? 0 : -1, 0, toolkit::char_keys<key_esc>,
-                            toolkit::scan_keys<key_f3>, "", "", 0, nullptr};
+    toolkit::list_pane pane{
+        .pane_index = 1, .item_count = static_cast<int>(items.size()), .items = items.data(),
+        .pane_title = "", .home_text = "Home", .pgup_text = "PgUp", .end_text = "End",
+        .pgdn_text = "PgDn", .counter_text = "Highlighted Item \xff of ",
+        .current_item = kind == 'M' ? 0 : -1, .top_item = 0,
+        .exit_chars = toolkit::char_keys<key_esc>, .exit_scans = toolkit::scan_keys<key_f3>,
+        .blocked_chars = "", .blocked_scans = ""};
     for (;;) {
         toolkit::clear_screen();
         toolkit::set_window(1, 1, screen_width, 25);
         put_centred(title, 1);
         put_centred(class_text, 2);
         put_centred(unit_text, 3);
-        toolkit::window_desc window{1, 4, 80, 25, band.c_str(), column_header.c_str(),
-                                    "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &help,
-                                    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane};
+        toolkit::window_desc window{
+            .left = 1, .top = 4, .right = 80, .bottom = 25, .title = band.c_str(),
+            .subtitle = column_header.c_str(),
+            .key_line = "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", .help = &help,
+            .colours = toolkit::standard_colours, .pane_count = 1, .current_pane = 1,
+            .first_pane = &pane};
         toolkit::run_window(window, nullptr);
         if (pane.last_key != key_f3) return 0;
         column_header = without_trailing_blanks(std::move(column_header));

@@ -10,7 +10,6 @@
 #include "logreview/report_build.h"
 #include "logreview/report_flows.h"
 #include "logreview/report_viewer.h"
-#include "logreview/work_area.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
@@ -28,7 +27,7 @@ const char again_box[] =
     "$tAll marked students have been reviewed.$tWould you like to review them again?$b[Y]=Yes   [N]=No$b";
 constexpr std::uint32_t please_wait_ticks = 18;
 
-void notice(const char* text) { show_message(text, std::strlen(text), '$', 'N', program_work_area); }
+void notice(const char* text) { show_message(text, std::strlen(text), '$', 'N'); }
 
 bool review_again() {
     notice(again_box);
@@ -86,7 +85,7 @@ enum class viewer_end { next, esc };
 viewer_end view_report(review_state& state, const report_heading& heading, parent_report& report) {
     for (;;) {
         const std::uint16_t key =
-            show_report(heading, report, state.print_all, state.remembered_choice != 0, program_work_area);
+            show_report(heading, report, state.print_all, state.remembered_choice != 0);
         if (key == key_esc) return viewer_end::esc;
         if (key == key_f10) return viewer_end::next;
         if (key != key_f3 && key != key_f4) continue;
@@ -144,7 +143,7 @@ void parent_report_flow(startup_info& info, int& report_flow_result) {
     hide_cursor();
     for (;;) {
         report_period period{};
-        if (period_screen(info.class_title, info.today_date, program_work_area, period) == key_esc) return;
+        if (period_screen(info.class_title, info.today_date, period) == key_esc) return;
         review_state state{info, period};
         review_marks marks;
         for (;;) {

@@ -16,11 +16,7 @@ int run_report_program(int argc, const char* const* argv);
 // The start-up checks after the command line: C, D and ID, the teacher's
 // name, today's date and the class title from the class item file. Returns
 // -1 when the class is ready, else the exit code after the error box.
-int prepare_class(startup_info& info, std::uint8_t* work_area);
-
-// The work_area of the run, owned by `block`; null after the memory error
-// box.
-std::uint8_t* take_work_area(std::unique_ptr<std::uint8_t[]>* block);
+int prepare_class(startup_info& info);
 
 // What --help shows.
 extern const char* const usage_text;

@@ -8,7 +8,6 @@
 #include "logreview/page_layout.h"
 #include "logreview/report_file_kind.h"
 #include "logreview/report_output_internal.h"
-#include "logreview/work_area.h"
 #include "platform/bios_clock.h"
 #include "platform/dos_files.h"
 #include "platform/file_replacement.h"
@@ -68,7 +67,7 @@ int save_report_file(const report_text& report, const std::string& file_name) {
         platform::dos_begin_replacement(file_name, kind != report_file_kind::pdf, &file) != 0) {
         return -1;
     }
-    show_message(saving_notice, std::strlen(saving_notice), '^', 'N', program_work_area);
+    show_message(saving_notice, std::strlen(saving_notice), '^', 'N');
     wait_ticks(0);
     file_sink sink(file.handle);
     int error = 0;
