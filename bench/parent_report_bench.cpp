@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_class.h"
 #include "bench/options.h"
 #include "bench/timing.h"
 #include "formats/log_builder.h"
@@ -56,27 +57,13 @@ const char* const period_names[] = {"", "today", "on and before", "on and after"
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int students = bench::int_option(argc, argv, "--students", 499);
-    const int runs = bench::int_option(argc, argv, "--runs", 200);
     const int trials = bench::int_option(argc, argv, "--trials", 3);
-    std::random_device rd;
-    const fs::path root = fs::temp_directory_path() / ("parent-report-bench-" + std::to_string(rd()));
-
-    // The class.
-    demo::demo_options o;
-    o.students = students;
-    o.runs = runs;
-    o.programs = 8;
-    o.end_date = 19880520;
-    o.menus = false;
-    std::string error;
-    if (demo::generate_class(o, root.string(), &error) != 0) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    const fs::path server = root / "server";
-    const fs::path class_dir = server / "CLASSES" / demo::demo_teacher_id / demo::demo_class_id;
-    setenv("TOV_DRIVE_T", server.c_str(), 1);
+    bench::bench_class made;
+    if (!bench::make_bench_class("parent-report-bench", argc, argv, &made)) return 1;
+    const int students = made.students;
+    const int runs = made.runs;
+    const fs::path& root = made.root;
+    const fs::path& class_dir = made.class_dir;
     std::uintmax_t log_bytes = 0;
     for (const auto& e : fs::directory_iterator(class_dir))
         if (e.path().string().back() == '@') log_bytes += e.file_size();

@@ -23,7 +23,6 @@
 #include "logreview/report_program.h"
 #include "logreview/summary_flow.h"
 #include "logreview/summary_reader.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -104,8 +103,6 @@ int main(int argc, char** argv) {
     setenv("TOV_KEYS", keys.c_str(), 1);
     unsetenv("TOV_SCREEN");
     toolkit::program_start(logreview::identity, true);
-    std::vector<std::uint8_t> work_area(toolkit::work_area_size);
-    program_work_area = work_area.data();
 
     double start = now_seconds();
     std::vector<program_entry> programs;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t description_size = 38;
 
-toolkit::help_record help{"TOVCDES0.HLP", '^', nullptr};
+toolkit::help_record help{.help_file = "TOVCDES0.HLP", .help_escape = '^'};
 
 using toolkit::char_keys;
 using toolkit::key_esc;
@@ -28,30 +28,38 @@ using toolkit::scan_keys;
 // The screens: static records as the toolkit takes them.
 std::vector<const char*> list_items;
 toolkit::list_pane class_pane{
-    1, 0, nullptr, nullptr, "Class Descriptions", "Home", "PgUp", "End", "PgDn",
-    "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0, nullptr};
+    .pane_index = 1, .item_count = 0, .pane_title = "Class Descriptions", .home_text = "Home",
+    .pgup_text = "PgUp", .end_text = "End", .pgdn_text = "PgDn",
+    .counter_text = "Highlighted Item \xff of ", .current_item = 0, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f10>, .blocked_chars = "",
+    .blocked_scans = ""};
 toolkit::window_desc list_window{
-    1, 1, 80, 25, "Modify Class Information Utility", "",
-    "[F1]=Help  [F10]=Modify Highlighted  [Esc]=Exit", &help,
-    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &class_pane};
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Modify Class Information Utility",
+    .subtitle = "", .key_line = "[F1]=Help  [F10]=Modify Highlighted  [Esc]=Exit", .help = &help,
+    .colours = toolkit::standard_colours, .pane_count = 1, .current_pane = 1,
+    .first_pane = &class_pane};
 
 toolkit::list_pane form_pane{
-    1, 0, nullptr, nullptr, "", "", "", "", "", nullptr, -1, 0, char_keys<key_esc>,
-    scan_keys<key_f10>, "", "", 0, nullptr};
+    .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "", .pgup_text = "",
+    .end_text = "", .pgdn_text = "", .current_item = -1, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f10>, .blocked_chars = "",
+    .blocked_scans = ""};
 toolkit::window_desc edit_window{
-    1, 1, 80, 25, "Modify Class Information Utility", "",
-    "[F1]=Help  [F10]=Save Changes  [Esc]=Exit", &help,
-    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, &form_pane};
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Modify Class Information Utility",
+    .subtitle = "", .key_line = "[F1]=Help  [F10]=Save Changes  [Esc]=Exit", .help = &help,
+    .colours = toolkit::standard_colours, .pane_count = 1, .current_pane = 0,
+    .first_pane = &form_pane};
 
 char description_chars[0x7F - 0x20 + 2];
 char description_text[description_size + 1];
 char permission_text[2];
 toolkit::form_field permission_field{
-    nullptr, nullptr, 14, 68, 1, 1, permission_text, " ANYany", "tovmdmsg.hlp",
-    nullptr, nullptr, nullptr};
+    .field_row = 14, .field_col = 68, .field_width = 1, .field_max = 1,
+    .field_text = permission_text, .field_chars = " ANYany", .field_help = "tovmdmsg.hlp"};
 toolkit::form_field description_field{
-    nullptr, nullptr, 11, 31, 38, 38, description_text, description_chars, "tovcdes1.hlp",
-    nullptr, nullptr, &permission_field};
+    .field_row = 11, .field_col = 31, .field_width = 38, .field_max = 38,
+    .field_text = description_text, .field_chars = description_chars, .field_help = "tovcdes1.hlp",
+    .next_field = &permission_field};
 
 const char no_classes[] = "There are no classes for this user at this time.$b[Esc] = Continue$b";
 const char no_description[] = "You must provide a Class Description.$n[Esc] = Continue";
@@ -118,18 +126,19 @@ void draw_edit_window() {
 // Runs the form until it ends with Esc, or with F10 and a description.
 int run_edit_form() {
     for (;;) {
-        toolkit::form_field* head = &description_field;
-        int field = 1;
-        const int key = toolkit::run_form(&head, &field, char_keys<key_esc>,
-                                          scan_keys<key_f10>, '[', ']', '\x11',
-                                          '\x10', '^', "tovcdes1.hlp", work_area());
+        toolkit::form_desc form{
+            .head = &description_field, .field_number = 1, .exit_chars = char_keys<key_esc>,
+            .exit_scans = scan_keys<key_f10>, .left_bracket = '[', .right_bracket = ']',
+            .left_more = '\x11', .right_more = '\x10', .help_escape = '^',
+            .fallback_help = "tovcdes1.hlp"};
+        const int key = toolkit::run_form(form);
         toolkit::hide_cursor();
         const std::string trimmed = trim_trailing_blanks(description_text);
         std::memset(description_text, 0, sizeof description_text);
         std::memcpy(description_text, trimmed.data(), trimmed.size());
         permission_text[0] = platform::ascii_upper(permission_text[0]);
         if (key == key_f10 && trimmed.empty()) {
-            toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E', work_area());
+            toolkit::show_message(no_description, sizeof no_description - 1, '$', 'E');
             toolkit::wait_key_in(char_keys<key_esc>);
             toolkit::remove_message();
             continue;
@@ -311,8 +320,6 @@ int run_class_editor(int argc, const char* const* argv) {
         toolkit::set_video_mode(3);
         toolkit::set_colour(7, 1);
     }
-    take_work_area();
-    help.help_work_area = work_area();
     toolkit::ignore_break();
 
     editor_state state;
@@ -320,7 +327,7 @@ int run_class_editor(int argc, const char* const* argv) {
     load_classes(state);
     if (state.classes.empty()) {
         toolkit::clear_screen();
-        toolkit::show_message(no_classes, sizeof no_classes - 1, '$', 'N', work_area());
+        toolkit::show_message(no_classes, sizeof no_classes - 1, '$', 'N');
         toolkit::wait_key_in(char_keys<key_esc>);
         toolkit::remove_message();
         return exit_failed;

@@ -29,7 +29,7 @@ void report_index_open_failure(int code, const std::string& path) {
     const char e = toolkit::markup_escape(text);
     text +=
         std::string{e, 'n', e, 'n'} + "Press any key to try again." + e + "b[Esc]=Exit" + e + "b";
-    toolkit::show_message(text.c_str(), text.size(), e, 'E', work_area());
+    toolkit::show_message(text.c_str(), text.size(), e, 'E');
     const int key = toolkit::wait_key();
     toolkit::remove_message();
     if (key == toolkit::key_esc) {

@@ -2,6 +2,7 @@
 
 #include "classdesc/messages.h"
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 
 namespace classdesc {
 
@@ -53,8 +54,13 @@ int replace_file(const std::string& path, const std::string& backup, const std::
         *failed_path = path;
         rc = platform::dos_replace(backup, path);
     }
-    if (rc != 0) platform::dos_delete(backup);
-    return rc;
+    if (rc != 0) {
+        platform::dos_delete(backup);
+        return rc;
+    }
+    // The rename reaches the disk with its directory: without this a power
+    // cut after the change was shown as saved could bring the old file back.
+    return platform::dos_commit_directory(platform::directory_part(path));
 }
 
 }  // namespace classdesc

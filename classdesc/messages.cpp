@@ -1,6 +1,5 @@
 #include "classdesc/messages.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -9,22 +8,11 @@
 namespace classdesc {
 namespace {
 
-std::uint8_t* the_work_area = nullptr;
-
 const char press_any_key[] = "$n$nPress any key to continue.";
 const char please_wait[] = "Please wait...";
 const char no_memory[] = "Not enough memory to run Update Class Descriptions.";
 
 }  // namespace
-
-std::uint8_t* work_area() { return the_work_area; }
-
-void take_work_area() {
-    the_work_area = static_cast<std::uint8_t*>(std::calloc(toolkit::work_area_size, 1));
-    if (the_work_area == nullptr) {
-        out_of_memory_stop();
-    }
-}
 
 std::string dos_error_text(int code, const std::string& name) {
     switch (code) {
@@ -69,13 +57,13 @@ int dos_error_exit_code(int code) {
 }
 
 void show_box_and_wait(const std::string& text, char kind, char escape) {
-    toolkit::show_message(text.c_str(), text.size(), escape, kind, the_work_area);
+    toolkit::show_message(text.c_str(), text.size(), escape, kind);
     toolkit::wait_key();
     toolkit::remove_message();
 }
 
 void show_please_wait() {
-    toolkit::show_message(please_wait, sizeof please_wait - 1, '$', 'N', the_work_area);
+    toolkit::show_message(please_wait, sizeof please_wait - 1, '$', 'N');
 }
 
 void end_program(int code) {
@@ -105,20 +93,11 @@ void report_dos_error(int code, const std::string& name) {
 
 void out_of_memory_stop() {
     std::set_new_handler(nullptr);
-    if (the_work_area == nullptr) {
-        // Not even a box can be had: the texts go to the cursor.
-        toolkit::tty_put_text("\n");
-        toolkit::tty_put_text(no_memory);
-        toolkit::tty_put_text("\n");
-        toolkit::tty_put_text(press_any_key);
-        toolkit::wait_key();
-        toolkit::exit_program(exit_no_memory);
-    }
     static char text[sizeof no_memory + sizeof press_any_key];
     std::strcpy(text, no_memory);
     std::strcat(text, press_any_key);
     toolkit::remove_message();
-    toolkit::show_message(text, std::strlen(text), '$', 'E', the_work_area);
+    toolkit::show_message(text, std::strlen(text), '$', 'E');
     toolkit::wait_key();
     toolkit::remove_message();
     end_program(exit_no_memory);

@@ -21,11 +21,6 @@ enum own_code : int {
 // Exit codes of the program.
 enum exit_code : int { exit_done = 0, exit_no_memory = 3, exit_failed = 8 };
 
-// The 8 KB work area every box of the program is shown with; taken at
-// start through the program's allocator.
-std::uint8_t* work_area();
-void take_work_area();
-
 // Shows the text of the code's table entry for the file or path name and
 // waits for a key; then ends the program when the table says so. Code 0
 // shows nothing. Returns when the program goes on.

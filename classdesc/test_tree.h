@@ -177,10 +177,11 @@ struct class_tree {
 // Runs tovcdesc against the tree in this (forked) process, as the teacher
 // SMITH, with the keys and the fault hook that the file services ask before
 // every change; the screen's frames go to `screen` when one is named. Ends
-// the process with the program's exit code.
+// the process with the program's exit code, after `at_end` when given.
 [[noreturn]] inline void run_in_this_process(const class_tree& t, const std::string& keys,
                                              platform::fault_hook hook,
-                                             const std::string& screen = "") {
+                                             const std::string& screen = "",
+                                             void (*at_end)() = nullptr) {
     for (const auto& [name, value] : t.env()) setenv(name.c_str(), value.c_str(), 1);
     setenv("TOV_KEYS", keys.c_str(), 1);
     if (screen.empty()) {
@@ -192,7 +193,9 @@ struct class_tree {
     platform::set_fault_hook(hook);
     toolkit::program_start(classdesc::identity, true);
     const char* argv[] = {"tovcdesc", "SMITH___.__", nullptr};
-    toolkit::exit_program(run_class_editor(2, argv));
+    const int code = run_class_editor(2, argv);
+    if (at_end != nullptr) at_end();
+    toolkit::exit_program(code);
 }
 
 // Keys that type a text: words as "=" tokens, blanks as Space.

@@ -11,7 +11,7 @@
 #include "logreview/report_flows.h"
 #include "logreview/report_output.h"
 #include "logreview/roster_file.h"
-#include "logreview/work_area.h"
+#include "logreview/roster_report.h"
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "toolkit/toolkit.h"
@@ -29,14 +29,18 @@ constexpr std::size_t id_column = 52;
 const char no_students[] = "There are no students in this class...$b[Esc]=Continue.$b";
 const char report_title[] = "CLASS ROSTER REPORT";
 
-help_record roster_help{"TOVDAT4.HLP", '$', nullptr};
+help_record roster_help{.help_file = "TOVDAT4.HLP", .help_escape = '$'};
 
-list_pane roster_pane{1, 0, nullptr, nullptr, "", "Home", "PgUp", "End", "PgDn", nullptr, -1, 0,
-                      char_keys<key_esc>, scan_keys<key_f3>, "", "", 0, nullptr};
-window_desc roster_window{1, 5, 80, 25,
-                          "             STUDENT NAME                          STUDENT ID           ",
-                          "", "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &roster_help,
-                          0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &roster_pane};
+list_pane roster_pane{
+    .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "Home", .pgup_text = "PgUp",
+    .end_text = "End", .pgdn_text = "PgDn", .current_item = -1, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f3>, .blocked_chars = "",
+    .blocked_scans = ""};
+window_desc roster_window{
+    .left = 1, .top = 5, .right = 80, .bottom = 25,
+    .title = "             STUDENT NAME                          STUDENT ID           ",
+    .subtitle = "", .key_line = "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", .help = &roster_help,
+    .colours = standard_colours, .pane_count = 1, .current_pane = 1, .first_pane = &roster_pane};
 
 // 12 blanks, the name at column 12, the bracketed user id at column 52.
 std::string roster_line(const roster_entry& entry) {
@@ -64,15 +68,7 @@ std::string centred(const std::string& text) {
            text;
 }
 
-std::string today_text(const startup_info& info) {
-    auto number = [&](int at, int length) {
-        return std::atoi(std::string(info.today_date + at, static_cast<std::size_t>(length)).c_str());
-    };
-    return run_date_text(number(0, 4), number(4, 2), number(6, 2));
-}
-
 void show_roster_screen(const startup_info& info, const std::string& today) {
-    roster_help.help_work_area = program_work_area;
     set_colour(7, 1);
     clear_screen();
     tty_put_text_at(1, 29, report_title);
@@ -81,11 +77,18 @@ void show_roster_screen(const startup_info& info, const std::string& today) {
     run_window(roster_window, nullptr);
 }
 
-void output_roster(const startup_info& info, const std::string& today,
-                   const std::vector<std::string>& lines) {
-    const std::vector<std::string> header = {
+}  // namespace
+
+int build_roster_report(const startup_info& info, roster_report* report) {
+    *report = {};
+    std::vector<std::uint8_t> bytes;
+    if (read_roster_bytes(info.teacher_id, info.class_id, &bytes) != 0) return 1;
+    for (const roster_entry& entry : roster_entries(bytes)) report->lines.push_back(roster_line(entry));
+    // By name, then, for names that differ only in case, by user id.
+    std::stable_sort(report->lines.begin(), report->lines.end(), before_ignoring_case);
+    report->header = {
         "                            CLASS ROSTER REPORT",
-        centred(today),
+        centred(today_text(info)),
         std::string(37, ' '),
         centred(info.class_title),
         "  ",
@@ -94,59 +97,56 @@ void output_roster(const startup_info& info, const std::string& today,
         "      _________________________________              __________",
         "  ",
     };
+    report->document_subject = std::string("CLASS: ") + info.class_title;
     // The report as data: a row per line, from the name and the bracketed
     // id as the roster entry holds them.
     std::vector<std::string> entries;
-    for (const std::string& line : lines) {
+    for (const std::string& line : report->lines) {
         entries.push_back(line.substr(name_column, formats::roster_name_size) +
                           (line.size() > id_column ? line.substr(id_column) : std::string()));
     }
-    platform::report_document document{.kind = "roster", .title = report_title};
+    platform::report_document& document = report->document;
+    document = {.kind = "roster", .title = report_title};
     std::string teacher = info.teacher_name;
     for (char& c : teacher)
         if (c == '_') c = ' ';
     document.facts = {{"class", platform::cp437_to_utf8(info.class_title)},
                       {"teacher", platform::cp437_to_utf8(without_trailing_blanks(teacher))},
-                      {"run_date", platform::cp437_to_utf8(today)}};
+                      {"run_date", platform::cp437_to_utf8(today_text(info))}};
     fill_roster_table(entries, &document);
     std::sscanf(info.today_date, "%4d%2d%2d", &document.date.year, &document.date.month, &document.date.day);
-    const std::vector<std::string> csv_rows = csv_rows_of(document);
-    std::vector<std::size_t> row_lines(lines.size());
-    for (std::size_t i = 0; i < row_lines.size(); ++i) row_lines[i] = i;
-
-    report_text report;
-    report.body_lines = lines;
-    report.header_lines = header;
-    report.lines_per_page = report_lines_per_page;
-    report.csv_rows = csv_rows;
-    report.document = &document;
-    report.row_lines = row_lines;
-    report.document_title = "Class Roster Report";
-    report.document_subject = std::string("CLASS: ") + info.class_title;
-    output_report(report);
+    report->csv_rows = csv_rows_of(document);
+    report->row_lines.resize(report->lines.size());
+    for (std::size_t i = 0; i < report->row_lines.size(); ++i) report->row_lines[i] = i;
+    return 0;
 }
 
-}  // namespace
+report_text roster_report_text(const roster_report& report) {
+    report_text text{.body_lines = report.lines,
+                     .header_lines = report.header,
+                     .lines_per_page = report_lines_per_page,
+                     .csv_rows = report.csv_rows,
+                     .document_title = "Class Roster Report",
+                     .document_subject = report.document_subject};
+    text.document = &report.document;
+    text.row_lines = report.row_lines;
+    return text;
+}
 
 void class_roster_flow(startup_info& info, int& report_flow_result) {
     report_flow_result = 0;
-    std::vector<std::uint8_t> bytes;
-    if (read_roster_bytes(info.teacher_id, info.class_id, &bytes) != 0) {
+    roster_report report;
+    if (build_roster_report(info, &report) != 0) {
         report_flow_result = 1;
         return;
     }
-    std::vector<std::string> lines;
-    for (const roster_entry& entry : roster_entries(bytes)) {
-        lines.push_back(roster_line(entry));
-    }
+    const std::vector<std::string>& lines = report.lines;
     if (lines.empty()) {
-        show_message(no_students, std::strlen(no_students), '$', 'N', program_work_area);
+        show_message(no_students, std::strlen(no_students), '$', 'N');
         wait_key();
         remove_message();
         return;
     }
-    // By name, then, for names that differ only in case, by user id.
-    std::stable_sort(lines.begin(), lines.end(), before_ignoring_case);
     std::vector<const char*> items;
     for (const std::string& line : lines) {
         items.push_back(line.c_str());
@@ -161,7 +161,7 @@ void class_roster_flow(startup_info& info, int& report_flow_result) {
         if (roster_pane.last_key != key_f3) {
             break;
         }
-        output_roster(info, today, lines);
+        output_report(roster_report_text(report));
     }
     roster_pane.items = nullptr;
     roster_pane.item_count = 0;

@@ -2,7 +2,6 @@
 
 #include "logreview/key_box.h"
 #include "logreview/log_scan.h"
-#include "logreview/work_area.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -20,20 +19,22 @@ constexpr const char* f10_scan = scan_keys<key_f10>;
 constexpr const char* left_scan = scan_keys<key_left>;
 constexpr const char* right_scan = scan_keys<key_right>;
 
-help_record selection_help = {"TOVDAT1.HLP", '$', nullptr};
+help_record selection_help = {.help_file = "TOVDAT1.HLP", .help_escape = '$'};
 
 list_pane without_pane = {
-    2, 0, nullptr, nullptr, "Students Without Logs", "Home", "PgUp", "End", "PgDn", counter, 0, 0,
-    esc_key, f10_scan, "", "", 0, nullptr, false,
-};
+    .pane_index = 2, .item_count = 0, .pane_title = "Students Without Logs", .home_text = "Home",
+    .pgup_text = "PgUp", .end_text = "End", .pgdn_text = "PgDn", .counter_text = counter,
+    .current_item = 0, .top_item = 0, .exit_chars = esc_key, .exit_scans = f10_scan,
+    .blocked_chars = "", .blocked_scans = ""};
 list_pane with_pane = {
-    1, 0, nullptr, nullptr, "Students With Logs", "Home", "PgUp", "End", "PgDn", counter, 0, 0,
-    esc_key, f10_scan, "", "", 0, &without_pane, false,
-};
+    .pane_index = 1, .item_count = 0, .pane_title = "Students With Logs", .home_text = "Home",
+    .pgup_text = "PgUp", .end_text = "End", .pgdn_text = "PgDn", .counter_text = counter,
+    .current_item = 0, .top_item = 0, .exit_chars = esc_key, .exit_scans = f10_scan,
+    .blocked_chars = "", .blocked_scans = "", .next_pane = &without_pane};
 window_desc selection_window = {
-    1, 1, 80, 25, "", "", marking_keys, &selection_help,
-    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 2, 1, &with_pane,
-};
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "", .subtitle = "",
+    .key_line = marking_keys, .help = &selection_help, .colours = standard_colours,
+    .pane_count = 2, .current_pane = 1, .first_pane = &with_pane};
 
 }  // namespace
 
@@ -97,7 +98,6 @@ selection_result selection_screen(const char* class_title, const char* period_te
     for (std::size_t i : lists.with_logs) with_items.push_back(lists.entries[i].c_str());
     for (std::size_t i : lists.without_logs) without_items.push_back(lists.entries[i].c_str());
     if (marks.size() < with_items.size()) marks.resize(with_items.size(), 0);
-    selection_help.help_work_area = program_work_area;
 
     const bool have_with = !with_items.empty();
     const bool have_without = !without_items.empty();

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -37,9 +38,12 @@ protected:
     int uid = -1;
     int time_limit = 0;
 
-    // The program with the given environment (T: and the date added).
-    tovtest::run_result run(std::map<std::string, std::string> env, const std::string& keys) {
+    // The program with the given environment (T: and the date added) and
+    // parameters.
+    tovtest::run_result run(std::map<std::string, std::string> env, const std::string& keys,
+                            std::vector<std::string> args = {}) {
         tovtest::run_options o;
+        o.args = std::move(args);
         o.uid = uid;
         o.time_limit = time_limit;
         o.program = std::string(TOV_BIN_DIR) + "/tovreprt";

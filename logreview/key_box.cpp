@@ -1,12 +1,11 @@
 #include "logreview/key_box.h"
 
-#include "logreview/work_area.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
 
 void show_key_box(const std::string& text, char kind) {
-    toolkit::show_message(text.c_str(), text.size(), '$', kind, program_work_area);
+    toolkit::show_message(text.c_str(), text.size(), '$', kind);
     toolkit::wait_key();
     toolkit::remove_message();
 }
@@ -21,13 +20,17 @@ void show_naming_box(const std::string& before, const std::string& name, const s
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '$' && (i < before.size() || i >= before.size() + name.size())) text[i] = escape;
     }
-    toolkit::show_message(text.c_str(), text.size(), escape, kind, program_work_area);
+    toolkit::show_message(text.c_str(), text.size(), escape, kind);
     toolkit::wait_key();
     toolkit::remove_message();
 }
 
 void show_unreadable_log_box(const std::string& display_name) {
     show_naming_box("Log file for ", display_name, " could not be read.$b[Esc]=Continue$b", 'W');
+}
+
+void show_damaged_report_box(const std::string& display_name) {
+    show_key_box("The log file for " + display_name + " is damaged. Please delete this file.$b[Esc]=Continue$b", 'W');
 }
 
 }  // namespace logreview

@@ -23,4 +23,8 @@ void show_naming_box(const std::string& before, const std::string& name, const s
 // but cannot be read, or is gone.
 void show_unreadable_log_box(const std::string& display_name);
 
+// "The log file for NAME is damaged.": a log found damaged while its report
+// was built.
+void show_damaged_report_box(const std::string& display_name);
+
 }  // namespace logreview

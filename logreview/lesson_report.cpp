@@ -10,7 +10,6 @@
 #include "logreview/report_lines.h"
 #include "logreview/report_output.h"
 #include "logreview/summary_flow.h"
-#include "logreview/work_area.h"
 #include "platform/bios_clock.h"
 #include "platform/cp437.h"
 #include "toolkit/toolkit.h"
@@ -56,82 +55,110 @@ void fill_document(const lesson_choice& choice, const report_input& input, const
 
 }  // namespace
 
-int lesson_report(const lesson_choice& choice) {
+int build_lesson_report(const lesson_choice& choice, lesson_report_parts* parts) {
     const char kind = choice.report_kind;
     const int n = std::min<int>(choice.lesson->activity_count, activity_limit(kind));
     std::vector<activity_entry> activities;
     if (int rc = read_lesson_activities(*choice.source, *choice.lesson, n, &activities); rc != 0) {
-        show_flow_box("Error accessing activity information", 'E');
+        parts->activities_unread = true;
         return rc;
     }
     const report_input input{kind, choice.students, choice.summary_roster, &activities,
                              choice.info->grid_marks};
-    std::vector<std::string> lines;
-    std::vector<std::string> csv_rows;
-    platform::report_document document;
-    std::vector<std::size_t> row_lines;
     const platform::dos_date today = platform::get_date();
     try {
-        lines = build_report_lines(input);
-        fill_document(choice, input, run_date_text(today.year, today.month, today.day), &document, &row_lines);
-        csv_rows = csv_rows_of(document);
+        parts->lines = build_report_lines(input);
+        fill_document(choice, input, run_date_text(today.year, today.month, today.day), &parts->document,
+                      &parts->row_lines);
+        parts->csv_rows = csv_rows_of(parts->document);
     } catch (const std::bad_alloc&) {
         return platform::no_memory;
     }
-    document.date = today;
-    std::string column_header = column_header_line(kind, activities);
-    const std::string band = band_line(kind);
-    const std::string title = title_line(kind, today.year, today.month, today.day);
-    const std::string class_text = class_line(choice.info->class_title, *choice.program_title);
-    const std::string unit_text = unit_line(*choice.unit, *choice.lesson);
+    parts->document.date = today;
+    // The legend follows the students' lines.
+    parts->notes_from = input.students->size() * (kind == 'M' ? 1 : 5);
+    parts->column_header = column_header_line(kind, activities);
+    parts->band = band_line(kind);
+    parts->title = title_line(kind, today.year, today.month, today.day);
+    parts->class_text = class_line(choice.info->class_title, *choice.program_title);
+    parts->unit_text = unit_line(*choice.unit, *choice.lesson);
+    parts->header = print_header(parts->title, parts->class_text, parts->unit_text, parts->band,
+                                 without_trailing_blanks(parts->column_header));
+    parts->document_title = report_title(kind);
+    parts->document_subject =
+        lesson_subject(choice.info->class_title, *choice.program_title, *choice.unit, *choice.lesson);
     // A PDF of the class summary ends with its chart.
-    platform::pdf_bar_chart chart;
     try {
-        if (kind == 'S') chart = class_summary_chart(input, {title, "", class_text, unit_text});
+        if (kind == 'S') {
+            parts->chart = class_summary_chart(input, {parts->title, "", parts->class_text, parts->unit_text});
+            parts->has_chart = true;
+            parts->document.chart = &parts->chart;
+        }
     } catch (const std::bad_alloc&) {
         return platform::no_memory;
     }
+    return 0;
+}
+
+report_text lesson_report_text(const lesson_report_parts& parts) {
+    report_text text{.body_lines = parts.lines,
+                     .header_lines = parts.header,
+                     .lines_per_page = report_lines_per_page,
+                     .csv_rows = parts.csv_rows,
+                     .document_title = parts.document_title,
+                     .document_subject = parts.document_subject,
+                     .chart = parts.has_chart ? &parts.chart : nullptr};
+    text.document = &parts.document;
+    text.row_lines = parts.row_lines;
+    text.notes_from = parts.notes_from;
+    return text;
+}
+
+int lesson_report(const lesson_choice& choice) {
+    const char kind = choice.report_kind;
+    lesson_report_parts parts;
+    if (int rc = build_lesson_report(choice, &parts); rc != 0) {
+        if (parts.activities_unread) show_flow_box("Error accessing activity information", 'E');
+        return rc;
+    }
+    const std::vector<std::string>& lines = parts.lines;
+    std::string column_header = parts.column_header;
+    const std::string& band = parts.band;
+    const std::string& title = parts.title;
+    const std::string& class_text = parts.class_text;
+    const std::string& unit_text = parts.unit_text;
 
     std::vector<const char*> items;
     items.reserve(lines.size());
     for (const std::string& line : lines) items.push_back(line.c_str());
-    toolkit::help_record help{kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP", '$', program_work_area};
+    toolkit::help_record help{.help_file = kind == 'M' ? "TOVRPRT7.HLP" : "TOVRPRT8.HLP",
+                              .help_escape = '$'};
     // The pane keeps its position between showings, so F3 comes back to it.
     using toolkit::key_esc;
     using toolkit::key_f3;
-    toolkit::list_pane pane{1, static_cast<int>(items.size()), items.data(), nullptr, "",
-                            "Home", "PgUp", "End", "PgDn", "Highlighted Item \xff of ",
-                            kind == 'M' ? 0 : -1, 0, toolkit::char_keys<key_esc>,
-                            toolkit::scan_keys<key_f3>, "", "", 0, nullptr};
+    toolkit::list_pane pane{
+        .pane_index = 1, .item_count = static_cast<int>(items.size()), .items = items.data(),
+        .pane_title = "", .home_text = "Home", .pgup_text = "PgUp", .end_text = "End",
+        .pgdn_text = "PgDn", .counter_text = "Highlighted Item \xff of ",
+        .current_item = kind == 'M' ? 0 : -1, .top_item = 0,
+        .exit_chars = toolkit::char_keys<key_esc>, .exit_scans = toolkit::scan_keys<key_f3>,
+        .blocked_chars = "", .blocked_scans = ""};
     for (;;) {
         toolkit::clear_screen();
         toolkit::set_window(1, 1, screen_width, 25);
         put_centred(title, 1);
         put_centred(class_text, 2);
         put_centred(unit_text, 3);
-        toolkit::window_desc window{1, 4, 80, 25, band.c_str(), column_header.c_str(),
-                                    "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", &help,
-                                    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane};
+        toolkit::window_desc window{
+            .left = 1, .top = 4, .right = 80, .bottom = 25, .title = band.c_str(),
+            .subtitle = column_header.c_str(),
+            .key_line = "[F1]=Help  [F3]=Print/Save  [Esc]=Exit", .help = &help,
+            .colours = toolkit::standard_colours, .pane_count = 1, .current_pane = 1,
+            .first_pane = &pane};
         toolkit::run_window(window, nullptr);
         if (pane.last_key != key_f3) return 0;
         column_header = without_trailing_blanks(std::move(column_header));
-        const std::vector<std::string> header =
-            print_header(title, class_text, unit_text, band, column_header);
-        report_text report;
-        report.body_lines = lines;
-        report.header_lines = header;
-        report.lines_per_page = report_lines_per_page;
-        report.csv_rows = csv_rows;
-        report.document = &document;
-        report.row_lines = row_lines;
-        // The legend follows the students' lines.
-        report.notes_from = input.students->size() * (kind == 'M' ? 1 : 5);
-        report.document_title = report_title(kind);
-        report.document_subject =
-            lesson_subject(choice.info->class_title, *choice.program_title, *choice.unit, *choice.lesson);
-        report.chart = kind == 'S' ? &chart : nullptr;
-        document.chart = report.chart;
-        output_report(report);
+        output_report(lesson_report_text(parts));
         toolkit::clear_screen();
         if (column_header.size() < redrawn_header_size) column_header.resize(redrawn_header_size, ' ');
     }

@@ -1,7 +1,6 @@
 #include "logreview/log_deletion.h"
 
 #include "logreview/key_box.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
@@ -19,7 +18,7 @@ constexpr int semaphore_timeout = 65535;
 bool confirmed(const std::string& name) {
     const std::string text = "$tDeleting log file for:$t$c" + name + "$c$n$cAre you sure?$c" +
                              "$b[Y]=Yes       [N]=No$b";
-    show_message(text.c_str(), text.size(), '$', 'W', program_work_area);
+    show_message(text.c_str(), text.size(), '$', 'W');
     int key = 0;
     for (;;) {
         key = platform::ascii_upper(wait_key());

@@ -23,9 +23,10 @@ const char* const item_texts[item_count] = {
 const char menu_help[] = "TOVREPRT.HLP";
 const char no_help[] = "$cNo help available.$c $b[Esc]=Exit Help$b";
 
-toolkit::window_desc menu_window{1,    1,    80,   25,   nullptr, "Class Reporting Options",
-                                 "[F1]=Help  [F10]=Continue  [Esc]=Exit", nullptr,
-                                 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, -1, nullptr};
+toolkit::window_desc menu_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .subtitle = "Class Reporting Options",
+    .key_line = "[F1]=Help  [F10]=Continue  [Esc]=Exit", .colours = toolkit::standard_colours,
+    .pane_count = 1, .current_pane = -1};
 
 char item_text[item_count][item_width + 1];
 toolkit::form_field items[item_count];
@@ -40,20 +41,20 @@ void build_items() {
 
 }  // namespace
 
-int main_menu(const startup_info& info, std::uint8_t* work_area, int& main_menu_choice) {
+int main_menu(const startup_info& info, int& main_menu_choice) {
     toolkit::clear_screen();
     menu_window.title = info.class_title;
     toolkit::run_window(menu_window, nullptr);
 
     build_items();
-    return run_menu(items, main_menu_choice, no_help, work_area);
+    return run_menu(items, main_menu_choice, no_help);
 }
 
-void main_loop(startup_info& info, std::uint8_t* work_area) {
+void main_loop(startup_info& info) {
     int key = platform::key_f10;
     while (key != platform::key_esc) {
         int main_menu_choice = 1;
-        key = main_menu(info, work_area, main_menu_choice);
+        key = main_menu(info, main_menu_choice);
         if (key == platform::key_esc) {
             break;
         }

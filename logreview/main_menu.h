@@ -11,10 +11,10 @@ namespace logreview {
 // Draws the menu and runs it from item 1. Returns the key that ended it
 // (Enter, Esc or F10) and sets main_menu_choice to the highlighted item, 1
 // to 4.
-int main_menu(const startup_info& info, std::uint8_t* work_area, int& main_menu_choice);
+int main_menu(const startup_info& info, int& main_menu_choice);
 
 // Shows the menu and runs the chosen flows until Esc on the menu, or until a
 // flow returns with report_flow_result set.
-void main_loop(startup_info& info, std::uint8_t* work_area);
+void main_loop(startup_info& info);
 
 }  // namespace logreview

@@ -6,8 +6,10 @@ namespace logreview {
 
 void set_menu_item(toolkit::form_field& item, int row, int column, int width, char* text,
                    const char* help_file) {
-    item = toolkit::form_field{nullptr, &item, row,      column,  width, width,
-                               text,    "",    help_file, nullptr, &item, nullptr};
+    item = toolkit::form_field{
+        .alt_prev = &item, .field_row = row, .field_col = column, .field_width = width,
+        .field_max = width, .field_text = text, .field_chars = "", .field_help = help_file,
+        .alt_next = &item};
 }
 
 void chain_fields(toolkit::form_field* fields, int count, bool stop_at_ends) {
@@ -18,12 +20,14 @@ void chain_fields(toolkit::form_field* fields, int count, bool stop_at_ends) {
     }
 }
 
-int run_menu(toolkit::form_field* items, int& choice, const char* fallback_help,
-             std::uint8_t* work_area) {
-    toolkit::form_field* head = items;
-    choice = 1;
-    return toolkit::run_form(&head, &choice, form_exit_chars, form_exit_scans, ' ', ' ', ' ', ' ',
-                             '$', fallback_help, work_area);
+int run_menu(toolkit::form_field* items, int& choice, const char* fallback_help) {
+    toolkit::form_desc form{
+        .head = items, .field_number = 1, .exit_chars = form_exit_chars,
+        .exit_scans = form_exit_scans, .left_bracket = ' ', .right_bracket = ' ', .left_more = ' ',
+        .right_more = ' ', .help_escape = '$', .fallback_help = fallback_help};
+    const int key = toolkit::run_form(form);
+    choice = form.field_number;
+    return key;
 }
 
 }  // namespace logreview

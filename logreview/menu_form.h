@@ -22,8 +22,7 @@ void chain_fields(toolkit::form_field* fields, int count, bool stop_at_ends);
 // Runs the menu from its first item until Enter, Esc or F10, with blank
 // markers; fallback_help is shown when an item's help file cannot be read.
 // Returns the ending key and sets choice to the item (1-based).
-int run_menu(toolkit::form_field* items, int& choice, const char* fallback_help,
-             std::uint8_t* work_area);
+int run_menu(toolkit::form_field* items, int& choice, const char* fallback_help);
 
 // The keys that end the forms of the program: Enter, Esc and F10.
 inline constexpr auto form_exit_chars = platform::char_keys<platform::key_enter, platform::key_esc>;

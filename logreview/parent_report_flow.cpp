@@ -10,7 +10,6 @@
 #include "logreview/report_build.h"
 #include "logreview/report_flows.h"
 #include "logreview/report_viewer.h"
-#include "logreview/work_area.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
@@ -28,13 +27,7 @@ const char again_box[] =
     "$tAll marked students have been reviewed.$tWould you like to review them again?$b[Y]=Yes   [N]=No$b";
 constexpr std::uint32_t please_wait_ticks = 18;
 
-void notice(const char* text) { show_message(text, std::strlen(text), '$', 'N', program_work_area); }
-
-// run_date_text of a YYYYMMDD date.
-std::string heading_date(const char* date) {
-    const auto number = [date](int from, int length) { return std::stoi(std::string(date + from, static_cast<std::size_t>(length))); };
-    return run_date_text(number(0, 4), number(4, 2), number(6, 2));
-}
+void notice(const char* text) { show_message(text, std::strlen(text), '$', 'N'); }
 
 bool review_again() {
     notice(again_box);
@@ -58,19 +51,16 @@ struct review_state {
 // error box.
 int build_student_report(review_state& state, const std::string& entry, parent_report& report) {
     const roster_entry student = student_entry(entry);
-    const std::string stem = log_file_stem(student);
     wait_ticks(0);
     notice(please_wait);
     log_reader reader;
-    reader.path = std::string(state.info.data_directory) + stem + "@";
+    reader.path = log_path(state.info, entry);
     const build_outcome outcome = build_report(reader, filter_of(state.period), report);
     switch (outcome) {
         case build_outcome::built:
             break;
         case build_outcome::damaged:
-            show_key_box("The log file for " + display_name(student) +
-                            " is damaged. Please delete this file.$b[Esc]=Continue$b",
-                        'W');
+            show_damaged_report_box(display_name(student));
             break;
         case build_outcome::log_not_opened:
             // Gone since the class was collected, or there but unreadable:
@@ -95,7 +85,7 @@ enum class viewer_end { next, esc };
 viewer_end view_report(review_state& state, const report_heading& heading, parent_report& report) {
     for (;;) {
         const std::uint16_t key =
-            show_report(heading, report, state.print_all, state.remembered_choice != 0, program_work_area);
+            show_report(heading, report, state.print_all, state.remembered_choice != 0);
         if (key == key_esc) return viewer_end::esc;
         if (key == key_f10) return viewer_end::next;
         if (key != key_f3 && key != key_f4) continue;
@@ -123,13 +113,8 @@ int review_pass(review_state& state, const class_lists& lists, review_marks& mar
                 discard_report_file(report);
                 return 1;
             }
-            const report_heading heading = {
-                heading_date(state.info.today_date),
-                display_name(student_entry(entry)),
-                state.info.class_title,
-                display_name(student_entry(std::string(state.info.teacher_name) + "(")),
-                state.period.period_text,
-            };
+            report_heading heading = student_heading(state.info, entry);
+            heading.period = state.period.period_text;
             ending = view_report(state, heading, report);
         }
         bool again = false;
@@ -159,7 +144,7 @@ void parent_report_flow(startup_info& info, int& report_flow_result) {
     hide_cursor();
     for (;;) {
         report_period period{};
-        if (period_screen(info.class_title, info.today_date, program_work_area, period) == key_esc) return;
+        if (period_screen(info.class_title, info.today_date, period) == key_esc) return;
         review_state state{info, period};
         review_marks marks;
         for (;;) {

@@ -1,6 +1,6 @@
 #include "logreview/parent_report_output.h"
 
-#include "logreview/report_csv.h"
+#include "logreview/class_selection.h"
 #include "logreview/report_output.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -36,15 +36,37 @@ std::vector<std::string> parent_report_header(const report_heading& heading) {
     };
 }
 
-void output_parent_report(const report_heading& heading, parent_report& report, bool print_all,
-                          char* remembered_choice) {
+report_text parent_report_text(const report_heading& heading, const std::vector<std::string>& header,
+                               parent_report& report) {
     if (report.file_handle != 0) {
         long ignored = 0;
         platform::dos_seek(report.file_handle, 0, platform::seek_set, &ignored);
     }
+    report_text text;
+    if (report.in_memory) text.body_lines = report.lines;
+    text.body_file = report.in_memory ? 0 : report.file_handle;
+    text.header_lines = header;
+    text.lines_per_page = parent_report_page_lines;
+    text.document_title = "Log Activity Report for Parents: " + heading.student;
+    text.document_subject = "CLASS: " + heading.class_title + ", INSTRUCTOR: " + heading.teacher;
+    return text;
+}
+
+report_heading student_heading(const startup_info& info, const std::string& entry) {
+    return {
+        today_text(info),
+        display_name(student_entry(entry)),
+        info.class_title,
+        display_name(student_entry(std::string(info.teacher_name) + "(")),
+    };
+}
+
+void output_parent_report(const report_heading& heading, parent_report& report, bool print_all,
+                          char* remembered_choice) {
     const std::vector<std::string> header = parent_report_header(heading);
     // Each report of a print-all run stays on the screen a moment.
     toolkit::wait_ticks(36);
+    report_text text = parent_report_text(heading, header, report);
     // As data the report is its heading and its runs, read from the lines.
     platform::report_document document{.kind = "parent", .title = "LOG ACTIVITY REPORT FOR PARENTS"};
     for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"student", heading.student},
@@ -54,18 +76,11 @@ void output_parent_report(const report_heading& heading, parent_report& report, 
                                      {"run_date", heading.date}}) {
         document.facts.emplace_back(key, platform::cp437_to_utf8(value));
     }
-    report_text text;
     text.document = &document;
-    if (report.in_memory) text.body_lines = report.lines;
-    text.body_file = report.in_memory ? 0 : report.file_handle;
-    text.header_lines = header;
-    text.lines_per_page = parent_report_page_lines;
     text.choice_help = "TOVRPTP1.HLP";
     text.file_name_help = "TOVRPTP2.HLP";
     text.remember_choice = print_all;
     text.remembered_choice = remembered_choice;
-    text.document_title = "Log Activity Report for Parents: " + heading.student;
-    text.document_subject = "CLASS: " + heading.class_title + ", INSTRUCTOR: " + heading.teacher;
     output_report(text);
 }
 

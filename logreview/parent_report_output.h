@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "logreview/parent_report.h"
+#include "logreview/report_output.h"
 #include "logreview/report_viewer.h"
+#include "logreview/startup.h"
 
 namespace logreview {
 
@@ -14,6 +16,16 @@ constexpr int parent_report_page_lines = 58;
 
 // The page header of the report.
 std::vector<std::string> parent_report_header(const report_heading& heading);
+
+// The report as output_report takes it: the header above its lines (in
+// memory, or in its report file, read from the start), titled for a PDF by
+// the heading. The report and the header must outlive the text.
+report_text parent_report_text(const report_heading& heading, const std::vector<std::string>& header,
+                               parent_report& report);
+
+// The heading of a student's report as the class is collected: today's date,
+// the entry's display name, the class and the teacher.
+report_heading student_heading(const startup_info& info, const std::string& entry);
 
 // Hands the report to output_report. With `print_all` the print-or-save
 // choice is remembered in `remembered_choice` from report to report.

@@ -293,5 +293,39 @@ TEST_F(ParentReport, DamagedLogsAreNamedInTheCollectionAndInTheReport) {
     }
 }
 
+// The export of a class with a damaged log: the damage named in one line,
+// what was read before it saved, the other students' reports written, exit
+// code 2; a period without runs writes no parent report. Keys in TOV_KEYS
+// are not read.
+TEST_F(ParentReport, ExportWithADamagedLog) {
+    std::vector<std::uint8_t> damaged = runs(1);
+    const std::size_t at = damaged.size();
+    const std::vector<std::uint8_t> more = runs(1);
+    damaged.insert(damaged.end(), more.begin(), more.end());
+    damaged[at] = 20;
+    damaged[at + 1] = 0;
+    roster({{"Doe, Ann", "DOEA"}, {"Roe, Bob", "ROEB"}});
+    log("DOEA", damaged);
+    log("ROEB", runs(3));
+    const std::map<std::string, std::string> env = {{"C", "SCI"}, {"D", "SMITH"}, {"ID", "root"}};
+    const tovtest::run_result r = run(env, "Esc", {"--export", "out"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "tovreprt: The log file for Ann Doe is damaged. Please delete this file.\n");
+    const std::string doe = tovtest::read_text((root / "out" / "parents" / "DOEA____.__.txt").string());
+    EXPECT_NE(doe.find("STUDENT: Ann Doe"), std::string::npos);
+    EXPECT_NE(doe.find("Math Blaster"), std::string::npos) << "the run before the damage";
+    EXPECT_NE(tovtest::read_text((root / "out" / "parents" / "ROEB____.__.txt").string()).find("Bob Roe"),
+              std::string::npos);
+    // The runs are of 1988: none today, and Doe's log is read only to the
+    // damage there too.
+    const tovtest::run_result today = run(env, "", {"--export", "today", "--period", "today"});
+    EXPECT_EQ(today.exit_code, 2) << today.err;
+    EXPECT_EQ(today.err,
+              "tovreprt: Log file for Ann Doe is damaged. Please delete this file.\n"
+              "tovreprt: The log file for Ann Doe is damaged. Please delete this file.\n");
+    EXPECT_FALSE(fs::exists(root / "today" / "parents" / "ROEB____.__.txt"));
+    EXPECT_TRUE(fs::exists(root / "today" / "roster.txt"));
+}
+
 }  // namespace
 }  // namespace logreview

@@ -1,6 +1,5 @@
 #include "logreview/pick_list.h"
 
-#include "logreview/work_area.h"
 #include "toolkit/toolkit.h"
 
 namespace logreview {
@@ -21,18 +20,22 @@ int pick_from_list(const std::vector<std::string>& items, int first, const pick_
     const std::string key_line =
         "[F1]=Help  [F10]=Investigate Highlighted " + word.substr(0, word.size() - 1) + "  [Esc]=Exit";
 
-    toolkit::help_record help{texts.help_file, '$', program_work_area};
+    toolkit::help_record help{.help_file = texts.help_file, .help_escape = '$'};
     using toolkit::key_esc;
     using toolkit::key_f10;
-    toolkit::list_pane pane{1, static_cast<int>(items.size()), item_texts.data(), nullptr,
-                            texts.heading.c_str(), "Home", "PgUp", "End", "PgDn",
-                            "Highlighted Item \xff of ", first,
-                            first >= remembered_row ? first - (remembered_row - 1) : 0,
-                            toolkit::char_keys<key_esc>, toolkit::scan_keys<key_f10>, "", "", 0,
-                            nullptr};
-    toolkit::window_desc window{1, 1, 80, 25, texts.window_title.c_str(), texts.subtitle.c_str(),
-                                key_line.c_str(), &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1,
-                                &pane};
+    toolkit::list_pane pane{
+        .pane_index = 1, .item_count = static_cast<int>(items.size()), .items = item_texts.data(),
+        .pane_title = texts.heading.c_str(), .home_text = "Home", .pgup_text = "PgUp",
+        .end_text = "End", .pgdn_text = "PgDn", .counter_text = "Highlighted Item \xff of ",
+        .current_item = first,
+        .top_item = first >= remembered_row ? first - (remembered_row - 1) : 0,
+        .exit_chars = toolkit::char_keys<key_esc>, .exit_scans = toolkit::scan_keys<key_f10>,
+        .blocked_chars = "", .blocked_scans = ""};
+    toolkit::window_desc window{
+        .left = 1, .top = 1, .right = 80, .bottom = 25, .title = texts.window_title.c_str(),
+        .subtitle = texts.subtitle.c_str(), .key_line = key_line.c_str(), .help = &help,
+        .colours = toolkit::standard_colours, .pane_count = 1, .current_pane = 1,
+        .first_pane = &pane};
     toolkit::run_window(window, nullptr);
     return pane.last_key == key_f10 ? pane.current_item : -1;
 }

@@ -14,6 +14,12 @@ bool ends_with_extension(const std::string& file_name, std::string_view extensio
 
 }  // namespace
 
+report_offers offers_of(const report_text& report) {
+    return {.csv = !report.csv_rows.empty(),
+            .table = report.document != nullptr && !report.document->columns.empty(),
+            .data = report.document != nullptr};
+}
+
 report_file_kind report_file_kind_of(const std::string& file_name, const report_offers& offers) {
     if (ends_with_extension(file_name, ".PDF")) return report_file_kind::pdf;
     if (offers.csv && ends_with_extension(file_name, ".CSV")) return report_file_kind::csv;

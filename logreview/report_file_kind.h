@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "logreview/report_output.h"
+
 namespace logreview {
 
 enum class report_file_kind {
@@ -23,8 +25,15 @@ struct report_offers {
     bool data = false;   // its data for JSON and a web page
 };
 
+// What the report offers: CSV rows, a document with columns, a document.
+report_offers offers_of(const report_text& report);
+
 // The kind a file name asks for; a name for a form the report does not
 // offer saves the pages.
 report_file_kind report_file_kind_of(const std::string& file_name, const report_offers& offers);
+
+// The extension (lower case, without its dot) that saves the printed pages
+// as text.
+inline constexpr char pages_extension[] = "txt";
 
 }  // namespace logreview

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "logreview/report_output_internal.h"
-#include "logreview/work_area.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
@@ -34,18 +33,23 @@ char file_name_text[file_name_width + 1];
 
 // The two alternatives are a ring: Left and Right each step to the other.
 extern form_field print_choice;
-form_field save_choice{nullptr, &print_choice, 13, 30, 18, 18, save_text, "", nullptr,
-                       nullptr, &print_choice, nullptr};
-form_field print_choice{nullptr, &save_choice, 13, 30, 18, 18, print_text, "", nullptr,
-                        nullptr, &save_choice, nullptr};
-form_field file_name_field{nullptr, nullptr, 9, 30, static_cast<int>(file_name_width),
-                           static_cast<int>(file_name_width), file_name_text,
-                           file_name_characters, nullptr, nullptr, nullptr, nullptr};
+form_field save_choice{
+    .alt_prev = &print_choice, .field_row = 13, .field_col = 30, .field_width = 18,
+    .field_max = 18, .field_text = save_text, .field_chars = "", .alt_next = &print_choice};
+form_field print_choice{
+    .alt_prev = &save_choice, .field_row = 13, .field_col = 30, .field_width = 18, .field_max = 18,
+    .field_text = print_text, .field_chars = "", .alt_next = &save_choice};
+form_field file_name_field{
+    .field_row = 9, .field_col = 30, .field_width = static_cast<int>(file_name_width),
+    .field_max = static_cast<int>(file_name_width), .field_text = file_name_text,
+    .field_chars = file_name_characters};
 
-window_desc choice_window{1, 1, 80, 25, "Print/Save Options", "", key_line, nullptr,
-                          0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, nullptr};
-window_desc file_name_window{1, 1, 80, 25, "Save to a File", "", key_line, nullptr,
-                             0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, nullptr};
+window_desc choice_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Print/Save Options", .subtitle = "",
+    .key_line = key_line, .colours = standard_colours, .pane_count = 1, .current_pane = 0};
+window_desc file_name_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Save to a File", .subtitle = "",
+    .key_line = key_line, .colours = standard_colours, .pane_count = 1, .current_pane = 0};
 
 void build_file_name_characters() {
     std::size_t n = 0;
@@ -58,9 +62,13 @@ void build_file_name_characters() {
 // Both forms end on Esc or F10 and show the form's help file on F1. The head
 // becomes the field that heads the chain when the form ends.
 int run_one_form(form_field*& head, const char* help_file) {
-    int field_number = 1;
-    return run_form(&head, &field_number, char_keys<key_esc>, scan_keys<key_f10>, '[', ']', ' ',
-                    ' ', '$', help_file, program_work_area);
+    form_desc form{.head = head, .field_number = 1, .exit_chars = char_keys<key_esc>,
+                   .exit_scans = scan_keys<key_f10>, .left_bracket = '[', .right_bracket = ']',
+                   .left_more = ' ', .right_more = ' ', .help_escape = '$',
+                   .fallback_help = help_file};
+    const int key = run_form(form);
+    head = form.head;
+    return key;
 }
 
 // The choice form, always starting on " Print the Report ". Returns the key
@@ -108,7 +116,7 @@ int run_file_name_form(const report_text& report) {
 }
 
 void error_box(const char* text) {
-    show_message(text, std::strlen(text), '$', 'E', program_work_area);
+    show_message(text, std::strlen(text), '$', 'E');
     wait_key();
     remove_message();
 }

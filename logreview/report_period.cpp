@@ -41,10 +41,11 @@ const char invalid_date[] =
     "$tInvalid Date Entered$tPlease correct the date just entered, or press [Esc] to return "
     "to the 'Class Reporting Options' screen.$b[Esc]=Continue$b";
 
-toolkit::window_desc period_window{1,    1,    80,   25,   nullptr,
-                                   "Review Student Activity Report for Parents",
-                                   "[F1]=Help  [F10]=Continue  [Esc]=Exit",
-                                   nullptr, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, -1, nullptr};
+toolkit::window_desc period_window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25,
+    .subtitle = "Review Student Activity Report for Parents",
+    .key_line = "[F1]=Help  [F10]=Continue  [Esc]=Exit", .colours = toolkit::standard_colours,
+    .pane_count = 1, .current_pane = -1};
 
 char option_text[option_count][option_width + 1];
 form_field option_fields[option_count];
@@ -72,14 +73,14 @@ void draw_period_window(const char* class_title) {
     toolkit::run_window(period_window, nullptr);
 }
 
-int choose_option(int& choice, std::uint8_t* work_area) {
+int choose_option(int& choice) {
     for (int i = 0; i < option_count; ++i) {
         std::snprintf(option_text[i], sizeof option_text[i], "\xf9%-44s", options[i].text);
         set_menu_item(option_fields[i], options[i].row, option_column, option_width, option_text[i],
                       options[i].help_file);
     }
     chain_fields(option_fields, option_count, false);
-    return run_menu(option_fields, choice, missing_help, work_area);
+    return run_menu(option_fields, choice, missing_help);
 }
 
 // One row of the date form: its labels, and its month, day and year fields
@@ -89,15 +90,18 @@ void place_date_row(int row, int month_label_column, const char* month_label, ch
     toolkit::tty_put_text_at(row, month_label_column, month_label);
     toolkit::tty_put_text_at(row, 44, "Day:");
     toolkit::tty_put_text_at(row, 57, "Year:");
-    fields[0] = form_field{nullptr, nullptr, row, 33, 2, 2, month, date_chars, date_help,
-                           nullptr, nullptr, nullptr};
-    fields[1] = form_field{nullptr, nullptr, row, 49, 2, 2, day, date_chars, date_help,
-                           nullptr, nullptr, nullptr};
-    fields[2] = form_field{nullptr, nullptr, row, 63, 4, 4, year, date_chars, date_help,
-                           nullptr, nullptr, nullptr};
+    fields[0] = form_field{
+        .field_row = row, .field_col = 33, .field_width = 2, .field_max = 2, .field_text = month,
+        .field_chars = date_chars, .field_help = date_help};
+    fields[1] = form_field{
+        .field_row = row, .field_col = 49, .field_width = 2, .field_max = 2, .field_text = day,
+        .field_chars = date_chars, .field_help = date_help};
+    fields[2] = form_field{
+        .field_row = row, .field_col = 63, .field_width = 4, .field_max = 4, .field_text = year,
+        .field_chars = date_chars, .field_help = date_help};
 }
 
-int run_date_form(int choice, std::uint8_t* work_area) {
+int run_date_form(int choice) {
     const date_layout& layout = layouts[choice - 2];
     place_date_row(layout.from_row, layout.month_label_column, layout.month_label,
                    dates.from_month, dates.from_day, dates.from_year, &date_form[0]);
@@ -108,10 +112,11 @@ int run_date_form(int choice, std::uint8_t* work_area) {
         field_count = 6;
     }
     chain_fields(date_form, field_count, false);
-    form_field* head = &date_form[0];
-    int field = 1;
-    return toolkit::run_form(&head, &field, form_exit_chars, form_exit_scans, '[', ']', ' ', ' ',
-                             '$', missing_help, work_area);
+    toolkit::form_desc form{
+        .head = &date_form[0], .field_number = 1, .exit_chars = form_exit_chars,
+        .exit_scans = form_exit_scans, .left_bracket = '[', .right_bracket = ']', .left_more = ' ',
+        .right_more = ' ', .help_escape = '$', .fallback_help = missing_help};
+    return toolkit::run_form(form);
 }
 
 void normalize_field(char* text, int width) {
@@ -121,16 +126,23 @@ void normalize_field(char* text, int width) {
     }
 }
 
-bool dates_valid(int choice) {
-    normalize_date_fields(dates);
-    if (!valid_date(dates.from_month, dates.from_day, dates.from_year)) {
+bool dates_valid(int choice, date_fields& fields) {
+    normalize_date_fields(fields);
+    if (!valid_date(fields.from_month, fields.from_day, fields.from_year)) {
         return false;
     }
-    return choice != 4 || valid_date(dates.to_month, dates.to_day, dates.to_year);
+    return choice != 4 || valid_date(fields.to_month, fields.to_day, fields.to_year);
 }
 
 void form_date(char* date, const char* year, const char* month, const char* day) {
     std::snprintf(date, 9, "%.4s%.2s%.2s", year, month, day);
+}
+
+void fill_period(int choice, const date_fields& fields, report_period& period) {
+    period.period_choice = choice;
+    period.period_text = options[choice - 1].text;
+    form_date(period.from_date, fields.from_year, fields.from_month, fields.from_day);
+    form_date(period.to_date, fields.to_year, fields.to_month, fields.to_day);
 }
 
 bool is_digits(const char* text, int width) {
@@ -182,34 +194,37 @@ bool valid_date(const char* month, const char* day, const char* year) {
     return y >= 1980 && y <= 2999;
 }
 
-int period_screen(const char* class_title, const char* today_date, std::uint8_t* work_area,
-                  report_period& period) {
+int period_screen(const char* class_title, const char* today_date, report_period& period) {
     fill_date_fields(dates, today_date);
     draw_period_window(class_title);
     int choice = 1;
-    int key = choose_option(choice, work_area);
+    int key = choose_option(choice);
     if (key == platform::key_esc) {
         return key;
     }
-    period.period_choice = choice;
-    period.period_text = options[choice - 1].text;
     key = platform::key_f10;
     if (choice >= 2 && choice <= 4) {
         for (;;) {
             draw_period_window(class_title);
             toolkit::tty_put_text_at(options[choice - 1].row, option_column, option_text[choice - 1]);
-            key = run_date_form(choice, work_area);
-            if (key == platform::key_esc || dates_valid(choice)) {
+            key = run_date_form(choice);
+            if (key == platform::key_esc || dates_valid(choice, dates)) {
                 break;
             }
-            toolkit::show_message(invalid_date, std::strlen(invalid_date), '$', 'N', work_area);
+            toolkit::show_message(invalid_date, std::strlen(invalid_date), '$', 'N');
             toolkit::wait_key();
             toolkit::remove_message();
         }
     }
-    form_date(period.from_date, dates.from_year, dates.from_month, dates.from_day);
-    form_date(period.to_date, dates.to_year, dates.to_month, dates.to_day);
+    fill_period(choice, dates, period);
     return key;
+}
+
+bool set_period(int choice, date_fields fields, report_period& period) {
+    if (choice < 1 || choice > option_count) return false;
+    if (choice >= 2 && choice <= 4 && !dates_valid(choice, fields)) return false;
+    fill_period(choice, fields, period);
+    return true;
 }
 
 bool in_report_period(const char* start_date, const char* end_date, const report_period& period) {

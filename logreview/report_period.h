@@ -5,8 +5,7 @@
 // Use in the parent report flow:
 //
 //     report_period period{};
-//     if (period_screen(info.class_title, info.today_date, work_area, period) ==
-//         platform::key_esc) {
+//     if (period_screen(info.class_title, info.today_date, period) == platform::key_esc) {
 //         return;  // back to the main menu
 //     }
 //     // period.period_text is the subtitle of the student selection screen;
@@ -28,8 +27,7 @@ struct report_period {
 // Shows the period screen and, for the options with dates, the date form
 // until the dates are valid. Returns the ending key: Esc when the teacher
 // left the screen (the period is then not set), otherwise F10.
-int period_screen(const char* class_title, const char* today_date, std::uint8_t* work_area,
-                  report_period& period);
+int period_screen(const char* class_title, const char* today_date, report_period& period);
 
 // Whether a run that started on start_date and ended on end_date (both
 // YYYYMMDD) belongs to the period.
@@ -44,6 +42,13 @@ struct date_fields {
     char to_day[3];
     char to_year[5];
 };
+
+// The period of option `choice` (1 to 5) with the dates as the date form
+// holds them (today's in fields the option does not ask for): the fields are
+// normalised and checked as the form checks them, and the period is set as
+// the period screen sets it. False, the period untouched, for a date the
+// form refuses.
+bool set_period(int choice, date_fields fields, report_period& period);
 
 // All six fields from a YYYYMMDD date.
 void fill_date_fields(date_fields& fields, const char* date);

@@ -4,7 +4,6 @@
 
 #include "logreview/page_layout.h"
 #include "logreview/report_output_internal.h"
-#include "logreview/work_area.h"
 #include "platform/printer.h"
 #include "toolkit/toolkit.h"
 
@@ -91,7 +90,7 @@ std::string print_job_bytes(const report_text& report) {
 }
 
 void print_report(const report_text& report) {
-    show_message(printing_notice, std::strlen(printing_notice), '^', 'N', program_work_area);
+    show_message(printing_notice, std::strlen(printing_notice), '^', 'N');
     wait_ticks(0);
     printer_sink sink;
     page_layout layout(report, sink);
@@ -116,7 +115,7 @@ void print_report(const report_text& report) {
         return;
     }
     remove_message();
-    show_message(printer_not_ready, std::strlen(printer_not_ready), '$', 'E', program_work_area);
+    show_message(printer_not_ready, std::strlen(printer_not_ready), '$', 'E');
     wait_key();
     remove_message();
 }

@@ -8,7 +8,6 @@
 #include "logreview/page_layout.h"
 #include "logreview/report_file_kind.h"
 #include "logreview/report_output_internal.h"
-#include "logreview/work_area.h"
 #include "platform/bios_clock.h"
 #include "platform/dos_files.h"
 #include "platform/file_replacement.h"
@@ -24,45 +23,52 @@ namespace {
 
 const char saving_notice[] = "Please wait ...  The file is being saved.";
 
-// Writes in text mode (each line feed as CR LF); keeps the first error.
+constexpr std::size_t sink_buffer_size = 65536;
+
+// Writes in text mode (each line feed as CR LF), in blocks of up to 64 KB
+// rather than a write a line; keeps the first error.
 class file_sink : public page_sink {
 public:
     explicit file_sink(int handle) : handle_(handle) {}
     bool put_text(std::string_view text, bool line_end) override {
-        std::string bytes(text);
-        if (line_end) {
-            bytes += '\n';
-        }
-        std::size_t written = 0;
-        int rc = platform::dos_write(handle_, bytes.data(), bytes.size(), &written);
-        if (rc == 0 && written == bytes.size()) {
-            return true;
-        }
-        error_ = rc != 0 ? rc : platform::short_transfer;
-        return false;
+        if (error_ != 0) return false;
+        pending_.append(text);
+        if (line_end) pending_ += '\n';
+        return pending_.size() < sink_buffer_size || write_pending();
     }
     // A saved file marks a new page only by the repeated header.
     bool new_sheet() override { return true; }
-    int error() const { return error_; }
+    // The first error, once what is still held has been written.
+    int error() {
+        if (error_ == 0) write_pending();
+        return error_;
+    }
 
 private:
     int handle_;
     int error_ = 0;
+    std::string pending_;
+
+    bool write_pending() {
+        std::size_t written = 0;
+        const int rc = pending_.empty() ? 0 : platform::dos_write(handle_, pending_.data(), pending_.size(), &written);
+        const bool whole = rc == 0 && written == pending_.size();
+        pending_.clear();
+        if (!whole) error_ = rc != 0 ? rc : platform::short_transfer;
+        return whole;
+    }
 };
 
 }  // namespace
 
 int save_report_file(const report_text& report, const std::string& file_name) {
-    const report_offers offers{.csv = !report.csv_rows.empty(),
-                               .table = report.document != nullptr && !report.document->columns.empty(),
-                               .data = report.document != nullptr};
-    const report_file_kind kind = report_file_kind_of(file_name, offers);
+    const report_file_kind kind = report_file_kind_of(file_name, offers_of(report));
     const bool text = kind == report_file_kind::pages || kind == report_file_kind::csv;
     platform::file_replacement file;
     if (file_name.empty() || platform::dos_begin_replacement(file_name, text, &file) != 0) {
         return -1;
     }
-    show_message(saving_notice, std::strlen(saving_notice), '^', 'N', program_work_area);
+    show_message(saving_notice, std::strlen(saving_notice), '^', 'N');
     wait_ticks(0);
     file_sink sink(file.handle);
     int error = 0;

@@ -5,7 +5,6 @@
 
 #include "formats/roster.h"
 #include "logreview/roster_file.h"
-#include "logreview/work_area.h"
 #include "platform/ascii.h"
 #include "toolkit/toolkit.h"
 
@@ -16,7 +15,7 @@ const char memory_error[] =
     "$tMEMORY ERROR$tInsufficient memory available to run this program.$b[Esc]=Continue$b";
 
 bool error_box(const char* text) {
-    toolkit::show_message(text, std::strlen(text), '$', 'E', program_work_area);
+    toolkit::show_message(text, std::strlen(text), '$', 'E');
     toolkit::wait_key();
     toolkit::remove_message();
     return false;

@@ -21,17 +21,18 @@ const char viewer_subtitle[] = "RUN DATE    /    TASK-TIME                      
 // F10, F3 and F4 as scan codes.
 const char viewer_exit_scans[] = {0x44, 0x3D, 0x3E, 0};
 
-help_record viewer_help = {"TOVDAT3.HLP", '$', nullptr};
+help_record viewer_help = {.help_file = "TOVDAT3.HLP", .help_escape = '$'};
 
 list_pane report_pane = {
-    1, 0, nullptr, nullptr, "", "Home", "PgUp", "End", "PgDn", "Line \xff of ", -1, 0,
-    "\x1b", viewer_exit_scans, "", "", 0, nullptr, true,
-};
+    .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "Home", .pgup_text = "PgUp",
+    .end_text = "End", .pgdn_text = "PgDn", .counter_text = "Line \xff of ", .current_item = -1,
+    .top_item = 0, .exit_chars = "\x1b", .exit_scans = viewer_exit_scans, .blocked_chars = "",
+    .blocked_scans = "", .browse_counter = true};
 
 window_desc report_window = {
-    1, 5, 80, 25, viewer_title, viewer_subtitle, viewer_keys, &viewer_help,
-    0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &report_pane,
-};
+    .left = 1, .top = 5, .right = 80, .bottom = 25, .title = viewer_title,
+    .subtitle = viewer_subtitle, .key_line = viewer_keys, .help = &viewer_help,
+    .colours = standard_colours, .pane_count = 1, .current_pane = 1, .first_pane = &report_pane};
 
 // The window the list supplier fills while a spilled report is browsed.
 line_window* active_window = nullptr;
@@ -87,8 +88,7 @@ bool read_back_whole(parent_report& report, int* read_error) {
 }
 
 std::uint16_t show_report(const report_heading& heading, parent_report& report, bool& print_all,
-                          bool choice_remembered, std::uint8_t* work_area) {
-    viewer_help.help_work_area = work_area;
+                          bool choice_remembered) {
     std::unique_ptr<line_window> window;
     if (!report.in_memory) {
         // Each showing reads the file from its start on a handle of its own.

@@ -29,7 +29,7 @@ constexpr long whole_read_limit = 65536;
 // read back whole is in memory afterwards and its file is deleted; a read
 // failure shows its box and leaves the lines not read empty.
 std::uint16_t show_report(const report_heading& heading, parent_report& report, bool& print_all,
-                          bool choice_remembered, std::uint8_t* work_area);
+                          bool choice_remembered);
 
 // Reads the report file back into the report's lines when it is shorter
 // than whole_read_limit; the file is then closed and deleted. Returns false

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "formats/user_id.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -17,7 +16,7 @@ const char read_error[] = "$tFILE ERROR$tCould not read file.$b[Esc]=Continue$b"
 const char close_error[] = "Unable to close file.$b[Esc]=Continue$b";
 
 void error_box(const char* text) {
-    show_message(text, std::strlen(text), '$', 'E', program_work_area);
+    show_message(text, std::strlen(text), '$', 'E');
     wait_key();
     remove_message();
 }

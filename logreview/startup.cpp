@@ -1,6 +1,7 @@
 #include "logreview/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/bindery.h"
@@ -33,6 +34,13 @@ std::string run_date_text(int year, int month, int day) {
     char y[8];
     std::snprintf(y, sizeof y, "%04d", year % 10000);
     return text + y;
+}
+
+std::string today_text(const startup_info& info) {
+    const auto number = [&info](int from, int length) {
+        return std::atoi(std::string(info.today_date + from, static_cast<std::size_t>(length)).c_str());
+    };
+    return run_date_text(number(0, 4), number(4, 2), number(6, 2));
 }
 
 void read_teacher_name(const std::string& login, char* name) {

@@ -28,6 +28,9 @@ void parse_command_line(int argc, const char* const* argv, startup_info* info);
 // "January 5, 1988"; a month outside 1 to 12 gives "????? ".
 std::string run_date_text(int year, int month, int day);
 
+// run_date_text of the run's date (today_date).
+std::string today_text(const startup_info& info);
+
 // The teacher's full name through the bindery, every "_" as a blank; empty
 // when the look-up fails.
 void read_teacher_name(const std::string& login, char* name);

@@ -8,7 +8,6 @@
 #include "logreview/report_headings.h"
 #include "logreview/report_lines.h"
 #include "logreview/summary_flow.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -91,7 +90,7 @@ void program_level(char report_kind, startup_info& info, const student_entries& 
     if (students.empty()) return;
     static const char please_wait[] = "Please Wait ...";
     toolkit::wait_ticks(0);
-    toolkit::show_message(please_wait, std::strlen(please_wait), '$', 'N', program_work_area);
+    toolkit::show_message(please_wait, std::strlen(please_wait), '$', 'N');
     std::vector<program_entry> programs;
     std::vector<std::string> unreadable;
     const int status = collect_programs(info.data_directory, "*.SUM", &programs, &unreadable);
@@ -121,7 +120,7 @@ void program_level(char report_kind, startup_info& info, const student_entries& 
 
 void show_flow_box(const std::string& text, char kind) {
     const std::string box = text + " $b [Esc]=Continue $b ";
-    toolkit::show_message(box.c_str(), box.size(), '$', kind, program_work_area);
+    toolkit::show_message(box.c_str(), box.size(), '$', kind);
     while (toolkit::wait_key() != toolkit::key_esc) toolkit::beep(100, 2);
     toolkit::remove_message();
 }

@@ -489,3 +489,38 @@ TEST(DemoSummaries, FoldedDemoClassShowsBothReports) {
 
 }  // namespace
 }  // namespace logreview
+
+namespace logreview {
+namespace {
+
+// The export's grid files: two units of one number and different names
+// kept apart, the later one's files named with "~2"; a damaged summary is
+// one line and exit code 2, the other summaries written all the same.
+TEST_F(SummaryReportRun, ExportNamesLessonsOfOneNumberApart) {
+    summary("MATH.SUM", "Math",
+            {lesson_of(1, "Fractions", 1, "Halves"), lesson_of(1, "Fractions", 2, "Thirds"),
+             lesson_of(1, "Decimals", 1, "Tenths")});
+    write(class_dir / "BAD.SUM", std::vector<std::uint8_t>(7, 0xFF));
+    tovtest::run_options o = options("");
+    o.scripted = false;
+    o.args = {"--export", (root / "out").string(), "--format", "csv,txt"};
+    const tovtest::run_result r = tovtest::run_program(o);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "tovreprt: BAD.SUM: Error finding Student information\n");
+    for (const char* folder : {"mastered", "summary"}) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(root / "out" / folder / "MATH")) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"1-1.csv", "1-1.txt", "1-1~2.csv", "1-1~2.txt", "1-2.csv",
+                                                   "1-2.txt"}));
+        const fs::path dir = root / "out" / folder / "MATH";
+        EXPECT_NE(tovtest::read_text(dir / "1-1.txt").find("LESSON: 1 - Halves"), std::string::npos);
+        EXPECT_NE(tovtest::read_text(dir / "1-1~2.txt").find("LESSON: 1 - Tenths"), std::string::npos);
+        EXPECT_NE(tovtest::read_text(dir / "1-2.txt").find("LESSON: 2 - Thirds"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(root / "out" / "roster.txt"));
+    EXPECT_FALSE(fs::exists(root / "out" / "mastered" / "BAD"));
+}
+
+}  // namespace
+}  // namespace logreview

@@ -19,6 +19,7 @@
 #include "platform/dos_files.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
+#include "tests/support/run_stop.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/fatal.h"
 
@@ -416,20 +417,9 @@ TEST_F(MenuUpgradeRun, StandardOutputOnAFullDisk) {
 }
 
 // A run cut short at every change it makes to a file, in this (forked)
-// process: each menu is then its old or its new self, never missing or cut,
+// process, by a kill or a power cut (which also comes just after the run
+// ends): each menu is then its old or its new self, never missing or cut,
 // and a second run gives the files of one clean run.
-int end_at_change = 0, changes = 0;
-std::string change_trace;
-
-int end_at(platform::file_op, const std::string& path) {
-    if (++changes == end_at_change) std::_Exit(7);
-    if (FILE* f = std::fopen(change_trace.c_str(), "a")) {
-        std::fprintf(f, "%s\n", path.c_str());
-        std::fclose(f);
-    }
-    return 0;
-}
-
 // Runs the program in this (forked) process with the fault hook set, its
 // standard output and error both to `log`; ends the process.
 [[noreturn]] void run_here(const fs::path& root, platform::fault_hook hook, const std::string& log = "/dev/null") {
@@ -441,19 +431,23 @@ int end_at(platform::file_op, const std::string& path) {
     setsid();  // no terminal: batch mode, as under cron
     toolkit::program_start(menuupgrade::identity, false);
     platform::set_fault_hook(hook);
-    toolkit::exit_program(run_menu_upgrade());
+    const int code = run_menu_upgrade();
+    if (hook == tovtest::count_and_stop) tovtest::stop_at_end();
+    toolkit::exit_program(code);
 }
 
-[[noreturn]] void run_here(const fs::path& root, int end) {
-    changes = 0;
-    end_at_change = end;
-    run_here(root, end_at);
+[[noreturn]] void run_here(const fs::path& root, int end, tovtest::run_stop stop = tovtest::run_stop::kill) {
+    tovtest::plan_stop(end, stop, tovtest::trace_to_file);
+    run_here(root, tovtest::count_and_stop);
 }
 
 bool temporary(const std::string& path) { return path.back() == '@' || path.back() == '~'; }
 
-TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun) {
+class MenuUpgradeStop : public MenuUpgradeRun, public ::testing::WithParamInterface<tovtest::run_stop> {};
+
+TEST_P(MenuUpgradeStop, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun) {
     ::testing::FLAGS_gtest_death_test_style = "fast";
+    const tovtest::run_stop stop = GetParam();
     // About a hundred runs, each flushing its files: on a memory file system
     // where there is one, where a flush costs nothing.
     std::error_code ec;
@@ -479,11 +473,11 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
     put("classes/SMITH_JO.__/SMITH_JO.__-", "OLD APP\n");
     make_directory("classes/JONES___.AB");
     const tree_files before = files();
-    change_trace = (base_ / "trace").string();
+    tovtest::trace_file = (base_ / "trace").string();
 
     EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(exit_problems), "");
-    const std::string trace = tovtest::read_text(change_trace);
-    fs::remove(change_trace);
+    const std::string trace = tovtest::read_text(tovtest::trace_file);
+    fs::remove(tovtest::trace_file);
     const int total = static_cast<int>(std::count(trace.begin(), trace.end(), '\n'));
     const tree_files after = files();
     ASSERT_NE(after, before);
@@ -491,12 +485,13 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
     ASSERT_EQ(after.count("students/menus/MANY____.__#"), 1u);
     ASSERT_EQ(after.at("students/menus/MANY____.__#"), before.at("students/menus/MANY____.__#"));
 
-    for (int k = 1; k <= total; ++k) {
+    const int last = stop == tovtest::run_stop::kill ? total : total + 1;
+    for (int k = 1; k <= last; ++k) {
         fs::remove_all(root_);
         for (const auto& [path, text] : before) put(path, text);
         make_directory("classes/JONES___.AB");
-        EXPECT_EXIT(run_here(root_, k), ::testing::ExitedWithCode(7), "") << k;
-        fs::remove(change_trace);
+        EXPECT_EXIT(run_here(root_, k, stop), ::testing::ExitedWithCode(7), "") << k;
+        fs::remove(tovtest::trace_file);
         const tree_files now = files();
         for (const auto& [path, text] : now) {
             if (temporary(path)) continue;
@@ -509,10 +504,12 @@ TEST_F(MenuUpgradeRun, CutShortAtAnyChangeThenRunAgainGivesTheFilesOfOneCleanRun
             EXPECT_EQ(now.count(path), 1u) << "change " << k << ": " << path << " missing";
         }
         EXPECT_EXIT(run_here(root_, 0), ::testing::ExitedWithCode(exit_problems), "") << k;
-        fs::remove(change_trace);
+        fs::remove(tovtest::trace_file);
         EXPECT_EQ(files(), after) << "change " << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, MenuUpgradeStop, ::testing::ValuesIn(tovtest::every_stop), tovtest::stop_test_name);
 
 // Menus of one directory are written and flushed together before any is put
 // in its place, yet each menu's problems come in its turn, just before its

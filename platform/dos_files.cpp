@@ -1,5 +1,6 @@
 // DOS file handles over native file descriptors: text and binary modes, DOS
-// error codes, attributes, file date and time, and the fault hook.
+// error codes, attributes, file date and time, the fault hook and the notes
+// to the page cache model.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,7 +214,9 @@ int create_file(const std::string& path, int attributes, bool text, bool must_be
     }
     mode_t mode = (attributes & attr_read_only) ? 0444 : 0666;
     int flags = O_RDWR | O_CREAT | (must_be_new ? O_EXCL : O_TRUNC);
+    detail::cache_note_create(native);
     rc = open_native(native, flags, mode, text, handle);
+    if (rc == dos_ok) detail::cache_note_created(lookup(*handle)->fd);
     if (rc == dos_ok && (attributes & attr_read_only)) {
         // The handle stays writable; the file is read-only for later opens.
         int fd = lookup(*handle)->fd;
@@ -275,12 +278,17 @@ int ask_fault_hook(file_op op, const std::string& native_path) {
     return current_hook != nullptr ? current_hook(op, native_path) : dos_ok;
 }
 
+const cache_notes* page_cache = nullptr;
+
 int create_new_native(const std::string& native, unsigned mode, bool text, int* handle) {
     int rc = ask_fault_hook(file_op::create, native);
     if (rc != dos_ok) {
         return rc;
     }
-    return open_native(native, O_RDWR | O_CREAT | O_EXCL, static_cast<mode_t>(mode), text, handle);
+    cache_note_create(native);
+    rc = open_native(native, O_RDWR | O_CREAT | O_EXCL, static_cast<mode_t>(mode), text, handle);
+    if (rc == dos_ok) cache_note_created(lookup(*handle)->fd);
+    return rc;
 }
 
 void dos_date_time(std::time_t when, std::uint16_t* date, std::uint16_t* time) {
@@ -438,6 +446,7 @@ int dos_write(int handle, const void* buffer, std::size_t count, std::size_t* wr
         return rc;
     }
     f->written = true;
+    detail::cache_note_write(f->fd);
     const auto* in = static_cast<const unsigned char*>(buffer);
     if (!f->text) {
         return write_all(f->fd, in, count, written);
@@ -511,6 +520,7 @@ int dos_commit(int handle) {
     if (rc != dos_ok) {
         return rc;
     }
+    detail::cache_note_file_flush(f->fd, f->path);
     if (fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) {
         return detail::dos_error_from_errno(errno);
     }
@@ -567,7 +577,15 @@ int commit_native(const std::string& native, int flags) {
 int commit_path(const std::string& path, int flags) {
     std::string native;
     int rc = resolve_for(file_op::commit, path, &native);
-    return rc != dos_ok ? rc : commit_native(native, flags);
+    if (rc != dos_ok) {
+        return rc;
+    }
+    if (flags & O_DIRECTORY) {
+        detail::cache_note_directory_flush(native);
+    } else {
+        detail::cache_note_file_flush(-1, native);
+    }
+    return commit_native(native, flags);
 }
 
 }  // namespace
@@ -588,6 +606,7 @@ void dos_commit_files(const std::vector<std::string>& paths, std::vector<int>* c
             (*codes)[i] = rc;
             continue;
         }
+        detail::cache_note_file_flush(-1, native);
         auto device = std::find_if(flushed.begin(), flushed.end(),
                                    [&](const auto& f) { return f.first == st.st_dev; });
         if (device == flushed.end()) {
@@ -679,6 +698,7 @@ int dos_delete(const std::string& path) {
     if (rc != dos_ok) {
         return rc;
     }
+    detail::cache_note_remove(native);
     return unlink(native.c_str()) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
 }
 
@@ -708,8 +728,11 @@ int prepare_rename(const std::string& from, const std::string& to, std::string* 
 }
 
 int rename_result(const std::string& native_from, const std::string& native_to) {
-    return rename(native_from.c_str(), native_to.c_str()) == 0 ? dos_ok
-                                                               : detail::dos_error_from_errno(errno);
+    if (rename(native_from.c_str(), native_to.c_str()) != 0) {
+        return detail::dos_error_from_errno(errno);
+    }
+    detail::cache_note_renamed(native_to);
+    return dos_ok;
 }
 
 }  // namespace
@@ -727,9 +750,11 @@ int dos_rename(const std::string& from, const std::string& to) {
     if (native_from == native_to) {
         return dos_ok;
     }
+    detail::cache_note_rename(native_from, native_to, false);
     // DOS never replaces an existing file by a rename.
     if (renameat2(AT_FDCWD, native_from.c_str(), AT_FDCWD, native_to.c_str(),
                   RENAME_NOREPLACE) == 0) {
+        detail::cache_note_renamed(native_to);
         return dos_ok;
     }
     if (errno != EINVAL && errno != ENOSYS) {
@@ -756,6 +781,9 @@ int dos_replace(const std::string& from, const std::string& to) {
     rc = detail::ask_fault_hook(file_op::rename, native_from);
     if (rc != dos_ok) {
         return rc;
+    }
+    if (native_from != native_to) {
+        detail::cache_note_rename(native_from, native_to, true);
     }
     return rename_result(native_from, native_to);
 }
@@ -802,6 +830,7 @@ int dos_make_directory(const std::string& path) {
     if (rc != dos_ok) {
         return rc;
     }
+    detail::cache_note_make_directory(native);
     return mkdir(native.c_str(), 0777) == 0 ? dos_ok : detail::dos_error_from_errno(errno);
 }
 

@@ -123,7 +123,8 @@ int dos_path_within(const std::string& path, const std::string& directory, bool*
 // The path handed to the hook is the native path of the file (for a rename,
 // the file being renamed; for a directory commit, the directory). A write
 // whose hook returns fault_disk_full stores half its bytes and reports a
-// short write, as on a full disk.
+// short write, as on a full disk. The changes a hook lets happen can also be
+// recorded as not yet durable, for power-cut tests (platform/page_cache.h).
 enum class file_op { create, write, commit, close, remove, rename, set_attributes,
                      make_directory };
 using fault_hook = int (*)(file_op op, const std::string& native_path);

@@ -44,6 +44,14 @@ std::string_view last_component(std::string_view path) {
     return end == std::string_view::npos ? path : path.substr(end + 1);
 }
 
+std::string directory_part(std::string_view path) {
+    const std::size_t end = path.find_last_of("\\/:");
+    if (end == std::string_view::npos) return ".";
+    // A separator right after the drive (or the path's root) stays.
+    const bool root = end == 0 || path[end] == ':' || path[end - 1] == ':';
+    return std::string(path.substr(0, root ? end + 1 : end));
+}
+
 int dos_name_error(std::string_view name) {
     if (name.empty()) return dos_path_not_found;
     for (char c : name)

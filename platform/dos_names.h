@@ -4,6 +4,7 @@
 // file services refuse to create or open, with the code DOS gives.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -22,5 +23,9 @@ int dos_name_error(std::string_view name);
 
 // The last component of a DOS path: what follows its last "\", "/" or ":".
 std::string_view last_component(std::string_view path);
+// The directory that holds the last component, as a path to flush or search:
+// "T:\A\B.C" gives "T:\A", "T:\B.C" gives "T:\", "T:B.C" gives "T:" and a
+// bare name gives ".".
+std::string directory_part(std::string_view path);
 
 }  // namespace platform

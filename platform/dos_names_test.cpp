@@ -26,6 +26,19 @@ TEST(DosNames, OnlyEightDotThreeNamesOfAllowedBytesPass) {
     }
 }
 
+TEST(DosNames, DirectoryPartIsWhatHoldsTheLastComponent) {
+    struct {
+        const char* path;
+        const char* directory;
+    } cases[] = {
+        {"SYS:ADMIN\\CLASSIDS.TOV", "SYS:ADMIN"}, {"H:\\SMITHg.bat", "H:\\"}, {"H:SMITHg.bat", "H:"},
+        {"\\MENU.__#", "\\"},                   {"MENU.__#", "."},          {"a/b/c.txt", "a/b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(directory_part(c.path), c.directory) << c.path;
+    }
+}
+
 TEST(Ascii, OnlyLettersAToZChangeCase) {
     EXPECT_EQ(ascii_upper('a'), 'A');
     EXPECT_EQ(ascii_upper('z'), 'Z');

@@ -11,6 +11,7 @@
 
 #include "platform/back_end.h"
 #include "platform/break_flag.h"
+#include "platform/raw_write.h"
 #include "platform/temporary_files.h"
 
 namespace platform {
@@ -128,17 +129,36 @@ back_end& active_back_end() { return active != nullptr ? *active : batch_back_en
 
 const char* session_program_name() { return program; }
 
-void session_start(const char* program_name, bool interactive) {
+namespace {
+
+// What every start does once; false when the session has started already.
+bool begin_session(const char* program_name) {
     if (started) {
-        return;
+        return false;
     }
     started = true;
     program = program_name;
     choose_locale();
     install_signals();
-    active = choose_back_end(program_name, interactive).release();
     std::atexit(restore_at_exit);
+    return true;
 }
+
+}  // namespace
+
+void session_start(const char* program_name, bool interactive) {
+    if (begin_session(program_name)) active = choose_back_end(program_name, interactive).release();
+}
+
+// The batch back end is the one in place while no other is chosen.
+void session_start_batch(const char* program_name) { begin_session(program_name); }
+
+void write_error_bytes(const char* data, std::size_t count) {
+    std::fflush(stderr);
+    write_all(2, data, count);
+}
+
+bool standard_error_is_terminal() { return isatty(2) != 0; }
 
 bool screen_shown() { return active_back_end().shows_screen(); }
 

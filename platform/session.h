@@ -14,6 +14,13 @@ namespace platform {
 // code 2.
 void session_start(const char* program_name, bool interactive);
 
+// The same for a run that never has a screen, terminal or not, and reads no
+// key (a program's command-line mode): batch mode whatever TOV_KEYS says.
+void session_start_batch(const char* program_name);
+
+// Whether standard error is a terminal (someone watches a progress line).
+bool standard_error_is_terminal();
+
 // Whether someone sees the program's screen (a terminal or a key script's
 // screen file). Without one (batch mode) notices and display times are left
 // out and the texts of boxes that wait go to standard error.
@@ -31,6 +38,8 @@ void write_error_text(const std::string& text);
 // ("program: (the message above came N more times)") when another line
 // comes or the run ends.
 void write_batch_message(const std::string& text);
+// Raw bytes to standard error, unbuffered (a progress line).
+void write_error_bytes(const char* data, std::size_t count);
 
 // A character the program wrote by teletype output (code page 437). Without
 // a terminal it goes to standard error at once. On a terminal the lines of a

@@ -13,70 +13,12 @@
 
 #include "formats/commit_record.h"
 #include "platform/dos_files.h"
-#include "summarizer/kill_support.h"
-#include "summarizer/test_support.h"
+#include "summarizer/commit_fixture.h"
 
 namespace summarizer::testing {
 namespace {
 
 using namespace formats;
-
-log_block_builder block(const std::string& program, std::uint8_t score) { return scored_block(program, score); }
-
-// Summaries from an earlier night, logs of every kind for tonight: folded
-// whole, into a summary that is new, damaged (with a kept log from before),
-// and naming a program DOS refuses (its block stays in the log).
-struct commit_test : ::testing::Test {
-    scratch s;
-    scratch saved;
-    std::string logs = s.dir("logs"), sums = s.dir("sums");
-    tree_files before, clean;
-
-    void SetUp() override {
-        const std::string earlier = s.dir("earlier");
-        write_log(earlier, "ADAMS", {block("MATH", 40), block("READ", 45)});
-        write_log(earlier, "DAVIS", {block("MATH", 10)});
-        run(earlier);
-        fs::remove_all(s.root / "earlier");
-        write_logs_of_every_kind(logs);
-        write_file(logs + "FOX_____.__!", {1, 2, 3});
-        before = files_under(s.root);
-        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, saved.root / d, fs::copy_options::recursive);
-        EXPECT_EQ(run(), 0);
-        clean = files_under(s.root);
-        restore();
-    }
-    int run(const std::string& log_dir) {
-        fast_store store(sums);
-        return summarize_logs(log_dir, sums, store);
-    }
-    int run() { return run(logs); }
-    // How many file operations (and writes among them) a run makes from the
-    // files as they are now; the run is done on them.
-    std::pair<int, int> count_operations() {
-        return testing::count_operations([&] { run(); });
-    }
-    // A run that the kill at its k-th file operation ends.
-    void run_killed_at(int k) {
-        testing::run_killed_at(k, [&] { run(); });
-    }
-    // The files of the clean run followed by a run over one more block in
-    // BAKER's log: what a block appended while the run works must give.
-    tree_files clean_then_appended(const std::vector<std::uint8_t>& appended) {
-        EXPECT_EQ(run(), 0);
-        write_file(logs + "BAKER___.__@", appended);
-        EXPECT_EQ(run(), 0);
-        const tree_files reference = files_under(s.root);
-        restore();
-        return reference;
-    }
-    void restore() {
-        for (const char* d : {"logs", "sums"}) {
-            fs::remove_all(s.root / d);
-            fs::copy(saved.root / d, s.root / d, fs::copy_options::recursive);
-        }
-    }
-};
 
 TEST_F(commit_test, CleanRunPutsEveryBlockInPlaceOnce) {
     const tree_files& after = clean;
@@ -129,18 +71,10 @@ TEST_F(commit_test, KillWhileFinishingAStoppedRunAndRerun) {
         restore();
         run_killed_at(k);
         if (!fs::exists(sums + commit_record_name)) continue;
-        fs::remove_all(stopped.root);
-        fs::create_directories(stopped.root);
-        for (const char* d : {"logs", "sums"}) fs::copy(s.root / d, stopped.root / d, fs::copy_options::recursive);
-        auto back_to_stopped = [&] {
-            for (const char* d : {"logs", "sums"}) {
-                fs::remove_all(s.root / d);
-                fs::copy(stopped.root / d, s.root / d, fs::copy_options::recursive);
-            }
-        };
+        copy_directories(s.root, stopped.root);
         const int finishing = count_operations().first;
         for (int j : sample(finishing, 8)) {
-            back_to_stopped();
+            copy_directories(stopped.root, s.root);
             run_killed_at(j);
             EXPECT_EQ(run(), 0);
             EXPECT_EQ(differences(files_under(s.root), clean), "") << "operation " << k << ", then " << j << " of the next run";

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/fold_ledger.h"
-#include "summarizer/kill_support.h"
+#include "summarizer/kill_test_support.h"
 #include "summarizer/test_support.h"
 
 namespace summarizer::testing {
@@ -132,6 +132,24 @@ TEST_F(ledger_test, KillAtAnyFileOperationOfTheSecondNightAndRerun) {
         run_killed_at(k, [&] { run_in(dir); });
         run_in(dir);
         EXPECT_EQ(differences(files_under(s.root), second_night), "") << "operation " << k;
+    }
+}
+
+// A power cut at any file operation of the second night, or just after it:
+// only what was flushed stays (the ledger as much as the summaries), and the
+// rerun gives the second night's files, whether the unflushed bytes reached
+// the disk or not.
+TEST_F(ledger_test, PowerCutAtAnyFileOperationOfTheSecondNightAndRerun) {
+    const int total = count_operations([&] { run_in(dir); }).first;
+    ASSERT_GT(total, 10);
+    for (const tovtest::run_stop cut : tovtest::power_cuts) {
+        for (int k : sample(total + 1)) {
+            restore();
+            run_stopped_at(k, [&] { run_in(dir); }, cut);
+            run_in(dir);
+            EXPECT_EQ(differences(files_under(s.root), second_night), "")
+                << "operation " << k << ", " << tovtest::stop_name(cut);
+        }
     }
 }
 

@@ -1,8 +1,5 @@
 #include "summarizer/messages.h"
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/dos_errors.h"
 #include "platform/session.h"
 #include "toolkit/toolkit.h"
@@ -14,13 +11,8 @@ const char* const continue_line = "^bPress any key to continue^b";
 
 int problem_count = 0;
 
-std::uint8_t* work_area() {
-    static std::vector<std::uint8_t> area(toolkit::work_area_size);
-    return area.data();
-}
-
 void show(const std::string& text, char kind) {
-    toolkit::show_message(text.data(), text.size(), '^', kind, work_area());
+    toolkit::show_message(text.data(), text.size(), '^', kind);
 }
 
 }  // namespace

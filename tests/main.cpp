@@ -23,8 +23,7 @@ using toolkit::scan_keys;
 using toolkit::window_desc;
 using enum toolkit::key_value;
 
-std::uint8_t work_area[toolkit::work_area_size];
-help_record help{"LIST.HLP", '$', work_area};
+help_record help{.help_file = "LIST.HLP", .help_escape = '$'};
 
 const char* const names[30] = {
     "Adams, Amy",  "Baker, Bob",  "carter, cy",   "Davis, Dan",   "Evans, Eve", "Fox, Fay",
@@ -38,15 +37,23 @@ const char* items1[40];
 const char* items2[30];
 std::uint8_t marks1[30];
 
-list_pane pane2{2, 0, items2, nullptr, "Students Without Logs", "Home", "PgUp", "End", "PgDn",
-                "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0,
-                nullptr};
-list_pane pane1{1, 30, items1, marks1, "Students", "Home", "PgUp", "End", "PgDn",
-                "Highlighted Item \xff of ", 0, 0, char_keys<key_esc>, scan_keys<key_f10>, "", "", 0,
-                nullptr};
+list_pane pane2{
+    .pane_index = 2, .item_count = 0, .items = items2, .pane_title = "Students Without Logs",
+    .home_text = "Home", .pgup_text = "PgUp", .end_text = "End", .pgdn_text = "PgDn",
+    .counter_text = "Highlighted Item \xff of ", .current_item = 0, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f10>, .blocked_chars = "",
+    .blocked_scans = ""};
+list_pane pane1{
+    .pane_index = 1, .item_count = 30, .items = items1, .marks = marks1, .pane_title = "Students",
+    .home_text = "Home", .pgup_text = "PgUp", .end_text = "End", .pgdn_text = "PgDn",
+    .counter_text = "Highlighted Item \xff of ", .current_item = 0, .top_item = 0,
+    .exit_chars = char_keys<key_esc>, .exit_scans = scan_keys<key_f10>, .blocked_chars = "",
+    .blocked_scans = ""};
 
-window_desc window{1, 1, 80, 25, "Widget List", "", "[F1]=Help  [F10]=Continue  [Esc]=Exit",
-                   &help, 0x17, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 1, &pane1};
+window_desc window{
+    .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Widget List", .subtitle = "",
+    .key_line = "[F1]=Help  [F10]=Continue  [Esc]=Exit", .help = &help,
+    .colours = toolkit::standard_colours, .pane_count = 1, .current_pane = 1, .first_pane = &pane1};
 
 void print_pane(const char* name, const list_pane& pane) {
     std::printf("%s last_key=%04x current=%d top=%d marks=", name, pane.last_key,
@@ -126,15 +133,26 @@ char day[3] = "22";
 char year[5] = "2026";
 const char date_chars[] = "0123456789\xff\r";
 
-form_field year_field{nullptr, nullptr, 12, 63, 4, 4, year, date_chars, "TOVDAT2.HLP", nullptr, nullptr, nullptr};
-form_field day_field{nullptr, nullptr, 12, 49, 2, 2, day, date_chars, "TOVDAT2.HLP", nullptr, nullptr, &year_field};
-form_field month_field{nullptr, nullptr, 12, 33, 2, 2, month, date_chars, "TOVDAT2.HLP", nullptr, nullptr, &day_field};
+form_field year_field{
+    .field_row = 12, .field_col = 63, .field_width = 4, .field_max = 4, .field_text = year,
+    .field_chars = date_chars, .field_help = "TOVDAT2.HLP"};
+form_field day_field{
+    .field_row = 12, .field_col = 49, .field_width = 2, .field_max = 2, .field_text = day,
+    .field_chars = date_chars, .field_help = "TOVDAT2.HLP", .next_field = &year_field};
+form_field month_field{
+    .field_row = 12, .field_col = 33, .field_width = 2, .field_max = 2, .field_text = month,
+    .field_chars = date_chars, .field_help = "TOVDAT2.HLP", .next_field = &day_field};
 
 char description[71] = "";
 char code[6] = "12";
 char any_chars[97];
-form_field code_field{nullptr, nullptr, 14, 31, 5, 5, code, "0123456789", "CODE.HLP", nullptr, nullptr, nullptr};
-form_field description_field{nullptr, nullptr, 11, 31, 38, 70, description, any_chars, "DESC.HLP", nullptr, nullptr, &code_field};
+form_field code_field{
+    .field_row = 14, .field_col = 31, .field_width = 5, .field_max = 5, .field_text = code,
+    .field_chars = "0123456789", .field_help = "CODE.HLP"};
+form_field description_field{
+    .field_row = 11, .field_col = 31, .field_width = 38, .field_max = 70,
+    .field_text = description, .field_chars = any_chars, .field_help = "DESC.HLP",
+    .next_field = &code_field};
 
 char menu_texts[5][46];
 form_field menu_items[5];
@@ -142,9 +160,16 @@ form_field menu_items[5];
 char print_text[] = " Print the Report ";
 char save_text[] = "  Save to a File  ";
 char name_text[11] = "H:";
-form_field name_field{nullptr, nullptr, 12, 30, 10, 10, name_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ:\\.", "NAME.HLP", nullptr, nullptr, nullptr};
-form_field save_choice{nullptr, nullptr, 8, 30, 18, 18, save_text, "", "CHOICE.HLP", nullptr, nullptr, &name_field};
-form_field print_choice{nullptr, &save_choice, 8, 30, 18, 18, print_text, "", "CHOICE.HLP", nullptr, &save_choice, &name_field};
+form_field name_field{
+    .field_row = 12, .field_col = 30, .field_width = 10, .field_max = 10, .field_text = name_text,
+    .field_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ:\\.", .field_help = "NAME.HLP"};
+form_field save_choice{
+    .field_row = 8, .field_col = 30, .field_width = 18, .field_max = 18, .field_text = save_text,
+    .field_chars = "", .field_help = "CHOICE.HLP", .next_field = &name_field};
+form_field print_choice{
+    .alt_prev = &save_choice, .field_row = 8, .field_col = 30, .field_width = 18, .field_max = 18,
+    .field_text = print_text, .field_chars = "", .field_help = "CHOICE.HLP",
+    .alt_next = &save_choice, .next_field = &name_field};
 
 // A real division instruction, which the processor traps.
 __attribute__((noinline, no_sanitize("undefined"))) int divide(int a, int b) {
@@ -171,6 +196,16 @@ void form_window(const char* key_line) {
     toolkit::run_window(window, nullptr);
 }
 
+// A form of the widgets: F10 or one of exit_chars ends it; markers holds the
+// left and right brackets and the left and right more-text markers.
+toolkit::form_desc widget_form(form_field* head, int field_number, const char* exit_chars,
+                               const char* markers, const char* fallback_help) {
+    return {.head = head, .field_number = field_number, .exit_chars = exit_chars,
+            .exit_scans = scan_keys<key_f10>, .left_bracket = markers[0],
+            .right_bracket = markers[1], .left_more = markers[2], .right_more = markers[3],
+            .help_escape = '$', .fallback_help = fallback_help};
+}
+
 void print_form(int key, int field, form_field* head) {
     std::printf("form key=%04x field=%d", key, field);
     for (form_field* f = head; f != nullptr; f = f->next_field) {
@@ -193,11 +228,10 @@ int run_date_form() {
     write_labels(12, labels, columns, 3);
     form_field* fields[] = {&month_field, &day_field, &year_field};
     link(fields, 3);
-    form_field* head = &month_field;
-    int field = 1;
-    int key = toolkit::run_form(&head, &field, char_keys<key_enter, key_esc>, scan_keys<key_f10>,
-                                '[', ']', ' ', ' ', '$', "TOVDATE.HLP", work_area);
-    print_form(key, field, head);
+    toolkit::form_desc form =
+        widget_form(&month_field, 1, char_keys<key_enter, key_esc>, "[]  ", "TOVDATE.HLP");
+    int key = toolkit::run_form(form);
+    print_form(key, form.field_number, form.head);
     return 0;
 }
 
@@ -208,12 +242,10 @@ int run_long_form() {
     form_window("[F1]=Help  [F10]=Save Changes  [Esc]=Exit");
     form_field* fields[] = {&description_field, &code_field};
     link(fields, 2);
-    form_field* head = &description_field;
-    int field = 1;
-    int key = toolkit::run_form(&head, &field, char_keys<key_esc>, scan_keys<key_f10>, '[', ']',
-                                '<', '>', '$', "$cNo help available.$c $b[Esc]=Exit Help$b",
-                                work_area);
-    print_form(key, field, head);
+    toolkit::form_desc form = widget_form(&description_field, 1, char_keys<key_esc>, "[]<>",
+                                          "$cNo help available.$c $b[Esc]=Exit Help$b");
+    int key = toolkit::run_form(form);
+    print_form(key, form.field_number, form.head);
     return 0;
 }
 
@@ -230,8 +262,10 @@ int run_menu(int start_field) {
     for (int i = 0; i < n; ++i) {
         std::snprintf(menu_texts[i], sizeof menu_texts[i], "\xf9%-44s", options[i]);
         form_field& f = menu_items[i];
-        f = form_field{nullptr, &f, 8 + 2 * i, 23, 45, 45, menu_texts[i], "", "TOVDATE.HLP",
-                       nullptr, &f, nullptr};
+        f = form_field{
+            .alt_prev = &f, .field_row = 8 + 2 * i, .field_col = 23, .field_width = 45,
+            .field_max = 45, .field_text = menu_texts[i], .field_chars = "",
+            .field_help = "TOVDATE.HLP", .alt_next = &f};
         fields[i] = &f;
     }
     link(fields, n);
@@ -240,11 +274,10 @@ int run_menu(int start_field) {
         fields[0]->prev_field = fields[0];
         start_field = 1;
     }
-    form_field* head = fields[0];
-    int field = start_field;
-    int key = toolkit::run_form(&head, &field, char_keys<key_enter, key_esc>, scan_keys<key_f10>,
-                                ' ', ' ', ' ', ' ', '$', "TOVDATE.HLP", work_area);
-    std::printf("menu key=%04x field=%d\n", key, field);
+    toolkit::form_desc form =
+        widget_form(fields[0], start_field, char_keys<key_enter, key_esc>, "    ", "TOVDATE.HLP");
+    int key = toolkit::run_form(form);
+    std::printf("menu key=%04x field=%d\n", key, form.field_number);
     return 0;
 }
 
@@ -254,13 +287,12 @@ int run_choice_form() {
     save_choice.alt_next = &print_choice;
     print_choice.next_field = &name_field;
     name_field.prev_field = &print_choice;
-    form_field* head = &print_choice;
-    int field = 1;
-    int key = toolkit::run_form(&head, &field, char_keys<key_esc>, scan_keys<key_f10>, '[', ']',
-                                ' ', ' ', '$', "CHOICE.HLP", work_area);
-    std::printf("choice key=%04x field=%d head=[%s] name=[%s] linked=%d\n", key, field,
-                head->field_text, name_field.field_text,
-                name_field.prev_field == head ? 1 : 0);
+    toolkit::form_desc form =
+        widget_form(&print_choice, 1, char_keys<key_esc>, "[]  ", "CHOICE.HLP");
+    int key = toolkit::run_form(form);
+    std::printf("choice key=%04x field=%d head=[%s] name=[%s] linked=%d\n", key,
+                form.field_number, form.head->field_text, name_field.field_text,
+                name_field.prev_field == form.head ? 1 : 0);
     return 0;
 }
 

@@ -44,6 +44,13 @@ void program_start(const program_identity& identity, bool interactive) {
     wait_ticks(0);
 }
 
+void batch_program_start(const program_identity& identity) {
+    identity_given = identity;
+    platform::session_start_batch(identity.name);
+    platform::set_fault_text(fatal_text(fatal_divide_by_zero));
+    wait_ticks(0);
+}
+
 void fatal_stop(const char* message) {
     if (stopping) {
         // A fault while the message itself was shown: just end.

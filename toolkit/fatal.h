@@ -27,6 +27,8 @@ extern const char* const fatal_dos_version;
 // Start routines; run once before the program's own work. `interactive`
 // programs refuse to run without a terminal.
 void program_start(const program_identity& identity, bool interactive);
+// The same for a run without a screen or keys, on a terminal or not.
+void batch_program_start(const program_identity& identity);
 
 [[noreturn]] void fatal_stop(const char* message);
 void* alloc_or_stop(std::size_t size);

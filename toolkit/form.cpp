@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolkit/display.h"
 #include "toolkit/form_run.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -35,28 +36,26 @@ void prepare_field(form_field& field) {
 
 }  // namespace
 
-int run_form(form_field** form_head, int* field_number, const char* exit_chars,
-             const char* exit_scans, char left_bracket, char right_bracket, char left_more,
-             char right_more, char help_escape, const char* fallback_help,
-             std::uint8_t* work_area) {
+int run_form(form_desc& form) {
     int shape = get_cursor_shape();
     bool mono = get_video_mode() == 7;
-    form_run run{exit_chars, exit_scans, left_bracket, right_bracket, left_more, right_more,
-                 help_escape, fallback_help, work_area,
-                 static_cast<std::uint8_t>(mono ? 0x70 : 0x0F),
-                 {mono ? 11 : 6, mono ? 12 : 7}, {mono ? 6 : 4, mono ? 12 : 7}, false};
+    form_run run{.form = form,
+                 .edit_colour = static_cast<std::uint8_t>(mono ? 0x70 : 0x0F),
+                 .overwrite_shape = {mono ? 11 : 6, mono ? 12 : 7},
+                 .insert_shape = {mono ? 6 : 4, mono ? 12 : 7},
+                 .insert_mode = false};
     set_mode_cursor(run);
 
     form_field* fields[form_field_limit] = {};
-    int count = chain_fields(*form_head, fields);
+    int count = chain_fields(form.head, fields);
     for (int i = 0; i < count; ++i) {
         prepare_field(*fields[i]);
         draw_field(*fields[i], 1, run);
     }
-    if (*field_number > count || *field_number < 0) {
-        *field_number = 1;
+    if (form.field_number > count || form.field_number < 0) {
+        form.field_number = 1;
     }
-    if (*field_number == 0 || count == 0) {
+    if (form.field_number == 0 || count == 0) {
         hide_cursor();
         int key = wait_key();
         set_cursor_shape(shape >> 8, shape & 0xFF);
@@ -65,31 +64,31 @@ int run_form(form_field** form_head, int* field_number, const char* exit_chars,
 
     int key = 0;
     for (;;) {
-        count = chain_fields(*form_head, fields);
-        if (*field_number > count) {
-            *field_number = 1;
+        count = chain_fields(form.head, fields);
+        if (form.field_number > count) {
+            form.field_number = 1;
         }
-        form_field* field = fields[*field_number - 1];
+        form_field* field = fields[form.field_number - 1];
         set_cursor(field->field_row, field->field_col);
         int entry_attribute = read_attribute();
-        screen.attribute = run.edit_colour;
+        the_display().screen.attribute = run.edit_colour;
         draw_field(*field, 1, run);
 
-        key = edit_field(&field, form_head, run, entry_attribute);
+        key = edit_field(&field, &form.head, run, entry_attribute);
         int character = key_char(key);
         int scan = key_scan(key);
-        if ((scan != 0 && in_key_set(exit_scans, scan)) ||
-            (character != 0 && in_key_set(exit_chars, character))) {
+        if ((scan != 0 && in_key_set(form.exit_scans, scan)) ||
+            (character != 0 && in_key_set(form.exit_chars, character))) {
             break;
         }
         // A field linked to itself keeps the cursor at that end of the form.
         if (character == key_tab || character == key_enter || key == key_down) {
             if (field->next_field != field) {
-                *field_number = *field_number < count ? *field_number + 1 : 1;
+                form.field_number = form.field_number < count ? form.field_number + 1 : 1;
             }
         } else if (key == key_shift_tab || key == key_up) {
             if (field->prev_field != field) {
-                *field_number = *field_number > 1 ? *field_number - 1 : count;
+                form.field_number = form.field_number > 1 ? form.field_number - 1 : count;
             }
         }
     }

@@ -31,16 +31,30 @@ struct form_field {
 
 constexpr int form_field_limit = 10;
 
-// Runs the form from field *field_number (1-based) until a key of exit_chars
-// (character keys) or exit_scans (extended keys) is pressed; both are key
-// sets (char_keys, scan_keys).
-// With field number 0 the fields are only drawn and the next key is
-// returned. Returns the ending key as wait_key gives it; *field_number then
-// names the current field and *form_head the first field of the chain (a
-// choice alternative may have replaced it).
-int run_form(form_field** form_head, int* field_number, const char* exit_chars,
-             const char* exit_scans, char left_bracket, char right_bracket, char left_more,
-             char right_more, char help_escape, const char* fallback_help,
-             std::uint8_t* work_area);
+// One run of a form: its fields, where it starts, the keys that end it, the
+// markers beside the fields and the help.
+struct form_desc {
+    form_field* head;   // the chain's first field; a choice alternative may replace it
+    int field_number;   // 1-based field to start on, the current one when the run ends
+    // Key sets (char_keys, scan_keys): the character keys and the extended
+    // keys that end the run.
+    const char* exit_chars;
+    const char* exit_scans;
+    // The markers left and right of a field: brackets where its view starts
+    // at the first character (left) or reaches its maximum (right), "more"
+    // markers where it could show more on that side.
+    char left_bracket;
+    char right_bracket;
+    char left_more;
+    char right_more;
+    char help_escape;    // the markup escape of the help files
+    const char* fallback_help;  // shown on F1 when the field's help file cannot be read
+};
+
+// Runs the form from field form.field_number until a key of its exit keys
+// is pressed. With field number 0 the fields are only drawn and the next key
+// is returned. Returns the ending key as wait_key gives it; form.field_number
+// then names the current field and form.head the first field of the chain.
+int run_form(form_desc& form);
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include "toolkit/form_run.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/help.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -67,10 +68,10 @@ void draw_one(const form_field& field, int view_start, const form_run& run) {
         tty_put_char(shown_character(c));
     }
     put_marker(field.field_row, field.field_col - 1,
-               view_start == 1 ? run.left_bracket : run.left_more);
+               view_start == 1 ? run.form.left_bracket : run.form.left_more);
     bool view_reaches_max = view_start + width - 1 >= max;
     put_marker(field.field_row, field.field_col + width,
-               max > width && !view_reaches_max ? run.right_more : run.right_bracket);
+               max > width && !view_reaches_max ? run.form.right_more : run.form.right_bracket);
 }
 
 // The editing state of the field being edited: the cursor's position in the
@@ -194,9 +195,9 @@ void replace_field(form_field** field, form_field** form_head, form_field* with)
 
 bool ends_field(const form_run& run, int character, int scan) {
     if (character != 0) {
-        return in_key_set(run.exit_chars, character) || character == key_tab || character == key_enter;
+        return in_key_set(run.form.exit_chars, character) || character == key_tab || character == key_enter;
     }
-    return in_key_set(run.exit_scans, scan) || scan == key_scan(key_shift_tab) ||
+    return in_key_set(run.form.exit_scans, scan) || scan == key_scan(key_shift_tab) ||
            scan == key_scan(key_up) || scan == key_scan(key_down);
 }
 
@@ -303,8 +304,7 @@ int edit_field(form_field** field, form_field** form_head, form_run& run, int en
             break;
         }
         if (key == key_f1) {
-            show_field_help((*field)->field_help, run.fallback_help, run.help_escape,
-                            run.work_area);
+            show_field_help((*field)->field_help, run.form.fallback_help, run.form.help_escape);
             if (choice) {
                 hide_cursor();
             }
@@ -324,7 +324,7 @@ int edit_field(form_field** field, form_field** form_head, form_run& run, int en
         draw_field(**field, s.view_start, run);
     }
     set_cursor((*field)->field_row, (*field)->field_col);
-    screen.attribute = static_cast<std::uint8_t>(entry_attribute);
+    the_display().screen.attribute = static_cast<std::uint8_t>(entry_attribute);
     draw_field(**field, 1, run);
     if (choice) {
         set_mode_cursor(run);

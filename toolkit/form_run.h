@@ -9,15 +9,7 @@
 namespace toolkit {
 
 struct form_run {
-    const char* exit_chars;
-    const char* exit_scans;
-    char left_bracket;
-    char right_bracket;
-    char left_more;
-    char right_more;
-    char help_escape;
-    const char* fallback_help;
-    std::uint8_t* work_area;
+    const form_desc& form;     // what the caller asked for
     std::uint8_t edit_colour;  // the field being edited
     int overwrite_shape[2];    // cursor scan lines
     int insert_shape[2];

@@ -67,7 +67,7 @@ std::size_t read_text_file(const char* file_name, char* buffer, std::size_t size
 }
 
 void show_list_help(const help_record* help) {
-    if (help == nullptr || help->help_work_area == nullptr) {
+    if (help == nullptr) {
         error_beep();
         return;
     }
@@ -81,7 +81,7 @@ void show_list_help(const help_record* help) {
         error_beep();
         return;
     }
-    show_message(text.get(), length, help->help_escape, 'H', help->help_work_area);
+    show_message(text.get(), length, help->help_escape, 'H');
     flush_keys();
     while (wait_key() != key_esc) {
         error_beep();
@@ -89,12 +89,7 @@ void show_list_help(const help_record* help) {
     remove_message();
 }
 
-void show_field_help(const char* help_file, const char* fallback_text, char escape,
-                     std::uint8_t* work_area) {
-    if (work_area == nullptr) {
-        refusal_beep();
-        return;
-    }
+void show_field_help(const char* help_file, const char* fallback_text, char escape) {
     int shape = get_cursor_shape();
     hide_cursor();
     help_buffer text = allocate_help_buffer();
@@ -105,10 +100,10 @@ void show_field_help(const char* help_file, const char* fallback_text, char esca
     }
     std::size_t length = read_help_file(help_file, text.get(), help_buffer_size);
     if (length > 0) {
-        show_message(text.get(), length, escape, 'H', work_area);
+        show_message(text.get(), length, escape, 'H');
     } else {
         const char* fallback = fallback_text != nullptr ? fallback_text : "";
-        show_message(fallback, std::strlen(fallback), escape, 'E', work_area);
+        show_message(fallback, std::strlen(fallback), escape, 'E');
     }
     wait_key_in(char_keys<key_esc>);
     remove_message();

@@ -15,7 +15,6 @@ constexpr std::size_t help_buffer_size = 2000;
 struct help_record {
     const char* help_file;           // e.g. "TOVDATE.HLP"; no path: current directory, else installed
     char help_escape;                // escape character of the file's markup
-    std::uint8_t* help_work_area;    // work_area for the message box
 };
 
 // Reads a file in text mode (CR LF as LF, Ctrl-Z ends the data) into the
@@ -24,13 +23,12 @@ struct help_record {
 std::size_t read_text_file(const char* file_name, char* buffer, std::size_t size);
 
 // F1 in a list: the record's help file in a help box until Esc. A missing
-// record, work area, memory or file gives the error beep only.
+// record, memory or file gives the error beep only.
 void show_list_help(const help_record* help);
 
 // F1 in a form field: the field's help file in a help box, or the fallback
-// text in an error box when the file cannot be read, until Esc. Without a
-// work area only the refusal beep sounds. The cursor shape is kept.
-void show_field_help(const char* help_file, const char* fallback_text, char escape,
-                     std::uint8_t* work_area);
+// text in an error box when the file cannot be read, until Esc. The cursor
+// shape is kept.
+void show_field_help(const char* help_file, const char* fallback_text, char escape);
 
 }  // namespace toolkit

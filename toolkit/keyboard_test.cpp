@@ -105,9 +105,8 @@ TEST_F(ScriptedKeys, MessageBoxStaysUntilRemoved) {
     EXPECT_EXIT(
         {
             start("Esc");
-            std::uint8_t area[work_area_size];
             const char* text = "$tFILE ERROR$tLog file could not be opened.$b[Esc]=Continue$b";
-            show_message(text, std::strlen(text), '$', 'E', area);
+            show_message(text, std::strlen(text), '$', 'E');
             wait_key();
             remove_message();
             remove_message();  // twice: the same background again

@@ -1,6 +1,7 @@
 #include "toolkit/list.h"
 
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/list_run.h"
 #include "toolkit/pane_draw.h"
@@ -43,7 +44,7 @@ std::uint16_t stored_key(int key) {
 
 void blank_key_line(const window_desc& window) {
     set_window(window.left, window.top, window.right, window.bottom);
-    screen.attribute = active_colours.item;
+    the_display().screen.attribute = the_display().active_colours.item;
     window_goto(window.bottom - window.top, 2);
     for (int i = 0; i < window.right - window.left - 2; ++i) {
         put_char(' ');
@@ -54,8 +55,8 @@ void blank_key_line(const window_desc& window) {
 
 int run_window(window_desc& window, item_callback callback) {
     flush_keys();
-    active_item_callback = callback;
-    std::uint8_t attribute = screen.attribute;
+    the_display().active_item_callback = callback;
+    std::uint8_t attribute = the_display().screen.attribute;
     int cursor = get_cursor();
     int shape = get_cursor_shape();
     hide_cursor();
@@ -94,10 +95,10 @@ int run_window(window_desc& window, item_callback callback) {
     }
 
     int marked = any_marks(panes, n) ? 1 : 0;
-    active_item_callback = nullptr;
+    the_display().active_item_callback = nullptr;
     set_cursor(cursor >> 8, cursor & 0xFF);
     set_cursor_shape(shape >> 8, shape & 0xFF);
-    screen.attribute = attribute;
+    the_display().screen.attribute = attribute;
     return marked;
 }
 

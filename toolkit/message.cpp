@@ -9,14 +9,13 @@
 #include "platform/video.h"
 #include "toolkit/batch.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_layout.h"
 #include "toolkit/region.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {
-
-message_anchor_state message_anchor = {0, 0, {0, 0, 0}};
 
 namespace {
 
@@ -35,9 +34,10 @@ struct box_rect {
 };
 
 box_rect place_box(int w, int h) {
-    int column = message_anchor.column;
-    int row = message_anchor.row;
-    const char* direction = message_anchor.direction;
+    const message_anchor_state& anchor = the_display().message_anchor;
+    int column = anchor.column;
+    int row = anchor.row;
+    const char* direction = anchor.direction;
     if (column == 0 && row == 0) {
         column = (80 - w - 8) / 2;
         row = (25 - h - 2) / 2;
@@ -107,9 +107,10 @@ char markup_escape(std::string_view text) {
     return '\x01';
 }
 
-void show_message(const char* text, std::size_t length, char escape, char kind,
-                  std::uint8_t* work_area) {
-    screen_state kept = screen;
+void show_message(const char* text, std::size_t length, char escape, char kind) {
+    display& shown = the_display();
+    std::uint8_t* work_area = shown.work_area;
+    screen_state kept = shown.screen;
     message_layout layout = layout_message(text, length, escape, work_area);
     for (const std::string& e : layout.errors) {
         platform::write_error_text("\n" + e + "\n");
@@ -120,8 +121,8 @@ void show_message(const char* text, std::size_t length, char escape, char kind,
     keep_on_screen(&r);
 
     set_window(r.left, r.top, r.right, r.bottom);
-    saved_region = {r.left, r.top, r.right, r.bottom, work_area + saved_region_offset};
-    screen.attribute = kind_attribute(kind);
+    shown.saved_region = {r.left, r.top, r.right, r.bottom, work_area + saved_region_offset};
+    shown.screen.attribute = kind_attribute(kind);
     save_region();
     clear_window();
     draw_border(w + 8, h + 2);
@@ -137,8 +138,8 @@ void show_message(const char* text, std::size_t length, char escape, char kind,
     }
     set_pending_box(message_plain_line(text, length, escape));
 
-    screen = kept;
-    message_anchor = {0, 0, {0, 0, 0}};
+    shown.screen = kept;
+    shown.message_anchor = {0, 0, {0, 0, 0}};
     platform::present_soon();
 }
 
@@ -149,22 +150,23 @@ void remove_message() {
 }
 
 void set_message_position(const char* direction, int column, int row) {
+    message_anchor_state& anchor = the_display().message_anchor;
     std::size_t n = std::strlen(direction);
     if (n > 2) {
         return;
     }
     for (std::size_t i = 0; i <= n; ++i) {
         char c = direction[i];
-        message_anchor.direction[i] = platform::ascii_upper(c);
+        anchor.direction[i] = platform::ascii_upper(c);
     }
     if (column > 80) {
         return;
     }
-    message_anchor.column = column;
+    anchor.column = column;
     if (row > 25) {
-        message_anchor.column = 0;
+        anchor.column = 0;
     } else {
-        message_anchor.row = row;
+        anchor.row = row;
     }
 }
 

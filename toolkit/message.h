@@ -20,10 +20,9 @@ struct message_anchor_state {
     char direction[3];
 };
 
-extern message_anchor_state message_anchor;
-
-void show_message(const char* text, std::size_t length, char escape, char kind,
-                  std::uint8_t* work_area);
+// Lays the text out in the display's work area, saves the cells under the
+// box there and draws the box.
+void show_message(const char* text, std::size_t length, char escape, char kind);
 // An escape character for markup around `text` that the text does not hold
 // ($ ^ ~ | ` #, the first free; \x01 when it holds them all), so that a
 // name typed or read shows as it stands.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "toolkit/display.h"
 #include "toolkit/message.h"
 #include "toolkit/message_layout.h"
 
@@ -25,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (layout.line_count > 23 || layout.box_width > 72) {
         __builtin_trap();
     }
-    message_anchor = {data[0] % 81, data[1] % 26, {"NSEW"[data[0] % 4], 0, 0}};
-    show_message(text.get(), length, escape, kind, work_area.get());
+    toolkit::the_display().message_anchor = {data[0] % 81, data[1] % 26,
+                                             {"NSEW"[data[0] % 4], 0, 0}};
+    show_message(text.get(), length, escape, kind);
     remove_message();
     return 0;
 }

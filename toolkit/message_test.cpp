@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/video.h"
+#include "toolkit/display.h"
 #include "toolkit/message.h"
 #include "toolkit/message_layout.h"
 #include "toolkit/region.h"
@@ -177,24 +178,23 @@ std::string row_text(int row, int from, int to) {
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    std::uint8_t work_area[work_area_size] = {};
     void SetUp() override {
         set_window(1, 1, 80, 25);
-        screen.attribute = 0x17;
+        the_display().screen.attribute = 0x17;
         clear_screen();
-        message_anchor = {0, 0, {0, 0, 0}};
+        the_display().message_anchor = {0, 0, {0, 0, 0}};
     }
 };
 
 TEST_F(MessageBoxTest, DefaultPlacementCentresAndRestores) {
     const char* text = "$tFILE ERROR$tLog file could not be opened.$b[Esc]=Continue$b";
     window_goto(3, 7);
-    screen_state before = screen;
-    show_message(text, std::strlen(text), '$', 'E', work_area);
-    EXPECT_EQ(saved_region.box_left, 28);
-    EXPECT_EQ(saved_region.box_right, 53);
-    EXPECT_EQ(saved_region.box_top, 9);
-    EXPECT_EQ(saved_region.box_bottom, 16);
+    screen_state before = the_display().screen;
+    show_message(text, std::strlen(text), '$', 'E');
+    EXPECT_EQ(the_display().saved_region.box_left, 28);
+    EXPECT_EQ(the_display().saved_region.box_right, 53);
+    EXPECT_EQ(the_display().saved_region.box_top, 9);
+    EXPECT_EQ(the_display().saved_region.box_bottom, 16);
     // Border and text.
     EXPECT_EQ(platform::video_memory()[((9 - 1) * 80 + 27) * 2], 201);
     EXPECT_EQ(platform::video_memory()[((16 - 1) * 80 + 52) * 2], 188);
@@ -204,10 +204,10 @@ TEST_F(MessageBoxTest, DefaultPlacementCentresAndRestores) {
     EXPECT_EQ(row_text(12, 31, 50), " Log file could not ");
     EXPECT_EQ(row_text(15, 33, 48), " [Esc]=Continue ");
     // The window, position and attribute are as before.
-    EXPECT_EQ(screen.output_position.row, before.output_position.row);
-    EXPECT_EQ(screen.output_position.column, before.output_position.column);
-    EXPECT_EQ(screen.attribute, 0x17);
-    EXPECT_EQ(screen.window_limit.column, 79);
+    EXPECT_EQ(the_display().screen.output_position.row, before.output_position.row);
+    EXPECT_EQ(the_display().screen.output_position.column, before.output_position.column);
+    EXPECT_EQ(the_display().screen.attribute, 0x17);
+    EXPECT_EQ(the_display().screen.window_limit.column, 79);
 
     remove_message();
     EXPECT_EQ(row_text(10, 28, 53), std::string(26, ' '));
@@ -215,37 +215,37 @@ TEST_F(MessageBoxTest, DefaultPlacementCentresAndRestores) {
 }
 
 TEST_F(MessageBoxTest, PleaseWaitBoxRectangle) {
-    show_message("Please wait...", 14, '^', 'N', work_area);
-    EXPECT_EQ(saved_region.box_left, 29);
-    EXPECT_EQ(saved_region.box_right, 51);
-    EXPECT_EQ(saved_region.box_top, 11);
-    EXPECT_EQ(saved_region.box_bottom, 15);
+    show_message("Please wait...", 14, '^', 'N');
+    EXPECT_EQ(the_display().saved_region.box_left, 29);
+    EXPECT_EQ(the_display().saved_region.box_right, 51);
+    EXPECT_EQ(the_display().saved_region.box_top, 11);
+    EXPECT_EQ(the_display().saved_region.box_bottom, 15);
     remove_message();
 }
 
 TEST_F(MessageBoxTest, PlacementRequestAppliesToNextBoxOnly) {
     set_message_position("ne", 10, 20);  // box above and right of (10, 20)
-    show_message("Hello", 5, '$', 'N', work_area);
-    EXPECT_EQ(saved_region.box_left, 11);
-    EXPECT_EQ(saved_region.box_bottom, 19);
+    show_message("Hello", 5, '$', 'N');
+    EXPECT_EQ(the_display().saved_region.box_left, 11);
+    EXPECT_EQ(the_display().saved_region.box_bottom, 19);
     remove_message();
-    show_message("Hello", 5, '$', 'N', work_area);
-    EXPECT_EQ(saved_region.box_left, (80 - 15 - 8) / 2 + 1);
+    show_message("Hello", 5, '$', 'N');
+    EXPECT_EQ(the_display().saved_region.box_left, (80 - 15 - 8) / 2 + 1);
     remove_message();
 }
 
 TEST_F(MessageBoxTest, SetPositionChecks) {
     set_message_position("NEW", 10, 10);  // too long: nothing changes
-    EXPECT_EQ(message_anchor.column, 0);
+    EXPECT_EQ(the_display().message_anchor.column, 0);
     set_message_position("s", 81, 10);  // column too large: direction only
-    EXPECT_STREQ(message_anchor.direction, "S");
-    EXPECT_EQ(message_anchor.column, 0);
+    EXPECT_STREQ(the_display().message_anchor.direction, "S");
+    EXPECT_EQ(the_display().message_anchor.column, 0);
     set_message_position("s", 40, 26);  // row too large cancels
-    EXPECT_EQ(message_anchor.column, 0);
+    EXPECT_EQ(the_display().message_anchor.column, 0);
     set_message_position("s", 40, 12);
-    EXPECT_EQ(message_anchor.column, 40);
-    EXPECT_EQ(message_anchor.row, 12);
-    message_anchor = {0, 0, {0, 0, 0}};
+    EXPECT_EQ(the_display().message_anchor.column, 40);
+    EXPECT_EQ(the_display().message_anchor.row, 12);
+    the_display().message_anchor = {0, 0, {0, 0, 0}};
 }
 
 TEST_F(MessageBoxTest, MonochromeKindAttributes) {
@@ -253,16 +253,17 @@ TEST_F(MessageBoxTest, MonochromeKindAttributes) {
         char kind;
         int colour, mono;
     } cases[] = {{'N', 0x30, 0x70}, {'w', 0x0E, 0x70}, {'H', 0x20, 0x07}, {'E', 0x4F, 0x0F}, {'Q', 0x4F, 0x0F}};
+    const saved_region_state& region = the_display().saved_region;
     for (const auto& c : cases) {
-        show_message("Hi", 2, '$', c.kind, work_area);
-        EXPECT_EQ(platform::video_memory()[((saved_region.box_top - 1) * 80 + saved_region.box_left - 1) * 2 + 1], c.colour) << c.kind;
+        show_message("Hi", 2, '$', c.kind);
+        EXPECT_EQ(platform::video_memory()[((region.box_top - 1) * 80 + region.box_left - 1) * 2 + 1], c.colour) << c.kind;
         remove_message();
     }
     platform::video_set_mode(7);
     set_window(1, 1, 80, 25);
     for (const auto& c : cases) {
-        show_message("Hi", 2, '$', c.kind, work_area);
-        EXPECT_EQ(platform::video_memory()[((saved_region.box_top - 1) * 80 + saved_region.box_left - 1) * 2 + 1], c.mono) << c.kind;
+        show_message("Hi", 2, '$', c.kind);
+        EXPECT_EQ(platform::video_memory()[((region.box_top - 1) * 80 + region.box_left - 1) * 2 + 1], c.mono) << c.kind;
         remove_message();
     }
     platform::video_set_mode(3);

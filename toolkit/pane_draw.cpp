@@ -5,12 +5,11 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "toolkit/display.h"
 #include "toolkit/fatal.h"
 #include "toolkit/screen.h"
 
 namespace toolkit {
-
-item_callback active_item_callback = nullptr;
 
 namespace {
 
@@ -26,7 +25,7 @@ int select_box(const list_pane& pane) {
     const pane_rect& rect = rect_of(pane);
     set_window(rect.item_left - 1, rect.item_top - 1, rect.item_right + 1,
                rect.item_bottom + 1);
-    screen.attribute = active_colours.frame;
+    the_display().screen.attribute = the_display().active_colours.frame;
     return rect.item_right - rect.item_left + 3;
 }
 
@@ -84,7 +83,7 @@ pane_rect& rect_of(const list_pane& pane) {
     if (pane.pane_index != 1 && pane.pane_index != 2) {
         fatal_stop(fatal_invalid_corners);
     }
-    return pane_rects[pane.pane_index - 1];
+    return the_display().pane_rects[pane.pane_index - 1];
 }
 
 void select_item_area(const list_pane& pane) {
@@ -96,8 +95,9 @@ const char* item_text(list_pane& pane, int item) {
     if (pane.items == nullptr || item < 0 || item >= pane.item_count) {
         return "";
     }
-    if (pane.items[item] == nullptr && active_item_callback != nullptr) {
-        active_item_callback(item, item);
+    item_callback callback = the_display().active_item_callback;
+    if (pane.items[item] == nullptr && callback != nullptr) {
+        callback(item, item);
     }
     return pane.items[item] != nullptr ? pane.items[item] : "";
 }
@@ -112,13 +112,14 @@ std::uint8_t mark_of(const list_pane& pane, int item) {
 }
 
 std::uint8_t normal_attribute(const list_pane& pane, int item) {
+    const window_colours& colours = the_display().active_colours;
     switch (mark_of(pane, item)) {
         case 1:
-            return active_colours.mark1;
+            return colours.mark1;
         case 2:
-            return active_colours.mark2;
+            return colours.mark2;
         default:
-            return active_colours.item;
+            return colours.item;
     }
 }
 
@@ -126,19 +127,20 @@ std::uint8_t normal_attribute(const list_pane& pane, int item) {
 // foreground on the highlight's background (a blue mark background would
 // vanish on the usual screens, so the plain highlight is kept then).
 std::uint8_t highlight_attribute(const list_pane& pane, int item) {
+    const window_colours& colours = the_display().active_colours;
     std::uint8_t mark = mark_of(pane, item);
     if (mark != 1 && mark != 2) {
-        return active_colours.current;
+        return colours.current;
     }
-    if (active_colours.monochrome) {
+    if (colours.monochrome) {
         return mark == 1 ? 0x8F : 0x89;
     }
-    std::uint8_t mark_colour = mark == 1 ? active_colours.mark1 : active_colours.mark2;
+    std::uint8_t mark_colour = mark == 1 ? colours.mark1 : colours.mark2;
     int background = (mark_colour >> 4) & 0x0F;
     if (background == 1) {
-        return active_colours.current;
+        return colours.current;
     }
-    return static_cast<std::uint8_t>((active_colours.current & 0xF0) | background);
+    return static_cast<std::uint8_t>((colours.current & 0xF0) | background);
 }
 
 }  // namespace
@@ -151,10 +153,11 @@ namespace {
 // taken again from the row once the callback has run.
 const char* row_text(list_pane& pane, int row, bool page, int* item) {
     *item = pane.top_item + row;
+    item_callback callback = the_display().active_item_callback;
     if (pane.items != nullptr && *item >= 0 && *item < pane.item_count &&
-        pane.items[*item] == nullptr && active_item_callback != nullptr) {
+        pane.items[*item] == nullptr && callback != nullptr) {
         int last = page ? pane.top_item + rect_of(pane).visible_rows - 1 : *item;
-        active_item_callback(*item, last);
+        callback(*item, last);
         *item = pane.top_item + row;
     }
     if (pane.items == nullptr || *item < 0 || *item >= pane.item_count ||
@@ -167,17 +170,18 @@ const char* row_text(list_pane& pane, int row, bool page, int* item) {
 }  // namespace
 
 void draw_pane_items(list_pane& pane) {
+    display& shown = the_display();
     const pane_rect& rect = rect_of(pane);
     select_item_area(pane);
     for (int row = 0; row < rect.visible_rows; ++row) {
         int item = pane.top_item + row;
         if (item >= 0 && item < pane.item_count) {
             const char* text = row_text(pane, row, true, &item);
-            screen.attribute = normal_attribute(pane, item);
-            put_padded(text, row + 1, 1, pane_width);
+            shown.screen.attribute = normal_attribute(pane, item);
+            put_padded(text, row + 1, 1, shown.pane_width);
         } else {
-            screen.attribute = active_colours.empty;
-            put_padded("", row + 1, 1, pane_width);
+            shown.screen.attribute = shown.active_colours.empty;
+            put_padded("", row + 1, 1, shown.pane_width);
         }
     }
 }
@@ -190,8 +194,10 @@ void draw_pane_item(list_pane& pane, int item, bool highlighted) {
     }
     const char* text = row_text(pane, row, false, &item);
     select_item_area(pane);
-    screen.attribute = highlighted ? highlight_attribute(pane, item) : normal_attribute(pane, item);
-    put_padded(text, row + 1, 1, pane_width);
+    display& shown = the_display();
+    shown.screen.attribute =
+        highlighted ? highlight_attribute(pane, item) : normal_attribute(pane, item);
+    put_padded(text, row + 1, 1, shown.pane_width);
 }
 
 void draw_pane_indicators(const list_pane& pane) {

@@ -8,9 +8,6 @@
 
 namespace toolkit {
 
-// The callback of the run in progress; null outside a run.
-extern item_callback active_item_callback;
-
 // The pane's entry in pane_rects (pane indexes other than 1 and 2 stop the
 // program as a broken window definition).
 pane_rect& rect_of(const list_pane& pane);

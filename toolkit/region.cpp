@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "platform/video.h"
+#include "toolkit/display.h"
 
 namespace toolkit {
-
-saved_region_state saved_region = {0, 0, 0, 0, nullptr};
 
 namespace {
 
@@ -14,20 +13,21 @@ namespace {
 // save area holds exactly those cells.
 template <typename Copy>
 void for_each_row(Copy copy) {
-    if (saved_region.save_area == nullptr) {
+    const saved_region_state& region = the_display().saved_region;
+    if (region.save_area == nullptr) {
         return;
     }
-    int left = saved_region.box_left < 1 ? 1 : saved_region.box_left;
-    int right = saved_region.box_right > platform::screen_columns ? platform::screen_columns
-                                                                  : saved_region.box_right;
-    int top = saved_region.box_top < 1 ? 1 : saved_region.box_top;
-    int bottom = saved_region.box_bottom > platform::screen_rows ? platform::screen_rows
-                                                                 : saved_region.box_bottom;
+    int left = region.box_left < 1 ? 1 : region.box_left;
+    int right = region.box_right > platform::screen_columns ? platform::screen_columns
+                                                            : region.box_right;
+    int top = region.box_top < 1 ? 1 : region.box_top;
+    int bottom = region.box_bottom > platform::screen_rows ? platform::screen_rows
+                                                           : region.box_bottom;
     if (left > right || top > bottom) {
         return;
     }
     std::size_t bytes = static_cast<std::size_t>(right - left + 1) * 2;
-    std::uint8_t* save = saved_region.save_area;
+    std::uint8_t* save = region.save_area;
     for (int row = top; row <= bottom; ++row) {
         std::uint8_t* cells =
             platform::video_memory() + ((row - 1) * platform::screen_columns + (left - 1)) * 2;

@@ -7,7 +7,7 @@
 namespace toolkit {
 
 // The rectangle of the message box last shown, 1-based screen coordinates;
-// its cells are kept in the work_area from byte 1702 on.
+// its cells are kept in the display's work area from byte 1702 on.
 struct saved_region_state {
     int box_left;
     int box_top;
@@ -15,8 +15,6 @@ struct saved_region_state {
     int box_bottom;
     std::uint8_t* save_area;
 };
-
-extern saved_region_state saved_region;
 
 void save_region();
 void restore_region();

@@ -5,12 +5,14 @@
 #include "platform/session.h"
 #include "platform/video.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 
 namespace toolkit {
 
-screen_state screen = {{0, 0}, {24, 79}, {1, 1}, 7, false};
-
 namespace {
+
+// The output window, position and attribute of the program's display.
+screen_state& state() { return the_display().screen; }
 
 std::uint8_t* cell_at(int row, int column) {  // 1-based; null off the screen
     if (row < 1 || row > platform::screen_rows || column < 1 || column > platform::screen_columns) {
@@ -19,10 +21,10 @@ std::uint8_t* cell_at(int row, int column) {  // 1-based; null off the screen
     return platform::video_memory() + ((row - 1) * platform::screen_columns + (column - 1)) * 2;
 }
 
-int window_left() { return screen.window_origin.column + 1; }
-int window_top() { return screen.window_origin.row + 1; }
-int window_right() { return screen.window_limit.column + 1; }
-int window_bottom() { return screen.window_limit.row + 1; }
+int window_left() { return state().window_origin.column + 1; }
+int window_top() { return state().window_origin.row + 1; }
+int window_right() { return state().window_limit.column + 1; }
+int window_bottom() { return state().window_limit.row + 1; }
 
 // Moves the rows top+1..bottom of the window up by one (or down), blanking
 // the row that opens.
@@ -49,23 +51,25 @@ void scroll_window(bool up) {
     std::uint8_t* open_row = cell_at(up ? bottom : top, left);
     for (int c = left; c <= right; ++c, open_row += 2) {
         open_row[0] = ' ';
-        open_row[1] = screen.attribute;
+        open_row[1] = state().attribute;
     }
 }
 
 }  // namespace
 
-bool monochrome() { return screen.monochrome_adapter; }
+bool monochrome() { return state().monochrome_adapter; }
 
 void set_window(int left, int top, int right, int bottom) {
-    screen.window_origin = {static_cast<std::uint8_t>(top - 1), static_cast<std::uint8_t>(left - 1)};
-    screen.window_limit = {static_cast<std::uint8_t>(bottom - 1), static_cast<std::uint8_t>(right - 1)};
-    screen.monochrome_adapter = get_video_mode() == 7;
+    state().window_origin = {static_cast<std::uint8_t>(top - 1),
+                             static_cast<std::uint8_t>(left - 1)};
+    state().window_limit = {static_cast<std::uint8_t>(bottom - 1),
+                            static_cast<std::uint8_t>(right - 1)};
+    state().monochrome_adapter = get_video_mode() == 7;
 }
 
 void window_goto(int row, int column) {
-    int r = screen.window_origin.row + row;
-    int c = screen.window_origin.column + column;
+    int r = state().window_origin.row + row;
+    int c = state().window_origin.column + column;
     if (c > window_right()) {
         c = window_left();
         ++r;
@@ -74,24 +78,24 @@ void window_goto(int row, int column) {
         r = window_bottom();
         scroll_up();
     }
-    screen.output_position = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)};
+    state().output_position = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)};
 }
 
 void put_cell(int character) {
-    std::uint8_t* cell = cell_at(screen.output_position.row, screen.output_position.column);
+    std::uint8_t* cell = cell_at(state().output_position.row, state().output_position.column);
     if (cell != nullptr) {
         cell[0] = static_cast<std::uint8_t>(character);
-        cell[1] = screen.attribute;
+        cell[1] = state().attribute;
     }
 }
 
 void put_char(int character) {
     put_cell(character);
-    if (screen.output_position.column <= window_right()) {
-        ++screen.output_position.column;
+    if (state().output_position.column <= window_right()) {
+        ++state().output_position.column;
     } else {
-        window_goto(screen.output_position.row - screen.window_origin.row,
-                    screen.output_position.column - screen.window_origin.column + 1);
+        window_goto(state().output_position.row - state().window_origin.row,
+                    state().output_position.column - state().window_origin.column + 1);
     }
 }
 
@@ -135,14 +139,14 @@ void clear_window() {
         for (int col = window_left(); col <= window_right(); ++col) {
             if (std::uint8_t* cell = cell_at(row, col)) {
                 cell[0] = ' ';
-                cell[1] = screen.attribute;
+                cell[1] = state().attribute;
             }
         }
     }
 }
 
 void set_colour(int foreground, int background) {
-    screen.attribute = static_cast<std::uint8_t>((background & 15) * 16 + (foreground & 15));
+    state().attribute = static_cast<std::uint8_t>((background & 15) * 16 + (foreground & 15));
 }
 
 void clear_screen() {
@@ -150,7 +154,7 @@ void clear_screen() {
         for (int col = 1; col <= platform::screen_columns; ++col) {
             std::uint8_t* cell = cell_at(row, col);
             cell[0] = ' ';
-            cell[1] = screen.attribute;
+            cell[1] = state().attribute;
         }
     }
 }
@@ -246,7 +250,7 @@ int tty_put_char(int character) {
         platform::get_hardware_cursor(&row, &col);
         if (std::uint8_t* cell = cell_at(row + 1, col + 1)) {
             cell[0] = static_cast<std::uint8_t>(character);
-            cell[1] = screen.attribute;
+            cell[1] = state().attribute;
         }
     }
     tty_advance(character);

@@ -19,8 +19,6 @@ struct screen_state {
     bool monochrome_adapter;  // set up in video mode 7
 };
 
-extern screen_state screen;
-
 // Output into the window.
 void set_window(int left, int top, int right, int bottom);
 void window_goto(int row, int column);

@@ -4,6 +4,7 @@
 
 #include "platform/video.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/region.h"
 #include "toolkit/screen.h"
 
@@ -29,7 +30,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         set_window(1, 1, 80, 25);
-        screen.attribute = 7;
+        the_display().screen.attribute = 7;
         clear_screen();
     }
 };
@@ -37,8 +38,8 @@ protected:
 TEST_F(ScreenTest, WindowGotoBeyondRightEdgeMovesToNextRow) {
     set_window(11, 6, 20, 8);  // 10 columns, 3 rows
     window_goto(1, 11);
-    EXPECT_EQ(screen.output_position.row, 7);
-    EXPECT_EQ(screen.output_position.column, 11);
+    EXPECT_EQ(the_display().screen.output_position.row, 7);
+    EXPECT_EQ(the_display().screen.output_position.column, 11);
 }
 
 TEST_F(ScreenTest, WindowGotoBelowBottomScrollsInsteadOfLeaving) {
@@ -48,8 +49,8 @@ TEST_F(ScreenTest, WindowGotoBelowBottomScrollsInsteadOfLeaving) {
     window_goto(3, 1);
     put_text("third");
     window_goto(3, 11);  // wraps to row 4, which is below: scroll
-    EXPECT_EQ(screen.output_position.row, 8);
-    EXPECT_EQ(screen.output_position.column, 11);
+    EXPECT_EQ(the_display().screen.output_position.row, 8);
+    EXPECT_EQ(the_display().screen.output_position.column, 11);
     EXPECT_EQ(screen_text(6, 11, 20), "          ");
     EXPECT_EQ(screen_text(7, 11, 20), "third     ");
     EXPECT_EQ(screen_text(8, 11, 20), "          ");
@@ -60,10 +61,10 @@ TEST_F(ScreenTest, PutCharWrapsAtTheEdgeOnlyAfterWritingBeyondIt) {
     window_goto(1, 1);
     put_text("abcde");
     // After the last column the position lies one beyond the edge.
-    EXPECT_EQ(screen.output_position.column, 6);
+    EXPECT_EQ(the_display().screen.output_position.column, 6);
     put_char('f');  // written beyond the edge, then carried to the next row
-    EXPECT_EQ(screen.output_position.row, 2);
-    EXPECT_EQ(screen.output_position.column, 1);
+    EXPECT_EQ(the_display().screen.output_position.row, 2);
+    EXPECT_EQ(the_display().screen.output_position.column, 1);
     EXPECT_EQ(screen_text(1, 1, 6), "abcdef");
 }
 
@@ -79,9 +80,9 @@ TEST_F(ScreenTest, PutPadded) {
         {"abc", 2, ""},
     };
     for (const auto& c : cases) {
-        screen.attribute = 7;
+        the_display().screen.attribute = 7;
         clear_screen();
-        screen.attribute = 0x1F;
+        the_display().screen.attribute = 0x1F;
         put_padded(c.text, 1, 1, c.width);
         std::string expected = std::string(c.shown) + std::string(12 - std::string(c.shown).size(), ' ');
         EXPECT_EQ(screen_text(1, 1, 12), expected) << c.text << " width " << c.width;
@@ -108,7 +109,7 @@ TEST_F(ScreenTest, ScrollDownOpensTopRowInCurrentAttribute) {
     set_window(1, 1, 10, 2);
     window_goto(1, 1);
     put_text("top");
-    screen.attribute = 0x17;
+    the_display().screen.attribute = 0x17;
     scroll_down();
     EXPECT_EQ(screen_text(1, 1, 3), "   ");
     EXPECT_EQ(attribute_at(1, 1), 0x17);
@@ -127,7 +128,7 @@ TEST_F(ScreenTest, CursorShapeHideAndShow) {
 
 TEST_F(ScreenTest, TeletypeWritesInAttributeAndScrollsAtBottom) {
     set_cursor(25, 79);
-    screen.attribute = 0x4F;
+    the_display().screen.attribute = 0x4F;
     tty_put_text("ab\nc");
     // "a" at column 79, "b" at 80; the wrap after "b" and the line feed
     // each scroll the screen.
@@ -141,10 +142,10 @@ TEST_F(ScreenTest, RestoringTwicePutsTheSameCellsBackTwice) {
     std::uint8_t area[4000];
     window_goto(3, 3);
     put_text("under");
-    saved_region = {2, 2, 8, 4, area};
+    the_display().saved_region = {2, 2, 8, 4, area};
     save_region();
     set_window(2, 2, 8, 4);
-    screen.attribute = 0x30;
+    the_display().screen.attribute = 0x30;
     clear_window();
     set_window(1, 1, 80, 25);
     restore_region();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "toolkit/display.h"
 #include "toolkit/fatal.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/list.h"
@@ -11,15 +12,7 @@
 
 namespace toolkit {
 
-pane_rect pane_rects[2];
-int pane_width = 0;
-window_colours active_colours{0x17, 0x17, 0x17, 0x07, 0x20, 0x40, false};
-
 namespace {
-
-// Whether the gaps between two panes are one cell wider than usual; decided
-// when pane 1 is laid out.
-bool wide_gaps = false;
 
 bool has_text(const char* text) { return text != nullptr && text[0] != '\0'; }
 
@@ -27,13 +20,9 @@ bool within(int value, int low, int high) { return value >= low && value <= high
 
 void choose_colours(const window_desc& window) {
     if (get_video_mode() == 7) {
-        const std::uint8_t* m = monochrome_window_colours;
-        active_colours = window_colours{m[0], m[1], m[2], m[3], m[4], m[5], true};
+        the_display().active_colours = window_colours{monochrome_colours, true};
     } else {
-        active_colours = window_colours{window.frame_colour,  window.empty_colour,
-                                        window.item_colour,   window.current_colour,
-                                        window.mark1_colour,  window.mark2_colour,
-                                        false};
+        the_display().active_colours = window_colours{window.colours, false};
     }
 }
 
@@ -59,7 +48,7 @@ void draw_sides(int row, int width, int bar) {
     put_char(bar);
 }
 
-void set_attribute(std::uint8_t attribute) { screen.attribute = attribute; }
+void set_attribute(std::uint8_t attribute) { the_display().screen.attribute = attribute; }
 
 }  // namespace
 
@@ -83,7 +72,8 @@ void centre_text(const char* text, int left, int right, int row) {
 
 window_area draw_window(const window_desc& window) {
     choose_colours(window);
-    set_attribute(active_colours.frame);
+    const window_colours& colours = the_display().active_colours;
+    set_attribute(colours.frame);
     if (!within(window.left, 1, 78) || !within(window.right, 1, 80) ||
         !within(window.top, 1, 23) || !within(window.bottom, 1, 25) ||
         window.left > window.right || window.top > window.bottom - 2) {
@@ -100,15 +90,15 @@ window_area draw_window(const window_desc& window) {
     int row = 2;
     if (has_text(window.title)) {
         draw_sides(row, width, platform::box_double_vertical);
-        set_attribute(active_colours.item);
+        set_attribute(colours.item);
         centre_text(window.title, window.left, window.right, row);
-        set_attribute(active_colours.frame);
+        set_attribute(colours.frame);
         ++row;
         if (has_text(window.subtitle)) {
             draw_sides(row, width, platform::box_double_vertical);
-            set_attribute(active_colours.item);
+            set_attribute(colours.item);
             centre_text(window.subtitle, window.left, window.right, row);
-            set_attribute(active_colours.frame);
+            set_attribute(colours.frame);
             ++row;
         }
     }
@@ -118,9 +108,9 @@ window_area draw_window(const window_desc& window) {
     }
     int last_inner_row = last_row - 1;
     if (has_text(window.key_line)) {
-        set_attribute(active_colours.item);
+        set_attribute(colours.item);
         centre_text(window.key_line, window.left, window.right, last_row - 1);
-        set_attribute(active_colours.frame);
+        set_attribute(colours.frame);
         last_inner_row = last_row - 2;
     }
     draw_rule(last_row, width, platform::box_double_bottom_left, platform::box_double_horizontal,
@@ -132,18 +122,19 @@ window_area draw_window(const window_desc& window) {
 
 void layout_pane(list_pane& pane, int pane_count, const window_area& inner) {
     pane_rect& rect = rect_of(pane);
+    display& shown = the_display();
     if (pane.pane_index == 1) {
         int inner_width = inner.right - inner.left + 1;
         int n = pane_count > 0 ? pane_count : 1;
-        pane_width = inner_width / n;
+        shown.pane_width = inner_width / n;
         int remainder = inner_width % n;
-        wide_gaps = n - remainder < remainder;
+        shown.wide_gaps = n - remainder < remainder;
         rect.item_left = inner.left + 1;
     } else {
-        rect.item_left = pane_rects[0].item_right + (wide_gaps ? 4 : 3);
+        rect.item_left = shown.pane_rects[0].item_right + (shown.wide_gaps ? 4 : 3);
     }
     rect.item_top = inner.top + 1;
-    rect.item_right = rect.item_left + pane_width - 3;
+    rect.item_right = rect.item_left + shown.pane_width - 3;
     rect.item_bottom = inner.bottom - 1;
     if (!within(rect.item_left, 2, 77) || !within(rect.item_right, 2, 79) ||
         !within(rect.item_top, 2, 22) || !within(rect.item_bottom, 2, 24) ||
@@ -174,9 +165,10 @@ void layout_pane(list_pane& pane, int pane_count, const window_area& inner) {
 
 void draw_pane_box(const list_pane& pane) {
     const pane_rect& rect = rect_of(pane);
+    const window_colours& colours = the_display().active_colours;
     set_window(rect.item_left - 1, rect.item_top - 1, rect.item_right + 1,
                rect.item_bottom + 1);
-    set_attribute(active_colours.frame);
+    set_attribute(colours.frame);
     int width = rect.item_right - rect.item_left + 3;
     int last_row = rect.visible_rows + 2;
     draw_rule(1, width, platform::box_single_top_left, platform::box_single_horizontal,
@@ -187,12 +179,12 @@ void draw_pane_box(const list_pane& pane) {
     draw_rule(last_row, width, platform::box_single_bottom_left, platform::box_single_horizontal,
               platform::box_single_bottom_right, true);
     if (has_text(pane.pane_title)) {
-        set_attribute(static_cast<std::uint8_t>(active_colours.frame | 0x08));
+        set_attribute(static_cast<std::uint8_t>(colours.frame | 0x08));
         window_goto(1, 2);
         for (int i = 0; pane.pane_title[i] != '\0' && 2 + i <= width - 1; ++i) {
             put_char(static_cast<unsigned char>(pane.pane_title[i]));
         }
-        set_attribute(active_colours.frame);
+        set_attribute(colours.frame);
     }
     draw_pane_indicators(pane);
 }

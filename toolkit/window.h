@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "toolkit/colours.h"
+
 namespace toolkit {
 
 struct help_record;
@@ -20,12 +22,7 @@ struct window_desc {
     const char* subtitle;  // the next row; only with a title
     const char* key_line;  // centred above the bottom border; empty or null: none
     help_record* help;     // shown on F1 in the window's lists
-    std::uint8_t frame_colour;    // borders and cleared space
-    std::uint8_t empty_colour;    // pane rows below the last item
-    std::uint8_t item_colour;     // items, title, subtitle, key line
-    std::uint8_t current_colour;  // the highlighted item
-    std::uint8_t mark1_colour;    // items marked with Ins
-    std::uint8_t mark2_colour;    // items marked with Del
+    colour_set colours;   // on a colour adapter; video mode 7 has its own
     int pane_count;    // 1 or 2
     int current_pane;  // 1-based pane with the keyboard; 0 or less: draw only
     list_pane* first_pane;
@@ -51,22 +48,9 @@ struct pane_rect {
 
 // The colours of the window last drawn: the descriptor's on a colour
 // adapter, the fixed monochrome set in video mode 7.
-struct window_colours {
-    std::uint8_t frame;
-    std::uint8_t empty;
-    std::uint8_t item;
-    std::uint8_t current;
-    std::uint8_t mark1;
-    std::uint8_t mark2;
+struct window_colours : colour_set {
     bool monochrome;
 };
-
-// Pane rectangles of the window last laid out, for pane indexes 1 and 2
-// (entry 0 belongs to pane 1), and the width every pane receives; items are
-// written with pane_width, so pane_width - 2 characters show.
-extern pane_rect pane_rects[2];
-extern int pane_width;
-extern window_colours active_colours;
 
 // Chooses the colours, validates the corners, clears the window and draws
 // border, title, subtitle and key line. Returns the inner area.
@@ -83,9 +67,5 @@ void draw_pane_box(const list_pane& pane);
 // Writes the text centred in the given window row of a window spanning the
 // screen columns left..right; the text is cut to the window width less two.
 void centre_text(const char* text, int left, int right, int row);
-
-// The colours every window gets in video mode 7, in the order of the
-// descriptor's colour bytes.
-constexpr std::uint8_t monochrome_window_colours[6] = {0x07, 0x07, 0x07, 0x70, 0x0F, 0x09};
 
 }  // namespace toolkit

@@ -1,4 +1,5 @@
 #include "platform/video.h"
+#include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/list.h"
 #include "toolkit/screen.h"
@@ -30,20 +31,30 @@ std::string cells(int row, int from, int to) {
     return s;
 }
 
+// Frame and item colours differ so that each cell shows which it got.
+constexpr colour_set yellow_frame{.frame = 0x1E, .empty = 0x17, .item = 0x17, .current = 0x07,
+                                  .mark1 = 0x20, .mark2 = 0x40};
+
 class WindowTest : public ::testing::Test {
 protected:
-    list_pane left{1, 0, nullptr, nullptr, "", "", "", "", "", nullptr, 0, 0,
-                   "", "", "", "", 0, nullptr};
-    list_pane right{2, 0, nullptr, nullptr, "", "", "", "", "", nullptr, 0, 0,
-                    "", "", "", "", 0, nullptr};
-    // Frame and item colours differ so that each cell shows which it got.
-    window_desc window{1, 1, 80, 25, "Title", "", "[Esc]=Exit", nullptr,
-                       0x1E, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, &left};
+    list_pane left{
+        .pane_index = 1, .item_count = 0, .pane_title = "", .home_text = "", .pgup_text = "",
+        .end_text = "", .pgdn_text = "", .current_item = 0, .top_item = 0, .exit_chars = "",
+        .exit_scans = "", .blocked_chars = "", .blocked_scans = ""};
+    list_pane right{
+        .pane_index = 2, .item_count = 0, .pane_title = "", .home_text = "", .pgup_text = "",
+        .end_text = "", .pgdn_text = "", .current_item = 0, .top_item = 0, .exit_chars = "",
+        .exit_scans = "", .blocked_chars = "", .blocked_scans = ""};
+    window_desc window{
+        .left = 1, .top = 1, .right = 80, .bottom = 25, .title = "Title", .subtitle = "",
+        .key_line = "[Esc]=Exit",
+        .colours = yellow_frame,
+        .pane_count = 1, .current_pane = 0, .first_pane = &left};
 
     void SetUp() override {
         set_video_mode(3);
         set_window(1, 1, 80, 25);
-        screen.attribute = 7;
+        the_display().screen.attribute = 7;
         clear_screen();
     }
 };
@@ -71,13 +82,13 @@ TEST_F(WindowTest, FullScreenWindowWithTitleAndKeyLine) {
     EXPECT_EQ(attribute_at(10, 40), 0x1E);
 
     layout_pane(left, 1, inner);
-    const pane_rect& r = pane_rects[0];
+    const pane_rect& r = the_display().pane_rects[0];
     EXPECT_EQ(r.item_left, 3);
     EXPECT_EQ(r.item_top, 4);
     EXPECT_EQ(r.item_right, 78);
     EXPECT_EQ(r.item_bottom, 22);
     EXPECT_EQ(r.visible_rows, 19);
-    EXPECT_EQ(pane_width, 78);
+    EXPECT_EQ(the_display().pane_width, 78);
     EXPECT_EQ(cell(3, 2), 218);
     EXPECT_EQ(cell(3, 3), 196);
     EXPECT_EQ(cell(3, 79), 191);
@@ -118,11 +129,11 @@ TEST_F(WindowTest, TwoPanesShareTheInnerWidth) {
     window_area inner = draw_window(window);
     layout_pane(left, 2, inner);
     layout_pane(right, 2, inner);
-    EXPECT_EQ(pane_width, 39);
-    EXPECT_EQ(pane_rects[0].item_left, 3);
-    EXPECT_EQ(pane_rects[0].item_right, 39);
-    EXPECT_EQ(pane_rects[1].item_left, 42);
-    EXPECT_EQ(pane_rects[1].item_right, 78);
+    EXPECT_EQ(the_display().pane_width, 39);
+    EXPECT_EQ(the_display().pane_rects[0].item_left, 3);
+    EXPECT_EQ(the_display().pane_rects[0].item_right, 39);
+    EXPECT_EQ(the_display().pane_rects[1].item_left, 42);
+    EXPECT_EQ(the_display().pane_rects[1].item_right, 78);
     EXPECT_EQ(cell(3, 40), 191);
     EXPECT_EQ(cell(3, 41), 218);
     EXPECT_EQ(cell(23, 79), 217);
@@ -130,8 +141,11 @@ TEST_F(WindowTest, TwoPanesShareTheInnerWidth) {
 
 TEST_F(WindowTest, LongTitleIsCutToTheWindowWidthLessTwo) {
     char title[] = "A title much longer than the window";
-    window = window_desc{11, 5, 30, 12, title, "", "", nullptr,
-                         0x1E, 0x17, 0x17, 0x07, 0x20, 0x40, 1, 0, &left};
+    window = window_desc{
+        .left = 11, .top = 5, .right = 30, .bottom = 12, .title = title, .subtitle = "",
+        .key_line = "",
+        .colours = yellow_frame,
+        .pane_count = 1, .current_pane = 0, .first_pane = &left};
     draw_window(window);
     EXPECT_EQ(cell(6, 11), 186);
     EXPECT_EQ(cells(6, 12, 29), "A title much longe");

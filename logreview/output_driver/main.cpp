@@ -19,7 +19,6 @@
 
 #include "logreview/report_output.h"
 #include "logreview/report_program.h"
-#include "logreview/work_area.h"
 #include "platform/dos_files.h"
 #include "toolkit/toolkit.h"
 
@@ -49,8 +48,6 @@ std::string text_argument(int argc, char** argv, const char* name, const char* o
 }
 
 int run(int argc, char** argv) {
-    static std::uint8_t work_area[toolkit::work_area_size];
-    logreview::program_work_area = work_area;
     int header_count = number_argument(argc, argv, "header", 9);
     int body_count = number_argument(argc, argv, "body", 10);
     int first_length = number_argument(argc, argv, "first", 47);
