@@ -4,6 +4,7 @@
 // lines on standard error; the run goes on past them.
 #include "logreview/export_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,7 +21,10 @@
 #include "logreview/report_program.h"
 #include "logreview/roster_report.h"
 #include "logreview/summary_flow.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/file_replacement.h"
+#include "platform/report_document.h"
 #include "platform/drives.h"
 #include "platform/session.h"
 
@@ -72,6 +76,7 @@ public:
             report_done();
         }
         for (const program_plan& p : programs) export_program(p);
+        write_index();
         if (showing_progress_) platform::write_error_bytes("\n", 1);
         return failed_ ? export_incomplete : export_done;
     }
@@ -84,6 +89,7 @@ private:
     std::size_t total_ = 0;
     std::size_t done_ = 0;
     bool showing_progress_ = false;
+    std::vector<platform::indexed_report> index_;
 
     void problem(const std::string& text) {
         failed_ = true;
@@ -114,12 +120,47 @@ private:
                 platform::dos_seek(text.body_file, 0, platform::seek_set, &ignored);
             }
             const int rc = save_report_file(text, path);
+            if (rc == 0) note_written(text, folder, stem + "." + format);
             if (rc < 0) {
                 problem(path + ": Output file cannot be opened.");
             } else if (rc > 0) {
                 problem(path + ": " + file_error_text(rc, path));
             }
         }
+    }
+
+    // A file written, for the index page: under the folder it went to,
+    // relative to the export's directory, with the report's title.
+    void note_written(const report_text& text, const std::string& folder, const std::string& file) {
+        std::string section = folder.size() > request_.directory.size() ? folder.substr(request_.directory.size() + 1) : "";
+        const std::string relative = section.empty() ? file : section + "/" + file;
+        if (section.empty()) section = "roster";
+        const std::string name =
+            platform::cp437_to_utf8(text.document_title.empty() ? file.substr(0, file.rfind('.')) : text.document_title);
+        if (index_.empty() || index_.back().section != section || index_.back().name != name) {
+            index_.push_back(platform::indexed_report{.section = section, .name = name, .files = {}});
+        }
+        index_.back().files.push_back(relative);
+    }
+
+    // DIR/index.html, linking every report written, when web pages are
+    // among the formats; written beside and put in place as every report.
+    void write_index() {
+        if (std::find(request_.formats.begin(), request_.formats.end(), "html") == request_.formats.end()) return;
+        const std::string path = request_.directory + "/index.html";
+        const std::string page = platform::report_index_html(
+            platform::cp437_to_utf8("Reports of class " + info_.class_id + ": " + std::string(info_.class_title)), index_);
+        platform::file_replacement file;
+        int rc = platform::dos_begin_replacement(path, false, &file);
+        if (rc != 0) {
+            problem(path + ": Output file cannot be opened.");
+            return;
+        }
+        std::size_t written = 0;
+        rc = platform::dos_write(file.handle, page.data(), page.size(), &written);
+        if (rc == 0 && written != page.size()) rc = platform::short_transfer;
+        if (const int end = platform::dos_end_replacement(&file, rc == 0); rc == 0) rc = end;
+        if (rc != 0) problem(path + ": " + file_error_text(rc, path));
     }
 
     // The file stem of the student's log as the directory holds it.
@@ -158,11 +199,15 @@ private:
                 discard_report_file(report);
                 return;
         }
-        const report_heading heading = student_heading(info_, entry);
+        report_heading heading = student_heading(info_, entry);
+        heading.period = request_.period.period_text;
         const std::vector<std::string> header = parent_report_header(heading);
         const std::string folder = request_.directory + "/parents";
         make_folder(folder);
-        save(parent_report_text(heading, header, report), folder, log_stem(entry));
+        report_text text = parent_report_text(heading, header, report);
+        const platform::report_document document = parent_report_document(heading);
+        text.document = &document;
+        save(text, folder, log_stem(entry));
         if (discard_report_file(report) != 0) problem("Unable to delete report file " + report.file_path + ".");
     }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "tests/support/files.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/program_run.h"
+#include "tests/support/report_check.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tmux_pane.h"
 
@@ -168,6 +170,39 @@ TEST_F(ExportDemo, OnlyReadsTheClassAndRerunsGiveTheSameBytes) {
     std::size_t logs = 0;
     for (const auto& [name, bytes] : class_before) logs += name.back() == '@' ? 1 : 0;
     EXPECT_EQ(names_under(first, "parents/").size(), logs);
+}
+
+// With web pages among the formats the export's index links every file it
+// wrote, each once, by a link that leads to it; without them it has none.
+TEST_F(ExportDemo, AnIndexPageLinksEveryReportWritten) {
+    const tovtest::run_result r = export_to(out("indexed"), {"--format", "txt,html,json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto files = tree_files(out("indexed"));
+    // A parent report as data, the bytes the viewer's save gives.
+    for (const char* ext : {"html", "json"}) {
+        const std::string name = std::string("P.") + ext;
+        EXPECT_EQ(files.at(std::string("parents/ADAMSF__.__.") + ext),
+                  saved_by_screens("Enter Down Down Down Down F10 Ins F10 F3 Right F10 Backspace Backspace =H:\\" + name +
+                                       " F10 Esc Esc Esc Esc Esc Esc Esc",
+                                   name))
+            << ext;
+    }
+    ASSERT_EQ(files.count("index.html"), 1u);
+    const std::string index = files.at("index.html");
+    files.erase("index.html");
+    std::multiset<std::string> links;
+    const std::regex href("href=\"([^\"]*)\"");
+    for (auto m = std::sregex_iterator(index.begin(), index.end(), href); m != std::sregex_iterator(); ++m) {
+        links.insert((*m)[1].str());
+    }
+    std::multiset<std::string> written;
+    for (const auto& [name, bytes] : files) written.insert(name);
+    EXPECT_EQ(links, written);
+    const std::string parsed = tovtest::report_check("html '" + (out("indexed") / "index.html").string() + "'");
+    EXPECT_TRUE(tovtest::report_check_passed(parsed)) << parsed;
+
+    ASSERT_EQ(export_to(out("plain")).exit_code, 0);
+    EXPECT_EQ(tree_files(out("plain")).count("index.html"), 0u);
 }
 
 // Each period form gives the students the period screen's choice lists.

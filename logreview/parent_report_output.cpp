@@ -52,6 +52,18 @@ report_text parent_report_text(const report_heading& heading, const std::vector<
     return text;
 }
 
+platform::report_document parent_report_document(const report_heading& heading) {
+    platform::report_document document{.kind = "parent", .title = "LOG ACTIVITY REPORT FOR PARENTS"};
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"student", heading.student},
+                                     {"class", heading.class_title},
+                                     {"teacher", heading.teacher},
+                                     {"period", heading.period},
+                                     {"run_date", heading.date}}) {
+        document.facts.emplace_back(key, platform::cp437_to_utf8(value));
+    }
+    return document;
+}
+
 report_heading student_heading(const startup_info& info, const std::string& entry) {
     return {
         today_text(info),
@@ -67,15 +79,7 @@ void output_parent_report(const report_heading& heading, parent_report& report, 
     // Each report of a print-all run stays on the screen a moment.
     toolkit::wait_ticks(36);
     report_text text = parent_report_text(heading, header, report);
-    // As data the report is its heading and its runs, read from the lines.
-    platform::report_document document{.kind = "parent", .title = "LOG ACTIVITY REPORT FOR PARENTS"};
-    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"student", heading.student},
-                                     {"class", heading.class_title},
-                                     {"teacher", heading.teacher},
-                                     {"period", heading.period},
-                                     {"run_date", heading.date}}) {
-        document.facts.emplace_back(key, platform::cp437_to_utf8(value));
-    }
+    const platform::report_document document = parent_report_document(heading);
     text.document = &document;
     text.choice_help = "TOVRPTP1.HLP";
     text.file_name_help = "TOVRPTP2.HLP";

@@ -9,6 +9,7 @@
 #include "logreview/report_output.h"
 #include "logreview/report_viewer.h"
 #include "logreview/startup.h"
+#include "platform/report_document.h"
 
 namespace logreview {
 
@@ -22,6 +23,10 @@ std::vector<std::string> parent_report_header(const report_heading& heading);
 // the heading. The report and the header must outlive the text.
 report_text parent_report_text(const report_heading& heading, const std::vector<std::string>& header,
                                parent_report& report);
+
+// The report as data (JSON, a web page): its heading; its runs are read
+// from its lines when it is saved.
+platform::report_document parent_report_document(const report_heading& heading);
 
 // The heading of a student's report as the class is collected: today's date,
 // the entry's display name, the class and the teacher.

@@ -63,6 +63,19 @@ std::string report_json(const report_document& document);
 // A page that needs nothing else: no script, no external file.
 std::string report_html(const report_document& document);
 
+// One report that an export wrote, as its index page lists it: the
+// report's name (UTF-8) and the files written of it, as paths relative to
+// the index page.
+struct indexed_report {
+    std::string section;
+    std::string name;
+    std::vector<std::string> files;
+};
+
+// The page that links every report of an export, section by section in the
+// order given; like every page of ours it needs nothing else.
+std::string report_index_html(const std::string& title, const std::vector<indexed_report>& reports);
+
 // The sheet name of a spreadsheet: cut to 31 characters, each of the
 // characters a sheet name may not hold ([ ] : * ? / and the backslash)
 // replaced by "_", "Roster" when empty.

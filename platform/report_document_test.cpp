@@ -66,5 +66,20 @@ TEST(ReportDocument, HtmlEscapesEveryTextAndBreaksPagesWhereThePrintDoes) {
     EXPECT_NE(html.find("<figcaption>AVERAGE &lt;S&gt;</figcaption>"), std::string::npos);
 }
 
+// A file name can neither end a link nor add a tag: the link is
+// percent-encoded, every text escaped.
+TEST(ReportDocument, IndexLinksEveryFileByAPathThatLeadsToIt) {
+    const std::string html = report_index_html(
+        "Class <5> & co", {{.section = "parents", .name = "Jo \"Ann\"", .files = {"parents/JO.txt", "parents/JO.html"}},
+                          {.section = "mastered/A B", .name = "x", .files = {"mastered/A B/1-1~2.html", "mastered/#?%.txt"}}});
+    EXPECT_NE(html.find("<title>Class &lt;5&gt; &amp; co</title>"), std::string::npos);
+    EXPECT_NE(html.find("<li>Jo &quot;Ann&quot; <a href=\"parents/JO.txt\">txt</a> <a href=\"parents/JO.html\">html</a></li>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("href=\"mastered/A%20B/1-1~2.html\""), std::string::npos);
+    EXPECT_NE(html.find("href=\"mastered/%23%3F%25.txt\""), std::string::npos);
+    EXPECT_NE(html.find("<h2>mastered/A B</h2>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace platform

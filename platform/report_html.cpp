@@ -150,4 +150,52 @@ std::string report_html(const report_document& d) {
     return out;
 }
 
+namespace {
+
+// A relative path as a link: every byte but the unreserved ones and "/"
+// percent-encoded, so that no file name can end the link or name a query.
+std::string link_to(std::string_view path) {
+    static const char hex[] = "0123456789ABCDEF";
+    static const char kept[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/";
+    std::string out;
+    for (char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::string_view(kept).find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string report_index_html(const std::string& title, const std::vector<indexed_report>& reports) {
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                      escaped(title) + "</title>\n</head>\n<body>\n<h1>" + escaped(title) + "</h1>\n";
+    std::string section;
+    bool open = false;
+    for (const indexed_report& r : reports) {
+        if (!open || r.section != section) {
+            if (open) out += "</ul>\n";
+            section = r.section;
+            out += "<h2>" + escaped(section) + "</h2>\n<ul>\n";
+            open = true;
+        }
+        out += "<li>" + escaped(r.name);
+        for (const std::string& file : r.files) {
+            const std::size_t dot = file.rfind('.');
+            const std::string label = dot == std::string::npos ? file : file.substr(dot + 1);
+            out += " <a href=\"" + escaped(link_to(file)) + "\">" + escaped(label) + "</a>";
+        }
+        out += "</li>\n";
+    }
+    if (open) out += "</ul>\n";
+    out += "</body>\n</html>\n";
+    return out;
+}
+
 }  // namespace platform
