@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -191,9 +190,10 @@ TEST_F(ExportDemo, AnIndexPageLinksEveryReportWritten) {
     const std::string index = files.at("index.html");
     files.erase("index.html");
     std::multiset<std::string> links;
-    const std::regex href("href=\"([^\"]*)\"");
-    for (auto m = std::sregex_iterator(index.begin(), index.end(), href); m != std::sregex_iterator(); ++m) {
-        links.insert((*m)[1].str());
+    const std::string href = "href=\"";
+    for (std::size_t at = index.find(href); at != std::string::npos; at = index.find(href, at)) {
+        at += href.size();
+        links.insert(index.substr(at, index.find('"', at) - at));
     }
     std::multiset<std::string> written;
     for (const auto& [name, bytes] : files) written.insert(name);
