@@ -2,15 +2,11 @@
 
 #include "menuupgrade/result_lines.h"
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 
 namespace menuupgrade {
 
 namespace {
-
-std::string directory_of(const std::string& path) {
-    const std::size_t end = path.find_last_of('\\');
-    return end == std::string::npos ? std::string() : path.substr(0, end == 0 ? 1 : end);
-}
 
 // What deleting the old menu would refuse: a missing file, a directory or a
 // read-only file. The old menu is then left as it is.
@@ -88,7 +84,7 @@ void menu_batch::commit() {
                                                     : "******** ERROR upgrading menu file:  ") +
                               m.path,
                           "standard out");
-        std::string directory = directory_of(m.path);
+        std::string directory = platform::directory_part(m.path);
         if (directories.empty() || directories.back() != directory) {
             directories.push_back(std::move(directory));
         }
