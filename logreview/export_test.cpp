@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 
 // Every regular file under a directory by its path within it, with its bytes.
 std::map<std::string, std::string> tree_files(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(dir)) return files;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = tovtest::read_text(e.path());
-    }
-    return files;
+    return fs::exists(dir) ? tovtest::read_tree(dir) : std::map<std::string, std::string>{};
 }
 
 std::set<std::string> names_under(const std::map<std::string, std::string>& files, const std::string& folder) {

@@ -11,6 +11,7 @@
 #include "platform/dos_files.h"
 #include "platform/page_cache.h"
 #include "platform/test_support.h"
+#include "tests/support/files.h"
 
 namespace platform {
 namespace {
@@ -48,13 +49,7 @@ void deleted(const std::string& name) { ASSERT_EQ(dos_delete(name), dos_ok); }
 
 using tree = std::map<std::string, std::string>;
 
-tree files_in(const std::string& dir) {
-    tree out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file())
-            out[std::filesystem::relative(e.path(), dir).generic_string()] = testing::read_text(e.path().string());
-    return out;
-}
+tree files_in(const std::string& dir) { return tovtest::read_tree(dir); }
 
 struct cut_case {
     const char* what;
